@@ -1,0 +1,28 @@
+#pragma once
+// What the views and operations share: the state, the window, the dialog
+// seam and the queue into the UI thread.
+
+#include <QString>
+#include <stop_token>
+
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/palette.h"
+#include "platform/qt/dialogs.h"
+#include "platform/qt/ui_queue.h"
+
+namespace vantorel {
+
+struct AppContext {
+    AppState& state;
+    const Palette& colors;
+    MainWindow& window;
+    Dialogs& dialogs;
+    const UiQueue& ui;
+    std::stop_token stop;  // requested when the application goes away
+
+    void set_status(const QString& text) const { window.set_status(text); }
+    void select_tab(int index) const;
+};
+
+}  // namespace vantorel

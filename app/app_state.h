@@ -1,0 +1,22 @@
+#pragma once
+// The application's shared state. Touched on the UI thread only, except the
+// catalogue (and the other lists that say so), which carry their own locks.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "catalogue/core/catalogue.h"
+
+namespace vantorel {
+
+struct AppState {
+    // The catalogue of the last scan; shared with the scan worker.
+    std::shared_ptr<Catalogue> files_data = std::make_shared<Catalogue>();
+    // The folder last chosen with "浏览" or last scanned, as typed or chosen.
+    std::optional<QString> current_path;
+    // True from the start of a scan until its completion task has run.
+    bool is_scanning = false;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,134 @@
+#include "app/looks.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTreeView>
+
+namespace vantorel {
+namespace {
+
+QFont font_with_fallbacks(const QStringList& families, int points, bool bold,
+                          QFont::StyleHint hint) {
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(hint);
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+QPalette dark_palette(const Palette& colors) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, colors.color("bg"));
+    palette.setColor(QPalette::WindowText, colors.color("text"));
+    palette.setColor(QPalette::Base, colors.color("bg_light"));
+    palette.setColor(QPalette::AlternateBase, colors.color("bg_card"));
+    palette.setColor(QPalette::Text, colors.color("text"));
+    palette.setColor(QPalette::PlaceholderText, colors.color("text_muted"));
+    palette.setColor(QPalette::Button, colors.color("bg_light"));
+    palette.setColor(QPalette::ButtonText, colors.color("text"));
+    palette.setColor(QPalette::Highlight, colors.color("primary"));
+    palette.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    palette.setColor(QPalette::ToolTipBase, colors.color("bg_card"));
+    palette.setColor(QPalette::ToolTipText, colors.color("text"));
+    palette.setColor(QPalette::Mid, colors.color("border"));
+    palette.setColor(QPalette::Dark, colors.color("bg"));
+    palette.setColor(QPalette::Light, colors.color("bg_card"));
+    palette.setColor(QPalette::Disabled, QPalette::Text, colors.color("text_muted"));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, colors.color("text_muted"));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colors.color("text_muted"));
+    return palette;
+}
+
+// Placeholders: %bg% and friends are replaced by the palette's colours.
+constexpr const char* kStyleSheet = R"(
+QLineEdit { background: %bg_light%; color: %text%; border: none;
+            selection-background-color: %primary%; selection-color: white; }
+QTabWidget::pane { border: none; background: %bg_card%; }
+QTabBar { background: %bg_card%; border: none; }
+QTabBar::tab { background: %bg_light%; color: %text_muted%; border: none;
+               padding: 12px 20px; margin: 1px 1px 0px 1px; font: bold 10pt "Inter"; }
+QTabBar::tab:selected { background: %bg_card%; color: %text%; margin: 0px; }
+QTreeView[look="list"] { background: %bg_light%; color: %text%; border: none;
+                         font: 10pt "Inter"; }
+QTreeView[look="list"]::item:selected { background: %primary%; color: white; }
+QTreeView[look="list"] QHeaderView { background: %bg_card%; border: none; }
+QTreeView[look="list"] QHeaderView::section { background: %bg_card%; color: %text%;
+                         border: none; padding: 4px 6px; font: bold 10pt "Inter"; }
+QTextEdit { background: %bg_light%; color: %text%; border: none; }
+QMenu { background: %bg_light%; color: %text%; border: 1px solid %border%; }
+QMenu::item { padding: 6px 24px; }
+QMenu::item:selected { background: %primary%; color: white; }
+QMenu::separator { height: 1px; background: %border%; margin: 4px 8px; }
+QScrollBar:vertical { background: %bg_light%; width: 12px; margin: 0px; }
+QScrollBar:horizontal { background: %bg_light%; height: 12px; margin: 0px; }
+QScrollBar::handle { background: %border%; border-radius: 4px; min-height: 24px; min-width: 24px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+)";
+
+}  // namespace
+
+QFont app_font(int points, bool bold) {
+    return font_with_fallbacks({QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC"),
+                                QStringLiteral("sans-serif")},
+                               points, bold, QFont::SansSerif);
+}
+
+QFont title_font() {
+    return font_with_fallbacks({QStringLiteral("Poppins"), QStringLiteral("Inter"),
+                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")},
+                               28, true, QFont::SansSerif);
+}
+
+QFont mono_font(int points) {
+    return font_with_fallbacks({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+                                QStringLiteral("Noto Sans Mono CJK SC"),
+                                QStringLiteral("monospace")},
+                               points, false, QFont::TypeWriter);
+}
+
+ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x, int pad_y,
+                       int points) {
+    return ButtonLook{colour, pressed, QStringLiteral("white"), pad_x, pad_y, points};
+}
+
+ButtonLook secondary_look(const Palette& colors, int pad_x, int pad_y, int points) {
+    return ButtonLook{colors["bg_light"], colors["border"], colors["text"], pad_x, pad_y, points};
+}
+
+void style_button(QPushButton* button, const ButtonLook& look) {
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(app_font(look.points, true));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                         " padding: %3px %4px; }"
+                                         " QPushButton:pressed { background: %5; }")
+                              .arg(look.colour, look.text_colour)
+                              .arg(look.pad_y)
+                              .arg(look.pad_x)
+                              .arg(look.pressed));
+}
+
+void apply_list_style(QTreeView* view) {
+    view->setProperty("look", QStringLiteral("list"));
+    view->setFont(app_font(10));
+    view->setFrameShape(QFrame::NoFrame);
+}
+
+void apply_theme(QApplication& app, const Palette& colors) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(dark_palette(colors));
+    app.setFont(app_font(10));
+    QString sheet = QString::fromUtf8(kStyleSheet);
+    for (const PaletteEntry& entry : Palette::kEntries) {
+        sheet.replace(QStringLiteral("%") + QString::fromLatin1(entry.key.data(), entry.key.size()) +
+                          QStringLiteral("%"),
+                      colors[entry.key]);
+    }
+    app.setStyleSheet(sheet);
+}
+
+}  // namespace vantorel

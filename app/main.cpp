@@ -1,0 +1,51 @@
+// Entry point of the desktop application.
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "app/looks.h"
+#include "app/vantorel_v2.h"
+
+namespace {
+
+// Qt's own Simplified Chinese texts, so standard buttons and choosers read
+// 是/否/确定/取消.
+void install_chinese_translations(QApplication& app) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_zh_CN", "qt_zh_CN"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(name), folder)) {
+            QApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    install_chinese_translations(app);
+    int status = 0;
+    try {
+        vantorel::QtDialogs dialogs;
+        vantorel::VantorelV2 vantorel(dialogs);
+        vantorel::apply_theme(app, vantorel.colors);
+        status = vantorel.run();
+        // Workers may still be running: end the process now rather than wait
+        // for them or tear down objects they might still be using.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("错误"),
+                              QStringLiteral("程序启动失败：") + QString::fromUtf8(error.what()));
+        status = 1;
+    }
+    return status;
+}

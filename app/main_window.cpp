@@ -1,0 +1,160 @@
+#include "app/main_window.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/looks.h"
+
+namespace vantorel {
+namespace {
+
+QFrame* card(const QString& colour, QWidget* parent = nullptr) {
+    auto* frame = new QFrame(parent);
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet(QStringLiteral("QFrame#card { background: %1; }").arg(colour));
+    frame->setObjectName(QStringLiteral("card"));
+    return frame;
+}
+
+QLabel* label(const QString& text, const QFont& font, const QString& colour) {
+    auto* widget = new QLabel(text);
+    widget->setFont(font);
+    widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    return widget;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
+    setObjectName(QStringLiteral("root"));
+    setWindowTitle(QStringLiteral("Vantorel v2.1"));
+    resize(1400, 900);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("QWidget#root { background: %1; }").arg(colors_["bg"]));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(create_header());
+    layout->addWidget(create_control_bar());
+    layout->addWidget(create_content_area(), 1);  // all extra space goes to the tabs
+    layout->addWidget(create_status_strip());
+}
+
+void MainWindow::set_status(const QString& text) { status_bar->setText(text); }
+
+QWidget* MainWindow::create_header() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(40, 40, 40, 15);
+    row->setSpacing(0);
+
+    row->addWidget(label(QStringLiteral("Vantorel"), title_font(), colors_["text"]), 0,
+                   Qt::AlignBottom);
+    auto* version = label(QStringLiteral("v2.1"), app_font(12), colors_["success"]);
+    version->setContentsMargins(10, 8, 10, 8);
+    row->addWidget(version, 0, Qt::AlignBottom);
+    row->addStretch(1);
+
+    auto* stats_card = card(colors_["bg_card"]);
+    auto* card_layout = new QHBoxLayout(stats_card);
+    card_layout->setContentsMargins(20, 10, 20, 10);
+    stats_label = label(QStringLiteral("等待扫描..."), app_font(11), colors_["text_muted"]);
+    stats_label->setObjectName(QStringLiteral("stats_label"));
+    card_layout->addWidget(stats_label);
+    row->addWidget(stats_card, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* MainWindow::create_control_bar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(40, 20, 40, 20);
+    row->setSpacing(0);
+
+    row->addWidget(label(QStringLiteral("扫描目录"), app_font(11, true), colors_["text"]));
+    row->addSpacing(15);
+    path_entry = new QLineEdit;
+    path_entry->setObjectName(QStringLiteral("path_entry"));
+    path_entry->setFont(app_font(11));
+    path_entry->setFrame(false);
+    path_entry->setTextMargins(6, 8, 6, 8);
+    row->addWidget(path_entry, 1);
+    row->addSpacing(10);
+    browse_button = new QPushButton(QStringLiteral("浏览"));
+    style_button(browse_button, secondary_look(colors_, 20, 8, 10));
+    row->addWidget(browse_button);
+    row->addSpacing(20);
+
+    struct ActionSpec {
+        QPushButton** button;
+        const char* text;
+        QString colour;
+        QString pressed;
+    };
+    const ActionSpec actions[] = {
+        {&scan_button, "⟳ 扫描文件", colors_["success"], fixed_colours::kGreenPressed},
+        {&duplicates_button, "⧉ 重复", colors_["warning"], fixed_colours::kDuplicatePressed},
+        {&large_files_button, "⬆ 大文件", colors_["primary"], colors_["primary_dark"]},
+        {&empty_folders_button, "☰ 空文件夹", colors_["accent"],
+         fixed_colours::kEmptyFolderPressed},
+        {&cleanup_button, "✓ C盘清理", colors_["info"], fixed_colours::kCleanupPressed},
+    };
+    bool first = true;
+    for (const ActionSpec& spec : actions) {
+        if (!first) {
+            row->addSpacing(5);
+        }
+        first = false;
+        *spec.button = new QPushButton(QString::fromUtf8(spec.text));
+        style_button(*spec.button, action_look(spec.colour, spec.pressed, 20, 12, 10));
+        row->addWidget(*spec.button);
+    }
+    return bar;
+}
+
+QWidget* MainWindow::create_content_area() {
+    auto* outer = new QWidget;
+    auto* margins = new QVBoxLayout(outer);
+    margins->setContentsMargins(30, 10, 30, 20);
+
+    auto* content = card(colors_["bg_card"]);
+    auto* inset = new QVBoxLayout(content);
+    inset->setContentsMargins(2, 2, 2, 2);
+    notebook = new QTabWidget;
+    notebook->setObjectName(QStringLiteral("notebook"));
+    notebook->setDocumentMode(true);
+    const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计"};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        tabs[i] = card(colors_["bg_card"]);
+        notebook->addTab(tabs[i], QString::fromUtf8(titles[i]));
+    }
+    inset->addWidget(notebook);
+    margins->addWidget(content);
+    return outer;
+}
+
+QWidget* MainWindow::create_status_strip() {
+    auto* strip = card(colors_["bg_light"]);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 30, 0);
+    row->setSpacing(0);
+    status_bar = label(QStringLiteral("就绪 | Vantorel v2.1"), app_font(9), colors_["text_muted"]);
+    status_bar->setObjectName(QStringLiteral("status_bar"));
+    status_bar->setContentsMargins(30, 10, 30, 10);
+    status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A long status (a path, say) must not widen the window.
+    status_bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(status_bar, 1);
+    export_button = new QPushButton(QStringLiteral("⤓ 导出"));
+    style_button(export_button, secondary_look(colors_, 15, 5, 9));
+    row->addWidget(export_button);
+    return strip;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,48 @@
+#pragma once
+// The main window's layout: header, control bar, tabbed content area and
+// status strip. It only builds widgets; the application object wires them.
+
+#include <QWidget>
+#include <array>
+
+#include "app/palette.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace vantorel {
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(const Palette& colors);
+
+    QLabel* stats_label = nullptr;
+    QLineEdit* path_entry = nullptr;
+    QPushButton* browse_button = nullptr;
+    QPushButton* scan_button = nullptr;
+    QPushButton* duplicates_button = nullptr;
+    QPushButton* large_files_button = nullptr;
+    QPushButton* empty_folders_button = nullptr;
+    QPushButton* cleanup_button = nullptr;
+    QTabWidget* notebook = nullptr;
+    QLabel* status_bar = nullptr;
+    QPushButton* export_button = nullptr;
+    // The five tab frames, by tab index, for the view builders to fill.
+    std::array<QFrame*, 5> tabs{};
+
+    void set_status(const QString& text);
+
+private:
+    QWidget* create_header();
+    QWidget* create_control_bar();
+    QWidget* create_content_area();
+    QWidget* create_status_strip();
+
+    const Palette& colors_;
+};
+
+}  // namespace vantorel

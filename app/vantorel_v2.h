@@ -1,0 +1,46 @@
+#pragma once
+// The application object: owns the main window, the shared state and every
+// feature's controller for the life of the process.
+
+#include <QObject>
+#include <memory>
+#include <stop_token>
+
+#include "app/app_context.h"
+#include "app/app_state.h"
+#include "app/main_window.h"
+#include "app/palette.h"
+
+namespace vantorel {
+
+class ScanController;
+
+class VantorelV2 : public QObject {
+    Q_OBJECT
+public:
+    // `dialogs` must outlive the application (tests pass a scripted fake).
+    explicit VantorelV2(Dialogs& dialogs);
+    ~VantorelV2() override;
+
+    // Shows the main window and runs the event loop until it is closed.
+    int run();
+
+    MainWindow& root() { return *root_; }
+    AppState& state() { return state_; }
+    ScanController& scan() { return *scan_; }
+
+    const Palette colors{};
+
+private:
+    void create_widgets();
+    void refresh_catalogue_views();
+
+    AppState state_;
+    std::stop_source stop_;
+    std::unique_ptr<MainWindow> root_;
+    std::unique_ptr<UiQueue> ui_;
+    std::unique_ptr<AppContext> context_;
+    std::unique_ptr<ScanController> scan_;
+};
+
+}  // namespace vantorel

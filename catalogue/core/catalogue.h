@@ -1,0 +1,35 @@
+#pragma once
+// The catalogue of the last scan, shared between the scan worker (which
+// fills it) and the UI thread (which reads and trims it). Every access takes
+// the catalogue's lock.
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "catalogue/core/file_record.h"
+
+namespace vantorel {
+
+class Catalogue {
+public:
+    void clear();
+    void append(RecordPtr record);
+
+    // A copy of the records in catalogue order, taken under the lock.
+    std::vector<RecordPtr> snapshot() const;
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+
+    // Removes every record whose path is `path`; returns how many went.
+    std::size_t remove_path(const NativeString& path);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<RecordPtr> records_;
+};
+
+// Sum of the records' sizes in bytes.
+std::uint64_t total_size(const std::vector<RecordPtr>& records);
+
+}  // namespace vantorel

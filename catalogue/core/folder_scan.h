@@ -1,0 +1,25 @@
+#pragma once
+// The folder scan: walks a tree and fills the catalogue with one record per
+// file, in walk order.
+
+#include <cstddef>
+#include <functional>
+#include <stop_token>
+
+#include "catalogue/core/catalogue.h"
+
+namespace vantorel {
+
+inline constexpr std::size_t kScanProgressEvery = 100;
+
+// Called with the file count each time it reaches a multiple of 100.
+using ScanProgress = std::function<void(std::size_t files_found)>;
+
+// Empties `catalogue`, then walks `root` top-down (a folder's files before
+// its subfolders, listing order) and appends a record per file as it goes.
+// Files whose status cannot be read and folders that cannot be listed are
+// skipped. Returns the number of files found.
+std::size_t scan_folder(const NativeString& root, Catalogue& catalogue,
+                        const ScanProgress& progress = {}, std::stop_token stop = {});
+
+}  // namespace vantorel

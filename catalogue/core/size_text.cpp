@@ -1,0 +1,32 @@
+#include "catalogue/core/size_text.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace vantorel {
+namespace {
+
+std::string fixed_two(double value, std::string_view unit) {
+    std::array<char, 400> buffer;
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    std::string text(buffer.data(), result.ptr);
+    text.push_back(' ');
+    text.append(unit);
+    return text;
+}
+
+}  // namespace
+
+std::string format_size(double size) {
+    for (std::string_view unit : {"B", "KB", "MB", "GB", "TB"}) {
+        if (size < 1024.0) {
+            return fixed_two(size, unit);
+        }
+        size /= 1024.0;
+    }
+    return fixed_two(size, "PB");
+}
+
+}  // namespace vantorel

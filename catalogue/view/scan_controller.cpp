@@ -1,0 +1,73 @@
+#include "catalogue/view/scan_controller.h"
+
+#include <QLineEdit>
+#include <QLabel>
+#include <thread>
+
+#include "catalogue/core/folder_scan.h"
+#include "catalogue/core/scan_texts.h"
+#include "platform/file_status.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+
+ScanController::ScanController(const AppContext& context, std::function<void()> refresh_views)
+    : ctx_(context), refresh_views_(std::move(refresh_views)) {}
+
+void ScanController::browse_folder() {
+    const std::optional<QString> folder = ctx_.dialogs.choose_folder(&ctx_.window);
+    if (!folder) {
+        return;
+    }
+    ctx_.window.path_entry->setText(*folder);
+    ctx_.state.current_path = *folder;
+}
+
+void ScanController::scan_files() {
+    if (ctx_.state.is_scanning) {
+        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"), qstring(texts::kScanRunning));
+        return;
+    }
+    const QString text = ctx_.window.path_entry->text();  // used exactly as typed
+    const NativeString root = native_from_qstring(text);
+    if (text.isEmpty() || !path_exists(root)) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"), qstring(texts::kInvalidFolder));
+        return;
+    }
+    ctx_.state.current_path = text;
+    ctx_.state.is_scanning = true;
+    ctx_.set_status(qstring(texts::kScanStarted));
+    std::thread(_scan_files_thread, root, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
+        .detach();
+}
+
+void ScanController::_scan_files_thread(NativeString root, std::shared_ptr<Catalogue> catalogue,
+                                        UiQueue::Poster post, ScanController* self,
+                                        std::stop_token stop) {
+    const auto post_status = [&](std::string text) {
+        post([self, text = qstring(text)] { self->ctx_.set_status(text); });
+    };
+    try {
+        scan_folder(
+            root, *catalogue, [&](std::size_t count) { post_status(texts::scan_progress(count)); },
+            stop);
+    } catch (const std::exception& error) {
+        post([self, text = qstring(texts::scan_failed(error.what()))] {
+            self->ctx_.dialogs.show_error(&self->ctx_.window, QStringLiteral("错误"), text);
+        });
+    }
+    post([self] { self->_scan_complete(); });
+}
+
+void ScanController::_scan_complete() {
+    ctx_.state.is_scanning = false;
+    if (refresh_views_) {
+        refresh_views_();
+    }
+    const auto records = ctx_.state.files_data->snapshot();
+    const auto total = total_size(records);
+    ctx_.set_status(qstring(texts::scan_complete(records.size(), total)));
+    ctx_.window.stats_label->setText(qstring(texts::catalogue_summary(records.size(), total)));
+}
+
+}  // namespace vantorel

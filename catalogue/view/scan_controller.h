@@ -1,0 +1,33 @@
+#pragma once
+// Choosing a folder and scanning it: "浏览" and "⟳ 扫描文件".
+
+#include <functional>
+
+#include "app/app_context.h"
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+class ScanController {
+public:
+    // `refresh_views` runs in the completion task, before the status is set:
+    // it refreshes the all-files view and the type statistics.
+    ScanController(const AppContext& context, std::function<void()> refresh_views);
+
+    void browse_folder();
+    void scan_files();
+
+private:
+    // The worker body, run on a detached thread. It keeps the catalogue
+    // alive by its own handle and reaches `self` only through posted tasks,
+    // which the queue drops once the application is gone.
+    static void _scan_files_thread(NativeString root, std::shared_ptr<Catalogue> catalogue,
+                                   UiQueue::Poster post, ScanController* self,
+                                   std::stop_token stop);
+    void _scan_complete();
+
+    const AppContext& ctx_;
+    std::function<void()> refresh_views_;
+};
+
+}  // namespace vantorel

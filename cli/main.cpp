@@ -1,0 +1,43 @@
+// vantorel-cli: the engine's features from a terminal.
+
+#include <array>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_command.h"
+
+namespace {
+
+using vantorel::cli::Command;
+
+const std::array<Command, 1> kCommands = {{
+    {"scan", "scan DIR [-o FILE]    扫描 DIR，把文件目录以 CSV 报告写到标准输出或 FILE",
+     vantorel::cli::run_scan},
+}};
+
+void print_help(std::ostream& out) {
+    out << "Vantorel v2.1 命令行\n\n用法: vantorel-cli 命令 参数...\n\n命令:\n";
+    for (const Command& command : kCommands) {
+        out << "  " << command.usage << '\n';
+    }
+    out << "  --help                显示本帮助\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        print_help(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? vantorel::cli::kExitUsage : vantorel::cli::kExitOk;
+    }
+    for (const Command& command : kCommands) {
+        if (args[0] == command.name) {
+            return command.run(std::span(args).subspan(1));
+        }
+    }
+    std::cerr << "未知命令: " << args[0] << "\n\n";
+    print_help(std::cerr);
+    return vantorel::cli::kExitUsage;
+}

@@ -1,0 +1,53 @@
+// vantorel-cli scan DIR [-o FILE]: the catalogue as the CSV report.
+
+#include <fstream>
+#include <iostream>
+
+#include "catalogue/core/folder_scan.h"
+#include "catalogue/core/scan_texts.h"
+#include "cli/cli_command.h"
+#include "cli/cli_io.h"
+#include "report/core/csv_report.h"
+
+namespace vantorel::cli {
+
+int run_scan(std::span<const std::string_view> args) {
+    std::optional<std::string_view> dir;
+    std::optional<std::string_view> output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size()) {
+            output = args[++i];
+        } else if (!dir) {
+            dir = args[i];
+        } else {
+            print_error("用法: vantorel-cli scan DIR [-o FILE]");
+            return kExitUsage;
+        }
+    }
+    const auto root = valid_folder_argument(dir.value_or(""));
+    if (!root) {
+        return kExitUsage;
+    }
+
+    Catalogue catalogue;
+    scan_folder(*root, catalogue);
+    const auto records = catalogue.snapshot();
+
+    if (output) {
+        std::ofstream file(native_from_utf8(*output), std::ios::binary);
+        write_csv_report(file, records);
+        file.close();
+        if (!file) {
+            print_error("导出失败: " + std::string(*output));
+            return kExitFailure;
+        }
+    } else {
+        std::ostream& out = binary_stdout();
+        write_csv_report(out, records);
+        out.flush();
+    }
+    print_error(texts::catalogue_summary(records.size(), total_size(records)));
+    return kExitOk;
+}
+
+}  // namespace vantorel::cli

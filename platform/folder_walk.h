@@ -1,0 +1,52 @@
+#pragma once
+// Walking folder trees with the platform's own listing calls.
+//
+// The walk is an explicit stack of one-level listings: it never recurses on
+// the call stack and holds one open folder at a time, so a very deep tree
+// cannot overflow the stack or run out of descriptors, and a folder that
+// cannot be listed (or whose path is too long for the system) costs only its
+// own subtree. Links to folders are never followed.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+struct FileStatus {
+    std::uint64_t size = 0;
+    std::int64_t mtime = 0;  // seconds since the epoch, UTC
+};
+
+// Called for each file: the folder being walked (as typed, joined with the
+// names below it), the entry's name and its status read following links.
+using FileVisitor = std::function<void(const NativeString& folder, NativeView name,
+                                       const FileStatus& status)>;
+
+// Visits the files below `root` top-down: a folder's files in listing order,
+// then its subfolders in listing order (depth-first pre-order). Every entry
+// that is not a folder (nor a link to one) and whose status can be read is a
+// file: regular files, FIFOs, sockets and devices are reported from their
+// status and never opened. Stops early when `stop` is requested.
+void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_token stop = {});
+
+enum class EntryKind {
+    folder,          // a real folder
+    link_to_folder,  // a symbolic link (or junction) whose target is a folder
+    other,           // anything else: files, dangling links, special files
+};
+
+struct FolderEntry {
+    NativeString name;
+    EntryKind kind = EntryKind::other;
+};
+
+// The entries of one folder in listing order ("." and ".." left out), or
+// nothing when it cannot be listed.
+std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path);
+
+}  // namespace vantorel

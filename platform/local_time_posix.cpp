@@ -1,0 +1,16 @@
+#include <ctime>
+
+#include "platform/local_time.h"
+
+namespace vantorel {
+
+std::int64_t local_utc_offset(std::int64_t unix_seconds) {
+    const std::time_t t = static_cast<std::time_t>(unix_seconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) {
+        return 0;
+    }
+    return local.tm_gmtoff;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,109 @@
+#include "platform/native_path.h"
+
+#include <cstdint>
+
+namespace vantorel {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when the
+// first byte does not start one (overlongs, surrogates and values past
+// U+10FFFF included).
+std::size_t utf8_sequence_length(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    std::uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) {
+        return 0;
+    }
+    if (byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+bool is_ascii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+    if (is_ascii(text)) {
+        return true;
+    }
+    while (!text.empty()) {
+        const std::size_t n = utf8_sequence_length(text);
+        if (n == 0) {
+            return false;
+        }
+        text.remove_prefix(n);
+    }
+    return true;
+}
+
+#ifndef _WIN32
+
+NativeString join_path(NativeView dir, NativeView name) {
+    NativeString joined;
+    joined.reserve(dir.size() + 1 + name.size());
+    joined.append(dir);
+    if (!dir.empty() && dir.back() != '/') {
+        joined.push_back('/');
+    }
+    joined.append(name);
+    return joined;
+}
+
+std::string display_text(NativeView native) {
+    if (is_valid_utf8(native)) {
+        return std::string(native);
+    }
+    std::string text;
+    text.reserve(native.size() + 8);
+    while (!native.empty()) {
+        const std::size_t n = utf8_sequence_length(native);
+        if (n == 0) {
+            text.append(kReplacement);
+            native.remove_prefix(1);
+        } else {
+            text.append(native.substr(0, n));
+            native.remove_prefix(n);
+        }
+    }
+    return text;
+}
+
+NativeString native_from_utf8(std::string_view text) { return NativeString(text); }
+
+#endif
+
+}  // namespace vantorel

@@ -1,0 +1,37 @@
+#pragma once
+// Native path strings. A path is kept exactly as the operating system gave it
+// (bytes on POSIX, UTF-16 on Windows): converting a name through a lossy text
+// type and back can name a different file, so every action uses these strings
+// and UTF-8 text is made from them for display only.
+
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+#ifdef _WIN32
+using NativeChar = wchar_t;
+inline constexpr NativeChar kPathSeparator = L'\\';
+#else
+using NativeChar = char;
+inline constexpr NativeChar kPathSeparator = '/';
+#endif
+using NativeString = std::basic_string<NativeChar>;
+using NativeView = std::basic_string_view<NativeChar>;
+
+// `dir` joined with `name`. The folder text is kept as typed (no collapsing of
+// "..", which would name a folder other than the one walked); on Windows
+// forward slashes become backslashes.
+NativeString join_path(NativeView dir, NativeView name);
+
+// UTF-8 text for showing a native string. On POSIX, bytes that are not valid
+// UTF-8 become U+FFFD; valid names come back unchanged.
+std::string display_text(NativeView native);
+
+// The native form of a UTF-8 text typed or chosen by the user.
+NativeString native_from_utf8(std::string_view text);
+
+// True when `text` is well-formed UTF-8.
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace vantorel

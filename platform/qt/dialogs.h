@@ -1,0 +1,45 @@
+#pragma once
+// Message boxes and file choosers behind one seam, so that tests can answer
+// them from a script instead of waiting on a modal window.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace vantorel {
+
+enum class QuestionIcon { question, warning };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual void show_info(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void show_warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A yes/no question; true for yes.
+    virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
+                            QuestionIcon icon = QuestionIcon::question) = 0;
+    // The folder chooser with its default title; nothing when cancelled.
+    virtual std::optional<QString> choose_folder(QWidget* parent) = 0;
+    // A save dialog. `filters` in Qt's form ("CSV 文件 (*.csv);;..."),
+    // `default_suffix` without the dot. Nothing when cancelled.
+    virtual std::optional<QString> choose_save_file(QWidget* parent, const QString& filters,
+                                                    const QString& default_suffix) = 0;
+};
+
+// The real dialogs, as modal Qt windows.
+class QtDialogs final : public Dialogs {
+public:
+    void show_info(QWidget* parent, const QString& title, const QString& text) override;
+    void show_warning(QWidget* parent, const QString& title, const QString& text) override;
+    void show_error(QWidget* parent, const QString& title, const QString& text) override;
+    bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
+                    QuestionIcon icon) override;
+    std::optional<QString> choose_folder(QWidget* parent) override;
+    std::optional<QString> choose_save_file(QWidget* parent, const QString& filters,
+                                            const QString& default_suffix) override;
+};
+
+}  // namespace vantorel

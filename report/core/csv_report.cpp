@@ -1,0 +1,53 @@
+#include "report/core/csv_report.h"
+
+#include "catalogue/core/size_text.h"
+
+namespace vantorel {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kHeader = "文件名,类型,大小(字节),大小,修改时间,路径\r\n";
+
+void append_row(std::string& row, const FileRecord& record) {
+    append_csv_field(row, record.name());
+    row.push_back(',');
+    append_csv_field(row, record.type_text());
+    row.push_back(',');
+    row.append(std::to_string(record.size));
+    row.push_back(',');
+    row.append(format_size(static_cast<double>(record.size)));
+    row.push_back(',');
+    row.append(record.mtime.data(), record.mtime.size());
+    row.push_back(',');
+    append_csv_field(row, record.path_text());
+    row.append("\r\n");
+}
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(field);
+        return;
+    }
+    out.push_back('"');
+    for (char c : field) {
+        if (c == '"') {
+            out.push_back('"');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void write_csv_report(std::ostream& out, const std::vector<RecordPtr>& records) {
+    out << kByteOrderMark << kHeader;
+    std::string row;
+    for (const RecordPtr& record : records) {
+        row.clear();
+        append_row(row, *record);
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+}
+
+}  // namespace vantorel
