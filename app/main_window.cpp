@@ -46,7 +46,10 @@ MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     layout->addWidget(create_status_strip());
 }
 
-void MainWindow::set_status(const QString& text) { status_bar->setText(text); }
+void MainWindow::set_status(const QString& text) {
+    status_bar->setText(text);
+    emit status_changed(text);
+}
 
 QWidget* MainWindow::create_header() {
     auto* header = new QWidget;

@@ -36,6 +36,10 @@ public:
 
     void set_status(const QString& text);
 
+signals:
+    // Every status text, in order (tests and accessibility follow it).
+    void status_changed(const QString& text);
+
 private:
     QWidget* create_header();
     QWidget* create_control_bar();

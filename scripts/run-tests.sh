@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs what is missing, builds everything and runs every test. Widgets
+# run on Qt's offscreen platform, so no display is needed.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+jobs="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+
+# The full build: engine, command line, app, tests and benchmarks.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The engine alone, without Qt: proves the engine links no widget code.
+cmake -S . -B build/engine-only -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF
+cmake --build build/engine-only -j "$jobs"
+ctest --test-dir build/engine-only --output-on-failure -j "$jobs"

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs the Debian packages Vantorel needs to build, test and run, only
+# those missing. Run as root (or with sudo available).
+set -eu
+
+PACKAGES="build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-translations-l10n libgl-dev
+  libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter"
+
+missing=""
+for package in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi

@@ -1,0 +1,223 @@
+// Trees that try to break the walk: each awkward entry must cost at most its
+// own subtree, never the rest of the scan.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "catalogue/core/folder_scan.h"
+#include "platform/folder_walk.h"
+#include "tests/support/temp_tree.h"
+
+namespace vantorel {
+namespace {
+
+using testing::TempTree;
+
+std::set<std::string> scanned(const std::string& root) {
+    Catalogue catalogue;
+    scan_folder(root, catalogue);
+    std::set<std::string> paths;
+    for (const auto& record : catalogue.snapshot()) {
+        paths.insert(record->path.substr(root.size() + 1));
+    }
+    return paths;
+}
+
+// Runs the scan in a child process that has dropped to an unprivileged user,
+// since root lists any folder whatever its permission bits. Returns the
+// scanned paths, one per line.
+std::set<std::string> scanned_unprivileged(const std::string& root) {
+    int pipe_fds[2];
+    EXPECT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        if (::geteuid() == 0) {
+            const gid_t nogroup = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 ||
+                ::setresuid(65534, 65534, 65534) != 0) {
+                ::_exit(3);
+            }
+        }
+        std::string out;
+        for (const auto& path : scanned(root)) {
+            out += path + "\n";
+        }
+        (void)!::write(pipe_fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    std::set<std::string> paths;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        paths.insert(text.substr(start, end - start));
+    }
+    return paths;
+}
+
+TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
+    TempTree tree;
+    tree.file("a/before.txt");
+    tree.file("a/locked/secret.txt");
+    tree.file("a/locked/deeper/more.txt");
+    tree.file("a/z/after.txt");
+    tree.file("top.txt");
+    ::chmod(tree.path("a/locked").c_str(), 0);
+    const auto paths = scanned_unprivileged(tree.root());
+    ::chmod(tree.path("a/locked").c_str(), 0755);
+    EXPECT_EQ(paths, (std::set<std::string>{"a/before.txt", "a/z/after.txt", "top.txt"}));
+}
+
+TEST(HostileTree, LinksAreNeverFollowedIntoFolders) {
+    TempTree tree;
+    tree.file("target/inside.txt", "abc");
+    tree.file("plain.txt", "12");
+    tree.symlink(tree.path("target"), "dir_link");              // link to a folder
+    tree.symlink(tree.path("plain.txt"), "file_link");          // link to a file: a file
+    tree.symlink(tree.path("nowhere"), "dangling");             // skipped
+    tree.symlink(tree.path("loop"), "loop");                    // ELOOP: skipped
+    tree.symlink(tree.path("."), "target/back_to_root");        // would cycle if followed
+    EXPECT_EQ(scanned(tree.root()),
+              (std::set<std::string>{"plain.txt", "file_link", "target/inside.txt"}));
+
+    Catalogue catalogue;
+    scan_folder(tree.root(), catalogue);
+    for (const auto& record : catalogue.snapshot()) {
+        if (record->name() == "file_link") {
+            EXPECT_EQ(record->size, 2u);  // status read through the link
+        }
+    }
+}
+
+TEST(HostileTree, SpecialFilesAreListedButNeverOpened) {
+    TempTree tree;
+    ASSERT_EQ(::mkfifo(tree.path("pipe").c_str(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = tree.path("sock");
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    tree.file("after.txt");
+
+    // A walk that opened the FIFO would block here forever.
+    EXPECT_EQ(scanned(tree.root()), (std::set<std::string>{"pipe", "sock", "after.txt"}));
+    ::close(sock);
+}
+
+TEST(HostileTree, FileRemovedBetweenListingAndStatusIsSkipped) {
+    TempTree tree;
+    tree.file("dir/one.txt");
+    tree.file("dir/two.txt");
+    tree.file("dir/sub/three.txt");
+    std::vector<std::string> seen;
+    walk_files(tree.root(), [&](const NativeString& folder, NativeView name, const FileStatus&) {
+        seen.emplace_back(name);
+        if (seen.size() == 1) {
+            // The listing already holds the sibling; remove it before its status is read.
+            const std::string other = name == "one.txt" ? "two.txt" : "one.txt";
+            ::unlink((folder + "/" + other).c_str());
+        }
+    });
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), "three.txt");
+}
+
+TEST(HostileTree, NamesThatAreNotUtf8KeepTheirExactBytes) {
+    TempTree tree;
+    // Two names that look the same once the bad byte is shown as U+FFFD.
+    const std::string first = tree.file("bad\xFF.txt", "first");
+    const std::string second = tree.file("bad\xFE.txt", "second!");
+    Catalogue catalogue;
+    scan_folder(tree.root(), catalogue);
+    const auto records = catalogue.snapshot();
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& record : records) {
+        EXPECT_EQ(record->name(), "bad\uFFFD.txt");
+        EXPECT_TRUE(record->path == first || record->path == second);
+        EXPECT_EQ(record->size, record->path == first ? 5u : 7u);
+        struct stat status {};
+        EXPECT_EQ(::stat(record->path.c_str(), &status), 0);  // reaches that very file
+    }
+    EXPECT_NE(records[0]->path, records[1]->path);
+}
+
+// Lowers the open-file limit for one test, as on desktops.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = std::min<rlim_t>(limit, saved_.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// Builds `depth` nested folders "d" below `root` with a file "f" in every
+// 500th level, descending by descriptors since the full paths soon pass the
+// system's limit.
+void make_deep_chain(const std::string& root, int depth) {
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 1; level <= depth; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0) << level;
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        if (level % 500 == 0) {
+            ::close(::openat(fd, "f", O_CREAT | O_WRONLY, 0644));
+        }
+    }
+    ::close(fd);
+}
+
+TEST(HostileTree, VeryDeepTreeSkipsOnlyWhatIsTooLong) {
+    TempTree tree;
+    tree.file("a_first.txt");
+    make_deep_chain(tree.folder("chain"), 5000);
+    tree.file("z/last.txt");
+
+    OpenFileLimit limit(1024);
+    Catalogue catalogue;
+    scan_folder(tree.root(), catalogue);
+    std::size_t deep_files = 0;
+    bool saw_last = false, saw_first = false;
+    for (const auto& record : catalogue.snapshot()) {
+        deep_files += record->name() == "f";
+        saw_first |= record->name() == "a_first.txt";
+        saw_last |= record->name() == "last.txt";
+        EXPECT_LT(record->path.size(), 4096u);
+    }
+    EXPECT_TRUE(saw_first);
+    EXPECT_TRUE(saw_last);  // the walk goes on after the too-long subtree
+    // Levels 500 to 1500 fit in the path limit; past about 2040 levels they cannot.
+    EXPECT_GE(deep_files, 3u);
+    EXPECT_LE(deep_files, 4u);
+}
+
+}  // namespace
+}  // namespace vantorel

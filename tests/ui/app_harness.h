@@ -1,0 +1,47 @@
+#pragma once
+// The application under test, with scripted dialogs and helpers that wait
+// for posted work.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "app/vantorel_v2.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace vantorel::testing {
+
+// Runs the event loop until `done` holds or five seconds pass.
+inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000) {
+    QDeadlineTimer deadline(timeout_ms);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+struct AppHarness {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<VantorelV2> app = std::make_unique<VantorelV2>(dialogs);
+
+    MainWindow& window() { return app->root(); }
+    QString status() { return window().status_bar->text(); }
+
+    // Types `folder` into the entry, clicks "⟳ 扫描文件" and waits for the
+    // completion status.
+    bool scan(const QString& folder) {
+        window().path_entry->setText(folder);
+        QTest::mouseClick(window().scan_button, Qt::LeftButton);
+        return wait_until([&] { return status().startsWith(QStringLiteral("扫描完成")); });
+    }
+};
+
+}  // namespace vantorel::testing

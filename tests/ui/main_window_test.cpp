@@ -1,0 +1,62 @@
+// The main window as the user first sees it.
+
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "tests/ui/app_harness.h"
+
+namespace vantorel::testing {
+namespace {
+
+TEST(MainWindow, StartsWithTitleTabsAndTexts) {
+    AppHarness harness;
+    MainWindow& window = harness.window();
+    EXPECT_EQ(window.windowTitle(), "Vantorel v2.1");
+    EXPECT_EQ(window.size(), QSize(1400, 900));
+    EXPECT_EQ(window.stats_label->text(), "等待扫描...");
+    EXPECT_EQ(window.status_bar->text(), "就绪 | Vantorel v2.1");
+    EXPECT_EQ(window.export_button->text(), "⤓ 导出");
+    const QStringList buttons = {window.scan_button->text(), window.duplicates_button->text(),
+                                 window.large_files_button->text(),
+                                 window.empty_folders_button->text(),
+                                 window.cleanup_button->text()};
+    EXPECT_EQ(buttons,
+              QStringList({"⟳ 扫描文件", "⧉ 重复", "⬆ 大文件", "☰ 空文件夹", "✓ C盘清理"}));
+    QStringList tabs;
+    for (int i = 0; i < window.notebook->count(); ++i) {
+        tabs << window.notebook->tabText(i);
+    }
+    EXPECT_EQ(tabs, QStringList({"所有文件", "重复文件", "大文件", "空文件夹", "类型统计"}));
+    for (const char* name : {"stats_label", "path_entry", "notebook", "status_bar"}) {
+        EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
+    }
+}
+
+TEST(MainWindow, ResizingGivesAllExtraSpaceToTheTabs) {
+    AppHarness harness;
+    MainWindow& window = harness.window();
+    window.show();
+    QCoreApplication::processEvents();
+    const int header = window.stats_label->parentWidget()->height();
+    const int status = window.status_bar->height();
+    const int tabs = window.notebook->height();
+    window.resize(1400, 1200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.stats_label->parentWidget()->height(), header);
+    EXPECT_EQ(window.status_bar->height(), status);
+    EXPECT_EQ(window.notebook->height(), tabs + 300);
+}
+
+TEST(MainWindow, LongStatusTextDoesNotWidenTheWindow) {
+    AppHarness harness;
+    MainWindow& window = harness.window();
+    window.show();
+    window.set_status(QString(2000, QChar('x')));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), 1400);
+}
+
+}  // namespace
+}  // namespace vantorel::testing

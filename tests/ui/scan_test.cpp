@@ -1,0 +1,95 @@
+// Choosing and scanning a folder from the window.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "tests/support/temp_tree.h"
+#include "tests/ui/app_harness.h"
+
+namespace vantorel::testing {
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
+    TempTree tree;
+    for (int i = 0; i < 100; ++i) {
+        tree.file("dir/f" + std::to_string(i) + ".txt", "ab");
+    }
+    AppHarness harness;
+    QSignalSpy statuses(&harness.window(), &MainWindow::status_changed);
+    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    QStringList seen;
+    for (const auto& args : statuses) {
+        seen << args.at(0).toString();
+    }
+    EXPECT_EQ(seen, QStringList({"正在扫描文件...", "正在扫描... 已找到 100 个文件",
+                                 "扫描完成 | 100 个文件 | 200.00 B"}));
+    EXPECT_EQ(harness.window().stats_label->text(), "100 个文件 | 200.00 B");
+    EXPECT_EQ(harness.app->state().current_path, qs(tree.root()));
+    EXPECT_FALSE(harness.app->state().is_scanning);
+    EXPECT_TRUE(harness.dialogs.shown.empty());
+}
+
+TEST(Scan, EmptyFolderCompletesWithZero) {
+    TempTree tree;
+    AppHarness harness;
+    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    EXPECT_EQ(harness.status(), "扫描完成 | 0 个文件 | 0.00 B");
+}
+
+TEST(Scan, RejectsEmptyAndMissingFolders) {
+    TempTree tree;
+    for (const QString& text : {QString(), qs(tree.path("missing"))}) {
+        AppHarness harness;
+        harness.window().path_entry->setText(text);
+        QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);
+        ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+        EXPECT_EQ(harness.dialogs.shown[0].kind, "error");
+        EXPECT_EQ(harness.dialogs.shown[0].title, "错误");
+        EXPECT_EQ(harness.dialogs.shown[0].text, "请选择有效的目录！");
+        EXPECT_FALSE(harness.app->state().is_scanning);
+        EXPECT_EQ(harness.status(), "就绪 | Vantorel v2.1");
+    }
+}
+
+TEST(Scan, SecondPressWhileScanningWarnsAndTheFirstGoesOn) {
+    TempTree tree;
+    tree.file("a.txt", "x");
+    AppHarness harness;
+    harness.window().path_entry->setText(qs(tree.root()));
+    QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);
+    QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);  // before completion runs
+    ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+    EXPECT_EQ(harness.dialogs.shown[0].kind, "warning");
+    EXPECT_EQ(harness.dialogs.shown[0].title, "提示");
+    EXPECT_EQ(harness.dialogs.shown[0].text, "正在扫描中，请稍候...");
+    EXPECT_TRUE(wait_until([&] { return harness.status() == "扫描完成 | 1 个文件 | 1.00 B"; }));
+}
+
+TEST(Scan, BrowseFillsTheEntryAndCancelChangesNothing) {
+    AppHarness harness;
+    harness.dialogs.chosen_paths = {QString("/srv/photos"), std::nullopt};
+    QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
+    EXPECT_EQ(harness.window().path_entry->text(), "/srv/photos");
+    EXPECT_EQ(harness.app->state().current_path, QString("/srv/photos"));
+    QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
+    EXPECT_EQ(harness.window().path_entry->text(), "/srv/photos");
+    EXPECT_EQ(harness.status(), "就绪 | Vantorel v2.1");  // choosing does not scan
+}
+
+TEST(Scan, ClosingTheAppDuringAScanNeitherHangsNorCrashes) {
+    TempTree tree;
+    for (int i = 0; i < 3000; ++i) {
+        tree.file("d" + std::to_string(i % 30) + "/f" + std::to_string(i), "");
+    }
+    auto harness = std::make_unique<AppHarness>();
+    harness->window().path_entry->setText(qs(tree.root()));
+    QTest::mouseClick(harness->window().scan_button, Qt::LeftButton);
+    harness.reset();  // the worker is abandoned; its later posts are dropped
+    wait_until([] { return false; }, 300);
+}
+
+}  // namespace
+}  // namespace vantorel::testing
