@@ -5,7 +5,9 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "analyses/core/empty_folder_list.h"
 #include "catalogue/core/catalogue.h"
 
 namespace vantorel {
@@ -17,6 +19,10 @@ struct AppState {
     std::optional<QString> current_path;
     // True from the start of a scan until its completion task has run.
     bool is_scanning = false;
+    // The files of the last large-file search, largest first.
+    std::vector<RecordPtr> large_files;
+    // The folders of the last empty-folder search; written by its worker.
+    std::shared_ptr<EmptyFolderList> empty_folders = std::make_shared<EmptyFolderList>();
 };
 
 }  // namespace vantorel

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "analyses/view/empty_folders_controller.h"
+#include "analyses/view/large_files_controller.h"
 #include "catalogue/view/scan_controller.h"
 
 namespace vantorel {
@@ -29,6 +31,12 @@ void VantorelV2::create_widgets() {
     scan_ = std::make_unique<ScanController>(*context_, [this] { refresh_catalogue_views(); });
     connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
     connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
+    large_files_ = std::make_unique<LargeFilesController>(*context_);
+    connect(root_->large_files_button, &QPushButton::clicked, this,
+            [this] { large_files_->find_large_files(); });
+    empty_folders_ = std::make_unique<EmptyFoldersController>(*context_);
+    connect(root_->empty_folders_button, &QPushButton::clicked, this,
+            [this] { empty_folders_->find_empty_folders(); });
 }
 
 void VantorelV2::refresh_catalogue_views() {}

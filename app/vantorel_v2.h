@@ -14,6 +14,8 @@
 namespace vantorel {
 
 class ScanController;
+class LargeFilesController;
+class EmptyFoldersController;
 
 class VantorelV2 : public QObject {
     Q_OBJECT
@@ -41,6 +43,8 @@ private:
     std::unique_ptr<UiQueue> ui_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<ScanController> scan_;
+    std::unique_ptr<LargeFilesController> large_files_;
+    std::unique_ptr<EmptyFoldersController> empty_folders_;
 };
 
 }  // namespace vantorel

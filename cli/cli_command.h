@@ -20,5 +20,7 @@ struct Command {
 };
 
 int run_scan(std::span<const std::string_view> args);
+int run_large(std::span<const std::string_view> args);
+int run_empty(std::span<const std::string_view> args);
 
 }  // namespace vantorel::cli

@@ -49,4 +49,13 @@ struct FolderEntry {
 // nothing when it cannot be listed.
 std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path);
 
+// The folders and links to folders of one folder in listing order, or
+// nothing when it cannot be listed. Cheaper than `list_folder` on folders
+// full of files: only links and entries of unknown type need a status.
+std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path);
+
+// Whether a folder has no entry at all (hidden ones count as entries); nothing
+// when it cannot be listed. Reads no further than the first entry.
+std::optional<bool> is_empty_folder(const NativeString& path);
+
 }  // namespace vantorel

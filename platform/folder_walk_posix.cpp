@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/folder_walk.h"
 
@@ -81,6 +82,30 @@ Kind classify(int dir_fd, const dirent& entry, FileStatus& status) {
     return Kind::file;
 }
 
+// The kind of an entry that is a folder or a link to one, or nothing for any
+// other entry (or one whose status cannot be read). Files cost no status call
+// when the listing gives their type.
+std::optional<EntryKind> folder_kind(int dir_fd, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_DIR:
+            return EntryKind::folder;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:
+            return std::nullopt;
+    }
+    FileStatus ignored;
+    switch (classify(dir_fd, entry, ignored)) {
+        case Kind::folder:
+            return EntryKind::folder;
+        case Kind::link_to_folder:
+            return EntryKind::link_to_folder;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_token stop) {
@@ -138,6 +163,36 @@ std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path) {
         entries.push_back({NativeString(entry->d_name), kind});
     }
     return entries;
+}
+
+std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path) {
+    FolderReader reader(path);
+    if (!reader.is_open()) {
+        return std::nullopt;
+    }
+    std::vector<FolderEntry> entries;
+    while (const dirent* entry = reader.next()) {
+        if (const auto kind = folder_kind(reader.fd(), *entry)) {
+            entries.push_back({NativeString(entry->d_name), *kind});
+        }
+    }
+    return entries;
+}
+
+std::optional<bool> is_empty_folder(const NativeString& path) {
+    FolderReader reader(path);
+    if (!reader.is_open()) {
+        return std::nullopt;
+    }
+    // A failed read also ends the listing; it must not pass for emptiness.
+    errno = 0;
+    if (reader.next() != nullptr) {
+        return false;
+    }
+    if (errno != 0) {
+        return std::nullopt;
+    }
+    return true;
 }
 
 }  // namespace vantorel

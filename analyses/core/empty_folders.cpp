@@ -1,0 +1,67 @@
+#include "analyses/core/empty_folders.h"
+
+#include "platform/file_ops.h"
+#include "platform/folder_walk.h"
+
+namespace vantorel {
+namespace {
+
+// A folder on the walk's stack: its subfolders as listed on the way down,
+// and the next one to walk into.
+struct OpenFolder {
+    NativeString path;
+    std::vector<FolderEntry> subfolders;
+    std::size_t next = 0;
+};
+
+void report_empty_subfolders(const OpenFolder& folder, const EmptyFolderVisitor& found) {
+    for (const FolderEntry& entry : folder.subfolders) {
+        NativeString path = join_path(folder.path, entry.name);
+        if (is_empty_folder(path) == true) {
+            found(std::move(path));
+        }
+    }
+}
+
+}  // namespace
+
+void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& found,
+                          std::stop_token stop) {
+    // An explicit stack instead of recursion: a deep tree cannot overflow the
+    // call stack. Only one folder is open at a time.
+    std::vector<OpenFolder> stack;
+    const auto enter = [&stack](NativeString path) {
+        if (auto subfolders = list_subfolders(path)) {
+            stack.push_back({std::move(path), std::move(*subfolders)});
+        }
+    };
+    enter(root);
+    while (!stack.empty()) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        OpenFolder& top = stack.back();
+        while (top.next < top.subfolders.size() &&
+               top.subfolders[top.next].kind != EntryKind::folder) {
+            ++top.next;  // a link to a folder is checked, never walked
+        }
+        if (top.next < top.subfolders.size()) {
+            enter(join_path(top.path, top.subfolders[top.next++].name));
+            continue;
+        }
+        report_empty_subfolders(top, found);
+        stack.pop_back();
+    }
+}
+
+std::size_t remove_empty_folders(const std::vector<NativeString>& folders) {
+    std::size_t removed = 0;
+    for (const NativeString& folder : folders) {
+        if (!remove_empty_folder(folder)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+}  // namespace vantorel

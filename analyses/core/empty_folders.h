@@ -1,0 +1,30 @@
+#pragma once
+// Finding and removing empty folders below a starting folder.
+
+#include <functional>
+#include <stop_token>
+#include <vector>
+
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+using EmptyFolderVisitor = std::function<void(NativeString folder)>;
+
+// Calls `found` for every folder below `root` that has no entry at all,
+// hidden entries included. The walk is bottom-up: a folder's subfolders are
+// checked, in listing order, once its whole subtree has been walked, so a
+// folder holding nothing but empty folders is not empty yet and nested empty
+// folders come to light one level per search. `root` itself is never
+// reported. Links to folders are checked like folders (through the link) but
+// never walked into; folders that cannot be listed are skipped. The paths
+// are `root` joined with the names below it.
+void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& found,
+                          std::stop_token stop = {});
+
+// Removes each folder that is still an empty directory (never a link to one,
+// never one that has received content since it was found) and returns how
+// many went. Failures are skipped.
+std::size_t remove_empty_folders(const std::vector<NativeString>& folders);
+
+}  // namespace vantorel

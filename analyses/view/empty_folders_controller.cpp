@@ -1,0 +1,86 @@
+#include "analyses/view/empty_folders_controller.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <thread>
+
+#include "analyses/core/empty_folder_texts.h"
+#include "analyses/core/empty_folders.h"
+#include "app/tab_index.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+
+EmptyFoldersController::EmptyFoldersController(const AppContext& context)
+    : ctx_(context),
+      view_(create_empty_folders_view(context.window.tabs[kTabEmptyFolders], context.colors)) {
+    QObject::connect(view_.delete_button, &QPushButton::clicked, view_.delete_button,
+                     [this] { delete_empty_folders(); });
+}
+
+void EmptyFoldersController::find_empty_folders() {
+    if (!ctx_.state.current_path) {
+        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
+                                  qstring(texts::kEmptyFoldersNeedFolder));
+        return;
+    }
+    ctx_.set_status(qstring(texts::kEmptyFolderSearchStarted));
+    std::thread(_find_empty_folders_thread, native_from_qstring(*ctx_.state.current_path),
+                ctx_.state.empty_folders, ctx_.ui.poster(), this, ctx_.stop)
+        .detach();
+}
+
+void EmptyFoldersController::_find_empty_folders_thread(NativeString root,
+                                                        std::shared_ptr<EmptyFolderList> folders,
+                                                        UiQueue::Poster post,
+                                                        EmptyFoldersController* self,
+                                                        std::stop_token stop) {
+    const EmptyFolderList::Ticket search = folders->start_search();
+    try {
+        search_empty_folders(
+            root, [&](NativeString folder) { folders->append(search, std::move(folder)); }, stop);
+    } catch (const std::exception&) {
+        // Out of memory at worst; what was found so far is still shown.
+    }
+    post([self, search] { self->_empty_folders_complete(search); });
+}
+
+void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket search) {
+    const EmptyFolderList& list = *ctx_.state.empty_folders;
+    if (!list.is_latest(search)) {
+        return;  // a later search has emptied the list; its completion shows it
+    }
+    const std::vector<NativeString> folders = list.snapshot();
+    view_.empty_folders_text->clear();
+    if (folders.empty()) {
+        view_.empty_folders_text->setPlainText(qstring(texts::kNoEmptyFolders));
+        ctx_.set_status(qstring(texts::kNoEmptyFolders));
+        return;
+    }
+    std::string text;
+    for (const NativeString& folder : folders) {
+        text += texts::empty_folder_entry(display_text(folder));
+    }
+    view_.empty_folders_text->setPlainText(qstring(text));
+    ctx_.set_status(qstring(texts::empty_folders_found(folders.size())));
+    ctx_.select_tab(kTabEmptyFolders);
+}
+
+void EmptyFoldersController::delete_empty_folders() {
+    const std::vector<NativeString> folders = ctx_.state.empty_folders->snapshot();
+    if (folders.empty()) {
+        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
+                                  qstring(texts::kNoEmptyFoldersToDelete));
+        return;
+    }
+    if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
+                                 qstring(texts::confirm_delete_empty_folders(folders.size())))) {
+        return;
+    }
+    const std::size_t removed = remove_empty_folders(folders);
+    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
+                           qstring(texts::empty_folders_deleted(removed)));
+    find_empty_folders();
+}
+
+}  // namespace vantorel

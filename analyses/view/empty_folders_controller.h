@@ -1,0 +1,35 @@
+#pragma once
+// "☰ 空文件夹" and "🗑️ 删除所有空文件夹": finding the empty folders below the
+// current folder on a worker thread, listing them in tab 3, removing them.
+
+#include "analyses/core/empty_folder_list.h"
+#include "analyses/view/empty_folders_view.h"
+#include "app/app_context.h"
+
+namespace vantorel {
+
+class EmptyFoldersController {
+public:
+    // Builds the view in the empty-folder tab and wires its delete button.
+    explicit EmptyFoldersController(const AppContext& context);
+
+    void find_empty_folders();
+    void delete_empty_folders();
+
+    const EmptyFoldersView& view() const { return view_; }
+
+private:
+    // The worker body, run on a detached thread. It keeps the list alive by
+    // its own handle and reaches `self` only through posted tasks, which the
+    // queue drops once the application is gone.
+    static void _find_empty_folders_thread(NativeString root,
+                                           std::shared_ptr<EmptyFolderList> folders,
+                                           UiQueue::Poster post, EmptyFoldersController* self,
+                                           std::stop_token stop);
+    void _empty_folders_complete(EmptyFolderList::Ticket search);
+
+    const AppContext& ctx_;
+    EmptyFoldersView view_;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,58 @@
+#include "analyses/view/empty_folders_view.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/looks.h"
+
+namespace vantorel {
+namespace {
+
+QWidget* create_toolbar(EmptyFoldersView& view, const Palette& colors) {
+    auto* toolbar = new QWidget;
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(20, 15, 20, 15);
+    row->addStretch(1);
+    view.delete_button = new QPushButton(QStringLiteral("🗑️ 删除所有空文件夹"));
+    view.delete_button->setObjectName(QStringLiteral("delete_empty_folders_button"));
+    style_button(view.delete_button,
+                 action_look(colors["danger"], fixed_colours::kRedPressed, 15, 8, 10));
+    row->addWidget(view.delete_button);
+    return toolbar;
+}
+
+QPlainTextEdit* create_text_area(EmptyFoldersView& view, const Palette& colors) {
+    auto* text = new QPlainTextEdit;
+    text->setObjectName(QStringLiteral("empty_folders_text"));
+    text->setFont(mono_font(10));
+    text->setFrameShape(QFrame::NoFrame);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->document()->setDocumentMargin(15);
+    text->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none; }")
+            .arg(colors["bg_light"], colors["text"]));
+    view.empty_folders_text = text;
+    return text;
+}
+
+}  // namespace
+
+EmptyFoldersView create_empty_folders_view(QWidget* parent, const Palette& colors) {
+    EmptyFoldersView view;
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(create_toolbar(view, colors));
+
+    auto* text_area = new QWidget;
+    auto* text_margins = new QVBoxLayout(text_area);
+    text_margins->setContentsMargins(20, 0, 20, 15);
+    text_margins->addWidget(create_text_area(view, colors));
+    layout->addWidget(text_area, 1);
+    return view;
+}
+
+}  // namespace vantorel

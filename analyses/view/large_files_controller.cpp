@@ -1,0 +1,49 @@
+#include "analyses/view/large_files_controller.h"
+
+#include <QLineEdit>
+#include <numeric>
+
+#include "analyses/core/large_file_texts.h"
+#include "analyses/core/large_files.h"
+#include "analyses/core/threshold.h"
+#include "analyses/view/large_file_model.h"
+#include "app/tab_index.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+
+LargeFilesController::LargeFilesController(const AppContext& context)
+    : ctx_(context),
+      view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {}
+
+void LargeFilesController::find_large_files() {
+    const std::vector<RecordPtr> records = ctx_.state.files_data->snapshot();
+    if (records.empty()) {
+        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
+                                  qstring(texts::kLargeFilesNeedScan));
+        return;
+    }
+    const std::optional<double> threshold =
+        parse_threshold(view_.threshold_var->text().toStdString());
+    if (!threshold) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                qstring(texts::kInvalidThreshold));
+        return;
+    }
+    ctx_.state.large_files = select_large_files(records, *threshold);
+    update_large_files_view(*threshold);
+    ctx_.select_tab(kTabLargeFiles);
+}
+
+void LargeFilesController::update_large_files_view(double threshold_mib) {
+    const std::vector<RecordPtr>& files = ctx_.state.large_files;
+    view_.model->set_files(files);
+    if (files.empty()) {
+        ctx_.set_status(qstring(texts::kNoLargeFiles));
+        return;
+    }
+    ctx_.set_status(
+        qstring(texts::large_files_found(files.size(), threshold_mib, total_size(files))));
+}
+
+}  // namespace vantorel
