@@ -1,0 +1,165 @@
+// Finding empty folders bottom-up and removing them.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "analyses/core/empty_folders.h"
+#include "platform/folder_walk.h"
+#include "tests/support/temp_tree.h"
+
+namespace vantorel {
+namespace {
+
+using testing::TempTree;
+
+// The folders found below `root`, relative to it.
+std::vector<std::string> found_below(const std::string& root, std::stop_token stop = {}) {
+    std::vector<std::string> found;
+    search_empty_folders(
+        root, [&](NativeString folder) { found.push_back(folder.substr(root.size() + 1)); }, stop);
+    return found;
+}
+
+std::vector<NativeString> found_paths(const std::string& root) {
+    std::vector<NativeString> found;
+    search_empty_folders(root, [&](NativeString folder) { found.push_back(std::move(folder)); });
+    return found;
+}
+
+bool exists_as_entry(const std::string& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+TEST(SearchEmptyFolders, NestedEmptyFoldersComeToLightOneLevelPerSearch) {
+    TempTree tree;
+    tree.folder("a/b/c");
+    for (const char* expected : {"a/b/c", "a/b", "a"}) {
+        const std::vector<NativeString> found = found_paths(tree.root());
+        ASSERT_EQ(found, std::vector<NativeString>{tree.path(expected)});
+        EXPECT_EQ(remove_empty_folders(found), 1u);
+    }
+    EXPECT_TRUE(found_below(tree.root()).empty());  // the start itself is never reported
+    EXPECT_TRUE(exists_as_entry(tree.root()));
+}
+
+TEST(SearchEmptyFolders, ReportsEachFolderWhenItsParentIsVisited) {
+    TempTree tree;
+    tree.folder("deep/inner");
+    tree.file("deep/keep.txt", "x");
+    tree.folder("x");
+    tree.folder("y");
+    tree.file("hidden/.keep");     // a hidden file is content
+    tree.folder("dotted/.cache");  // a hidden folder is a folder
+    // The root is visited last, so every folder below it comes first; the
+    // root's own subfolders follow in listing order.
+    std::vector<std::string> expected = {"deep/inner", "dotted/.cache"};
+    const auto listing = list_folder(tree.root());
+    for (const FolderEntry& entry : *listing) {
+        if (entry.name == "x" || entry.name == "y") {
+            expected.push_back(entry.name);
+        }
+    }
+    std::vector<std::string> found = found_below(tree.root());
+    ASSERT_EQ(found.size(), 4u);
+    std::sort(found.begin(), found.begin() + 2);  // siblings of different parents
+    EXPECT_EQ(found, expected);
+}
+
+TEST(SearchEmptyFolders, EmptyStartReportsNothing) {
+    TempTree tree;
+    EXPECT_TRUE(found_below(tree.root()).empty());
+    EXPECT_TRUE(found_below(tree.path("missing")).empty());
+}
+
+TEST(SearchEmptyFolders, LinksAreCheckedButNeverWalkedNorRemoved) {
+    TempTree tree, outside;
+    outside.folder("empty");
+    outside.folder("full/inner_empty");
+    tree.symlink(outside.path("empty"), "to_empty");
+    tree.symlink(outside.path("full"), "to_full");
+    tree.symlink(outside.path("gone"), "dangling");
+    const std::vector<NativeString> found = found_paths(tree.root());
+    // The link to the empty folder is listed (it reads as empty) but nothing
+    // behind the link to the full one is.
+    ASSERT_EQ(found, std::vector<NativeString>{tree.path("to_empty")});
+    EXPECT_EQ(remove_empty_folders(found), 0u);
+    EXPECT_TRUE(exists_as_entry(tree.path("to_empty")));
+    EXPECT_TRUE(exists_as_entry(outside.path("empty")));
+}
+
+TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
+    TempTree tree;
+    tree.folder("stays");
+    tree.folder("goes");
+    const std::vector<NativeString> found = found_paths(tree.root());
+    ASSERT_EQ(found.size(), 2u);
+    tree.file("stays/new.txt", "late");
+    EXPECT_EQ(remove_empty_folders(found), 1u);
+    EXPECT_TRUE(exists_as_entry(tree.path("stays/new.txt")));
+    EXPECT_FALSE(exists_as_entry(tree.path("goes")));
+    EXPECT_EQ(remove_empty_folders({tree.path("missing"), tree.path("stays/new.txt")}), 0u);
+}
+
+TEST(SearchEmptyFolders, WalksDeepTreesWithoutRecursion) {
+    TempTree tree;
+    std::string deep;
+    for (int level = 0; level < 1000; ++level) {
+        deep += level == 0 ? "d" : "/d";
+        ASSERT_EQ(::mkdir(tree.path(deep).c_str(), 0755), 0);
+    }
+    EXPECT_EQ(found_below(tree.root()), std::vector<std::string>{deep});
+}
+
+TEST(SearchEmptyFolders, StopsWhenAsked) {
+    TempTree tree;
+    tree.folder("a/b");
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(found_below(tree.root(), stop.get_token()).empty());
+}
+
+// Root lists any folder whatever its permission bits, so the search runs in
+// a child that has dropped to an unprivileged user.
+TEST(SearchEmptyFolders, SkipsFoldersThatCannotBeListed) {
+    TempTree tree;
+    tree.folder("locked/inner");
+    tree.folder("free");
+    ::chmod(tree.path("locked").c_str(), 0);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+             ::setresuid(65534, 65534, 65534) != 0)) {
+            ::_exit(3);
+        }
+        std::string out;
+        for (const std::string& folder : found_below(tree.root())) {
+            out += folder + "\n";
+        }
+        (void)!::write(pipe_fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(tree.path("locked").c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(out, "free\n");
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,74 @@
+// Choosing the files that reach the threshold.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "analyses/core/large_files.h"
+#include "analyses/core/threshold.h"
+
+namespace vantorel {
+namespace {
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+RecordPtr file(const char* name, std::uint64_t size) {
+    return std::make_shared<const FileRecord>(make_file_record("/data", name, size, {}));
+}
+
+std::vector<std::string> names(const std::vector<RecordPtr>& files) {
+    std::vector<std::string> result;
+    for (const auto& f : files) {
+        result.push_back(f->name());
+    }
+    return result;
+}
+
+TEST(SelectLargeFiles, ThresholdsAtTheEdges) {
+    const std::vector<RecordPtr> catalogue = {
+        file("empty", 0), file("small", 10), file("exact", 100 * kMiB),
+        file("below", 100 * kMiB - 1), file("huge", 5000 * kMiB)};
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double threshold;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {100, {"huge", "exact"}},  // exactly 100 MiB reaches the default
+        {0, {"huge", "exact", "below", "small", "empty"}},
+        {-0.0, {"huge", "exact", "below", "small", "empty"}},
+        {-5, {"huge", "exact", "below", "small", "empty"}},
+        {-inf, {"huge", "exact", "below", "small", "empty"}},
+        {1e3, {"huge"}},
+        {1e-9, {"huge", "exact", "below", "small"}},  // a fraction of a byte
+        {inf, {}},
+        {std::nan(""), {}},
+        {1e308, {}},  // the threshold in bytes overflows to infinity
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(select_large_files(catalogue, c.threshold)), c.listed) << c.threshold;
+    }
+}
+
+TEST(SelectLargeFiles, EqualSizesKeepCatalogueOrder) {
+    const std::vector<RecordPtr> catalogue = {file("b", 5 * kMiB), file("a", 7 * kMiB),
+                                              file("c", 5 * kMiB), file("d", 7 * kMiB),
+                                              file("e", 5 * kMiB)};
+    EXPECT_EQ(names(select_large_files(catalogue, 1)),
+              (std::vector<std::string>{"a", "d", "b", "c", "e"}));
+}
+
+TEST(SizeReaches, ComparesAsRealNumbersBeyondDoublePrecision) {
+    const std::uint64_t two53 = std::uint64_t{1} << 53;
+    // 2^53 + 3 becomes 2^53 + 4 as a double, which would reach a threshold of
+    // 2^53 + 4 that the real size does not.
+    EXPECT_FALSE(size_reaches(two53 + 3, static_cast<double>(two53 + 4)));
+    EXPECT_TRUE(size_reaches(two53 + 4, static_cast<double>(two53 + 4)));
+    EXPECT_TRUE(size_reaches(10, 9.5));
+    EXPECT_FALSE(size_reaches(9, 9.5));
+    EXPECT_TRUE(size_reaches(UINT64_MAX, 18446744073709549568.0));  // largest double below 2^64
+    EXPECT_FALSE(size_reaches(UINT64_MAX, 18446744073709551616.0));
+}
+
+}  // namespace
+}  // namespace vantorel
