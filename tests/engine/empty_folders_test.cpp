@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "analyses/core/empty_folder_list.h"
 #include "analyses/core/empty_folders.h"
 #include "platform/folder_walk.h"
 #include "tests/support/temp_tree.h"
@@ -121,6 +122,19 @@ TEST(SearchEmptyFolders, StopsWhenAsked) {
     std::stop_source stop;
     stop.request_stop();
     EXPECT_TRUE(found_below(tree.root(), stop.get_token()).empty());
+}
+
+TEST(EmptyFolderList, ANewSearchVoidsTheAppendsOfOlderOnes) {
+    EmptyFolderList list;
+    const auto first = list.start_search();
+    list.append(first, "/a");
+    const auto second = list.start_search();
+    EXPECT_EQ(list.size(), 0u);
+    list.append(first, "/late");  // the older search is still running
+    list.append(second, "/b");
+    EXPECT_EQ(list.snapshot(), std::vector<NativeString>{"/b"});
+    EXPECT_FALSE(list.is_latest(first));
+    EXPECT_TRUE(list.is_latest(second));
 }
 
 // Root lists any folder whatever its permission bits, so the search runs in
