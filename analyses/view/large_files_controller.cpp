@@ -1,7 +1,6 @@
 #include "analyses/view/large_files_controller.h"
 
 #include <QLineEdit>
-#include <numeric>
 
 #include "analyses/core/large_file_texts.h"
 #include "analyses/core/large_files.h"
