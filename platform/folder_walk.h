@@ -24,8 +24,8 @@ struct FileStatus {
 
 // Called for each file: the folder being walked (as typed, joined with the
 // names below it), the entry's name and its status read following links.
-using FileVisitor = std::function<void(const NativeString& folder, NativeView name,
-                                       const FileStatus& status)>;
+using FileVisitor =
+    std::function<void(const NativeString& folder, NativeView name, const FileStatus& status)>;
 
 // Visits the files below `root` top-down: a folder's files in listing order,
 // then its subfolders in listing order (depth-first pre-order). Every entry
