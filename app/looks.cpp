@@ -72,9 +72,9 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 }  // namespace
 
 QFont app_font(int points, bool bold) {
-    return font_with_fallbacks({QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC"),
-                                QStringLiteral("sans-serif")},
-                               points, bold, QFont::SansSerif);
+    return font_with_fallbacks(
+        {QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")},
+        points, bold, QFont::SansSerif);
 }
 
 QFont title_font() {
@@ -84,10 +84,10 @@ QFont title_font() {
 }
 
 QFont mono_font(int points) {
-    return font_with_fallbacks({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
-                                QStringLiteral("Noto Sans Mono CJK SC"),
-                                QStringLiteral("monospace")},
-                               points, false, QFont::TypeWriter);
+    return font_with_fallbacks(
+        {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+         QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace")},
+        points, false, QFont::TypeWriter);
 }
 
 ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x, int pad_y,
@@ -124,7 +124,8 @@ void apply_theme(QApplication& app, const Palette& colors) {
     app.setFont(app_font(10));
     QString sheet = QString::fromUtf8(kStyleSheet);
     for (const PaletteEntry& entry : Palette::kEntries) {
-        sheet.replace(QStringLiteral("%") + QString::fromLatin1(entry.key.data(), entry.key.size()) +
+        sheet.replace(QStringLiteral("%") +
+                          QString::fromLatin1(entry.key.data(), entry.key.size()) +
                           QStringLiteral("%"),
                       colors[entry.key]);
     }
