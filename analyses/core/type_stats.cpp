@@ -70,9 +70,8 @@ std::vector<StyledText> stats_document(const std::vector<RecordPtr>& records) {
     std::vector<StyledText> doc{{"📊 文件类型统计\n\n", TextStyle::title}};
     for (const TypeTotal& total : totals) {
         const double share =
-            all_bytes == 0
-                ? 0.0
-                : static_cast<double>(total.size) / static_cast<double>(all_bytes) * 100;
+            all_bytes == 0 ? 0.0
+                           : static_cast<double>(total.size) / static_cast<double>(all_bytes) * 100;
         append_category(doc, total, share);
     }
     return doc;

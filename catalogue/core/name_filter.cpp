@@ -1,6 +1,7 @@
 #include "catalogue/core/name_filter.h"
 
 #include <algorithm>
+#include <numeric>
 #include <thread>
 
 #include "platform/text_case.h"
@@ -12,18 +13,20 @@ namespace {
 constexpr std::size_t kParallelThreshold = 50'000;
 
 void filter_range(const std::vector<RecordPtr>& records, std::size_t begin, std::size_t end,
-                  std::string_view needle, std::vector<RecordPtr>& out) {
+                  std::string_view needle, std::vector<std::uint32_t>& out) {
     std::string scratch;
     for (std::size_t i = begin; i < end; ++i) {
         if (name_matches(*records[i], needle, scratch)) {
-            out.push_back(records[i]);
+            out.push_back(static_cast<std::uint32_t>(i));
         }
     }
 }
 
 }  // namespace
 
-std::string search_needle(std::string_view typed_text) { return lower_utf8(typed_text); }
+std::string search_needle(std::string_view typed_text) {
+    return lower_utf8(typed_text);
+}
 
 bool name_matches(const FileRecord& record, std::string_view needle, std::string& scratch) {
     scratch.clear();
@@ -32,14 +35,16 @@ bool name_matches(const FileRecord& record, std::string_view needle, std::string
     return scratch.find(needle) != std::string::npos;
 }
 
-std::vector<RecordPtr> filter_by_name(const std::vector<RecordPtr>& records,
-                                      std::string_view needle) {
+std::vector<std::uint32_t> filter_by_name(const std::vector<RecordPtr>& records,
+                                          std::string_view needle) {
     if (needle.empty()) {
-        return records;
+        std::vector<std::uint32_t> all(records.size());
+        std::iota(all.begin(), all.end(), 0u);
+        return all;
     }
     const std::size_t workers =
         records.size() < kParallelThreshold ? 1 : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::vector<RecordPtr>> parts(workers);
+    std::vector<std::vector<std::uint32_t>> parts(workers);
     std::vector<std::thread> threads;
     const std::size_t chunk = (records.size() + workers - 1) / workers;
     for (std::size_t w = 0; w < workers; ++w) {
@@ -55,10 +60,9 @@ std::vector<RecordPtr> filter_by_name(const std::vector<RecordPtr>& records,
     for (auto& thread : threads) {
         thread.join();
     }
-    std::vector<RecordPtr> matches;
-    for (auto& part : parts) {
-        matches.insert(matches.end(), std::make_move_iterator(part.begin()),
-                       std::make_move_iterator(part.end()));
+    std::vector<std::uint32_t> matches = std::move(parts[0]);
+    for (std::size_t w = 1; w < workers; ++w) {
+        matches.insert(matches.end(), parts[w].begin(), parts[w].end());
     }
     return matches;
 }

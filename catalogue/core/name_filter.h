@@ -19,10 +19,10 @@ std::string search_needle(std::string_view typed_text);
 // lower-cased). `scratch` is reused between calls to avoid allocations.
 bool name_matches(const FileRecord& record, std::string_view needle, std::string& scratch);
 
-// The records of `records` whose names match, in order. An empty needle
-// keeps everything. Large lists are split across the machine's cores; the
-// result is the same as a sequential pass.
-std::vector<RecordPtr> filter_by_name(const std::vector<RecordPtr>& records,
-                                      std::string_view needle);
+// The positions in `records` of the records whose names match, ascending.
+// An empty needle keeps everything. Large lists are split across the
+// machine's cores; the result is the same as a sequential pass.
+std::vector<std::uint32_t> filter_by_name(const std::vector<RecordPtr>& records,
+                                          std::string_view needle);
 
 }  // namespace vantorel

@@ -1,22 +1,30 @@
 #include "catalogue/view/files_model.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "catalogue/core/size_text.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {
 
-void FilesModel::set_records(std::vector<RecordPtr> records) {
+void FilesModel::set_rows(SharedRecords source, std::vector<std::uint32_t> rows) {
     beginResetModel();
-    rows_ = std::move(records);
+    source_ = std::move(source);
+    rows_ = std::move(rows);
     endResetModel();
+}
+
+void FilesModel::set_all(SharedRecords source) {
+    std::vector<std::uint32_t> rows(source->size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    set_rows(std::move(source), std::move(rows));
 }
 
 void FilesModel::remove_path(const NativeString& path) {
     // Back to front, so earlier row numbers stay valid while removing.
     for (int row = rowCount() - 1; row >= 0; --row) {
-        if (rows_[static_cast<std::size_t>(row)]->path == path) {
+        if (record_at(row)->path == path) {
             beginRemoveRows({}, row, row);
             rows_.erase(rows_.begin() + row);
             endRemoveRows();
@@ -36,7 +44,7 @@ QVariant FilesModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) {
         return {};
     }
-    const FileRecord& record = *rows_[static_cast<std::size_t>(index.row())];
+    const FileRecord& record = *record_at(index.row());
     switch (index.column()) {
         case kName:
             return display_qstring(record.native_name());

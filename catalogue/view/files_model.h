@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "catalogue/core/file_record.h"
+#include "catalogue/core/catalogue.h"
 
 namespace vantorel {
 
@@ -18,9 +18,13 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces every row.
-    void set_records(std::vector<RecordPtr> records);
-    const RecordPtr& record_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    // Replaces every row: the records of `source` at positions `rows`
+    // (ascending), or all of them.
+    void set_rows(SharedRecords source, std::vector<std::uint32_t> rows);
+    void set_all(SharedRecords source);
+    const RecordPtr& record_at(int row) const {
+        return (*source_)[rows_[static_cast<std::size_t>(row)]];
+    }
     // Removes the rows showing `path`.
     void remove_path(const NativeString& path);
 
@@ -30,7 +34,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<RecordPtr> rows_;
+    // The rows are positions in a shared copy of the catalogue, which spares
+    // a million reference-count updates on every keystroke.
+    SharedRecords source_ = std::make_shared<const RecordList>();
+    std::vector<std::uint32_t> rows_;
 };
 
 }  // namespace vantorel

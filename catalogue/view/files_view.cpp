@@ -111,11 +111,15 @@ bool FilesView::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void FilesView::update_files_view() { model_.set_records(ctx_.state.files_data->snapshot()); }
+void FilesView::update_files_view() {
+    model_.set_all(ctx_.state.files_data->shared_snapshot());
+}
 
 void FilesView::filter_files() {
     const std::string needle = search_needle(search_entry->text().toStdString());
-    model_.set_records(filter_by_name(ctx_.state.files_data->snapshot(), needle));
+    SharedRecords records = ctx_.state.files_data->shared_snapshot();
+    std::vector<std::uint32_t> rows = filter_by_name(*records, needle);
+    model_.set_rows(std::move(records), std::move(rows));
 }
 
 void FilesView::show_context_menu(const QPoint& viewport_pos) {
@@ -143,9 +147,8 @@ RecordPtr FilesView::first_selected() const {
     if (rows.isEmpty()) {
         return nullptr;
     }
-    const auto first = std::min_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return a.row() < b.row();
-    });
+    const auto first = std::min_element(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row() < b.row(); });
     return model_.record_at(first->row());
 }
 
@@ -189,8 +192,9 @@ void FilesView::delete_file() {
         return;
     }
     const QString name = display_qstring(record->native_name());
-    if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
-                                 QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
+    if (!ctx_.dialogs.ask_yes_no(
+            &ctx_.window, QStringLiteral("确认删除"),
+            QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
         return;
     }
     if (const OpError error = vantorel::delete_file(record->path)) {

@@ -2,8 +2,8 @@
 // Tab 0, "所有文件": the catalogue as a list, filtered by name while typing,
 // with per-file actions in a pop-up menu and on double click.
 
-#include <QObject>
 #include <QMenu>
+#include <QObject>
 #include <QPointer>
 
 #include "app/app_context.h"

@@ -4,7 +4,9 @@
 
 namespace vantorel {
 
-OpError SystemShell::open(const NativeString& path) { return open_with_default_app(path); }
+OpError SystemShell::open(const NativeString& path) {
+    return open_with_default_app(path);
+}
 
 OpError SystemShell::reveal(const NativeString& path) {
     return open_with_default_app(parent_folder(path));

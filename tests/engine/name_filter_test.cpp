@@ -16,10 +16,11 @@ std::vector<RecordPtr> records(std::initializer_list<const char*> names,
     return out;
 }
 
-std::vector<std::string> names(const std::vector<RecordPtr>& list) {
+std::vector<std::string> names(const std::vector<RecordPtr>& all,
+                               const std::vector<std::uint32_t>& rows) {
     std::vector<std::string> out;
-    for (const auto& r : list) {
-        out.push_back(r->name());
+    for (const auto row : rows) {
+        out.push_back(all[row]->name());
     }
     return out;
 }
@@ -34,11 +35,11 @@ TEST(NameFilter, MatchesLowerCasedNamesOnly) {
         {"ＡＢＣ", {"ＡＢＣ.txt", "ａｂｃ.txt"}},
         {"É", {"école.pdf"}},
         {"photos", {}},  // the folder name is in every path, never searched
-        {"文档", {}},     // nor the type
+        {"文档", {}},    // nor the type
         {"", {"photo.jpg", "ＡＢＣ.txt", "ａｂｃ.txt", "école.pdf", "Report.DOC"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(names(filter_by_name(all, search_needle(c.typed))), c.found) << c.typed;
+        EXPECT_EQ(names(all, filter_by_name(all, search_needle(c.typed))), c.found) << c.typed;
     }
 }
 
@@ -51,7 +52,7 @@ TEST(NameFilter, LargeListsKeepCatalogueOrder) {
     const auto kept = filter_by_name(all, search_needle("keep"));
     ASSERT_EQ(kept.size(), (120'000 + 6) / 7);
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        ASSERT_EQ(kept[i], all[i * 7]);
+        ASSERT_EQ(kept[i], i * 7);
     }
 }
 

@@ -24,7 +24,9 @@ std::string repeat(const char* piece, int times) {
     return text;
 }
 
-std::string bar(int filled) { return repeat("█", filled) + repeat("░", 30 - filled); }
+std::string bar(int filled) {
+    return repeat("█", filled) + repeat("░", 30 - filled);
+}
 
 TEST(TypeStats, ListsCategoriesLargestFirstWithSharesAndBars) {
     // Documents hold two thirds of the bytes, pictures one third.

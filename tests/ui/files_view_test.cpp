@@ -18,7 +18,9 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 class FilesViewTest : public ::testing::Test {
 protected:
@@ -38,7 +40,8 @@ protected:
     }
     int row_named(const QString& name) {
         for (int row = 0; row < rows(); ++row) {
-            if (cell(row, FilesModel::kName) == name) return row;
+            if (cell(row, FilesModel::kName) == name)
+                return row;
         }
         return -1;
     }
@@ -195,7 +198,8 @@ TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     FilesView& view = harness.app->files_view();
     const int row = view.model().record_at(0)->path == first ? 0 : 1;
     view.files_tree->selectionModel()->select(
-        view.model().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view.model().index(row, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view.open_file_from_tree();
     EXPECT_EQ(harness.shell.opened, std::vector<NativeString>{first});
     harness.dialogs.answers = {true};
