@@ -19,15 +19,22 @@ std::string one_decimal(double value) {
     return std::string(buffer.data(), end);
 }
 
+std::string line(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (std::string_view piece : pieces) {
+        text.append(piece);
+    }
+    return text;
+}
+
 void append_category(std::vector<StyledText>& doc, const TypeTotal& total, double share) {
-    doc.push_back({"\n" + std::string(type_icon(total.type)) + " " +
-                       std::string(type_name(total.type)) + "\n",
-                   TextStyle::header});
-    doc.push_back({"  数量: " + std::to_string(total.count) + " 个\n", TextStyle::value});
     doc.push_back(
-        {"  大小: " + format_size(static_cast<double>(total.size)) + "\n", TextStyle::value});
-    doc.push_back({"  占比: " + one_decimal(share) + "%\n", TextStyle::value});
-    doc.push_back({"  " + share_bar(share) + "\n", TextStyle::none});
+        {line({"\n", type_icon(total.type), " ", type_name(total.type), "\n"}), TextStyle::header});
+    doc.push_back({line({"  数量: ", std::to_string(total.count), " 个\n"}), TextStyle::value});
+    doc.push_back(
+        {line({"  大小: ", format_size(static_cast<double>(total.size)), "\n"}), TextStyle::value});
+    doc.push_back({line({"  占比: ", one_decimal(share), "%\n"}), TextStyle::value});
+    doc.push_back({line({"  ", share_bar(share), "\n"}), TextStyle::none});
 }
 
 }  // namespace
