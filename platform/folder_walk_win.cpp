@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <iterator>
+
+#include "platform/folder_walk.h"
+#include "platform/win_util.h"
+
+namespace vantorel {
+namespace {
+
+bool is_dot_or_dot_dot(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+// One folder's listing; the search handle closes with it.
+class FolderReader {
+public:
+    explicit FolderReader(const NativeString& folder) {
+        const NativeString pattern = join_path(folder, L"*");
+        handle_ = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data_,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        pending_ = handle_ != INVALID_HANDLE_VALUE;
+    }
+    ~FolderReader() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::FindClose(handle_);
+        }
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    const WIN32_FIND_DATAW* next() {
+        while (pending_) {
+            current_ = data_;
+            pending_ = ::FindNextFileW(handle_, &data_) != 0;
+            if (!is_dot_or_dot_dot(current_.cFileName)) {
+                return &current_;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data_{};
+    WIN32_FIND_DATAW current_{};
+    bool pending_ = false;
+};
+
+enum class Kind { folder, link_to_folder, file, unreadable };
+
+// Folders with a reparse point (symbolic links, junctions) are links and
+// are never entered: following them can leave the tree or loop.
+Kind classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, FileStatus& status) {
+    const bool is_link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return is_link ? Kind::link_to_folder : Kind::folder;
+    }
+    if (!is_link) {
+        status.size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        status.mtime = win::unix_seconds(entry.ftLastWriteTime);
+        return Kind::file;
+    }
+    // A link to a file: read the target's status.
+    const win::Handle target = win::open_for_status(join_path(folder, entry.cFileName));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!target.valid() || !::GetFileInformationByHandle(target.get(), &info)) {
+        return Kind::unreadable;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return Kind::link_to_folder;
+    }
+    status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.mtime = win::unix_seconds(info.ftLastWriteTime);
+    return Kind::file;
+}
+
+}  // namespace
+
+void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_token stop) {
+    std::vector<NativeString> pending{root};
+    std::vector<NativeString> subfolders;
+    while (!pending.empty()) {
+        if (stop.stop_requested()) {
+            return;
+        }
+        const NativeString folder = std::move(pending.back());
+        pending.pop_back();
+        FolderReader reader(folder);
+        if (!reader.is_open()) {
+            continue;
+        }
+        subfolders.clear();
+        while (const WIN32_FIND_DATAW* entry = reader.next()) {
+            FileStatus status;
+            switch (classify(folder, *entry, status)) {
+                case Kind::file:
+                    visit(folder, NativeView(entry->cFileName), status);
+                    break;
+                case Kind::folder:
+                    subfolders.push_back(join_path(folder, entry->cFileName));
+                    break;
+                default:
+                    break;
+            }
+        }
+        std::move(subfolders.rbegin(), subfolders.rend(), std::back_inserter(pending));
+    }
+}
+
+std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path) {
+    FolderReader reader(path);
+    if (!reader.is_open()) {
+        return std::nullopt;
+    }
+    std::vector<FolderEntry> entries;
+    while (const WIN32_FIND_DATAW* entry = reader.next()) {
+        FileStatus ignored;
+        EntryKind kind = EntryKind::other;
+        switch (classify(path, *entry, ignored)) {
+            case Kind::folder:
+                kind = EntryKind::folder;
+                break;
+            case Kind::link_to_folder:
+                kind = EntryKind::link_to_folder;
+                break;
+            default:
+                break;
+        }
+        entries.push_back({NativeString(entry->cFileName), kind});
+    }
+    return entries;
+}
+
+}  // namespace vantorel
