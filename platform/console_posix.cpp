@@ -10,6 +10,8 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
 
 void set_binary_stdout() {}
 
-bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) != 0; }
+bool stderr_is_terminal() {
+    return ::isatty(STDERR_FILENO) != 0;
+}
 
 }  // namespace vantorel

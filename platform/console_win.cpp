@@ -22,8 +22,12 @@ std::vector<std::string> utf8_arguments(int, char**) {
     return args;
 }
 
-void set_binary_stdout() { ::_setmode(::_fileno(stdout), _O_BINARY); }
+void set_binary_stdout() {
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+}
 
-bool stderr_is_terminal() { return ::_isatty(::_fileno(stderr)) != 0; }
+bool stderr_is_terminal() {
+    return ::_isatty(::_fileno(stderr)) != 0;
+}
 
 }  // namespace vantorel

@@ -3,11 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include "platform/folder_reader.h"
 
-#include "platform/folder_walk.h"
-
-namespace vantorel {
+namespace vantorel::detail {
 namespace {
 
 bool is_dot_or_dot_dot(const char* name) {
@@ -49,95 +47,51 @@ private:
     DIR* dir_ = nullptr;
 };
 
-enum class Kind { folder, link_to_folder, file, unreadable };
-
 // Classifies an entry, reading its status (following links) only when the
-// listing's type says it could be a file or a link. `status` is filled for
-// files.
-Kind classify(int dir_fd, const dirent& entry, FileStatus& status) {
+// listing's type leaves it open or the caller wants the status of files.
+EntryClass classify(int dir_fd, const dirent& entry, bool with_status, FileStatus& status) {
     if (entry.d_type == DT_DIR) {
-        return Kind::folder;
+        return EntryClass::folder;
     }
     bool is_link = entry.d_type == DT_LNK;
     if (entry.d_type == DT_UNKNOWN) {
         struct stat own {};
         if (::fstatat(dir_fd, entry.d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
-            return Kind::unreadable;
+            return EntryClass::unreadable;
         }
         if (S_ISDIR(own.st_mode)) {
-            return Kind::folder;
+            return EntryClass::folder;
         }
         is_link = S_ISLNK(own.st_mode);
     }
+    if (!is_link && !with_status) {
+        return EntryClass::file;
+    }
     struct stat target {};
     if (::fstatat(dir_fd, entry.d_name, &target, 0) != 0) {
-        return Kind::unreadable;  // dangling link, link loop, or removed meanwhile
+        return EntryClass::unreadable;  // dangling link, link loop, or removed meanwhile
     }
     if (S_ISDIR(target.st_mode)) {
-        return is_link ? Kind::link_to_folder : Kind::folder;
+        return is_link ? EntryClass::link_to_folder : EntryClass::folder;
     }
     status.size = static_cast<std::uint64_t>(target.st_size);
     status.mtime = static_cast<std::int64_t>(target.st_mtim.tv_sec);
-    return Kind::file;
+    return EntryClass::file;
 }
 
 }  // namespace
 
-void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_token stop) {
-    std::vector<NativeString> pending{root};
-    std::vector<NativeString> subfolders;
-    while (!pending.empty()) {
-        if (stop.stop_requested()) {
-            return;
-        }
-        const NativeString folder = std::move(pending.back());
-        pending.pop_back();
-        FolderReader reader(folder);
-        if (!reader.is_open()) {
-            continue;  // unlistable, vanished, or a path too long: skip the subtree
-        }
-        subfolders.clear();
-        while (const dirent* entry = reader.next()) {
-            FileStatus status;
-            switch (classify(reader.fd(), *entry, status)) {
-                case Kind::file:
-                    visit(folder, NativeView(entry->d_name), status);
-                    break;
-                case Kind::folder:
-                    subfolders.push_back(join_path(folder, entry->d_name));
-                    break;
-                case Kind::link_to_folder:
-                case Kind::unreadable:
-                    break;
-            }
-        }
-        // The stack pops from the back, so push in reverse to keep listing order.
-        std::move(subfolders.rbegin(), subfolders.rend(), std::back_inserter(pending));
-    }
-}
-
-std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path) {
-    FolderReader reader(path);
+bool read_folder(const NativeString& folder, bool with_status, const EntrySink& sink) {
+    FolderReader reader(folder);
     if (!reader.is_open()) {
-        return std::nullopt;
+        return false;
     }
-    std::vector<FolderEntry> entries;
     while (const dirent* entry = reader.next()) {
-        FileStatus ignored;
-        EntryKind kind = EntryKind::other;
-        switch (classify(reader.fd(), *entry, ignored)) {
-            case Kind::folder:
-                kind = EntryKind::folder;
-                break;
-            case Kind::link_to_folder:
-                kind = EntryKind::link_to_folder;
-                break;
-            default:
-                break;
-        }
-        entries.push_back({NativeString(entry->d_name), kind});
+        FileStatus status;
+        const EntryClass kind = classify(reader.fd(), *entry, with_status, status);
+        sink(NativeView(entry->d_name), kind, status);
     }
-    return entries;
+    return true;
 }
 
-}  // namespace vantorel
+}  // namespace vantorel::detail

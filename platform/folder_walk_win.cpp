@@ -1,10 +1,7 @@
-#include <algorithm>
-#include <iterator>
-
-#include "platform/folder_walk.h"
+#include "platform/folder_reader.h"
 #include "platform/win_util.h"
 
-namespace vantorel {
+namespace vantorel::detail {
 namespace {
 
 bool is_dot_or_dot_dot(const wchar_t* name) {
@@ -47,89 +44,47 @@ private:
     bool pending_ = false;
 };
 
-enum class Kind { folder, link_to_folder, file, unreadable };
-
 // Folders with a reparse point (symbolic links, junctions) are links and
 // are never entered: following them can leave the tree or loop.
-Kind classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, FileStatus& status) {
+EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, FileStatus& status) {
     const bool is_link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return is_link ? Kind::link_to_folder : Kind::folder;
+        return is_link ? EntryClass::link_to_folder : EntryClass::folder;
     }
     if (!is_link) {
         status.size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         status.mtime = win::unix_seconds(entry.ftLastWriteTime);
-        return Kind::file;
+        return EntryClass::file;
     }
     // A link to a file: read the target's status.
     const win::Handle target = win::open_for_status(join_path(folder, entry.cFileName));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!target.valid() || !::GetFileInformationByHandle(target.get(), &info)) {
-        return Kind::unreadable;
+        return EntryClass::unreadable;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return Kind::link_to_folder;
+        return EntryClass::link_to_folder;
     }
     status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.mtime = win::unix_seconds(info.ftLastWriteTime);
-    return Kind::file;
+    return EntryClass::file;
 }
 
 }  // namespace
 
-void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_token stop) {
-    std::vector<NativeString> pending{root};
-    std::vector<NativeString> subfolders;
-    while (!pending.empty()) {
-        if (stop.stop_requested()) {
-            return;
-        }
-        const NativeString folder = std::move(pending.back());
-        pending.pop_back();
-        FolderReader reader(folder);
-        if (!reader.is_open()) {
-            continue;
-        }
-        subfolders.clear();
-        while (const WIN32_FIND_DATAW* entry = reader.next()) {
-            FileStatus status;
-            switch (classify(folder, *entry, status)) {
-                case Kind::file:
-                    visit(folder, NativeView(entry->cFileName), status);
-                    break;
-                case Kind::folder:
-                    subfolders.push_back(join_path(folder, entry->cFileName));
-                    break;
-                default:
-                    break;
-            }
-        }
-        std::move(subfolders.rbegin(), subfolders.rend(), std::back_inserter(pending));
-    }
-}
-
-std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path) {
-    FolderReader reader(path);
+// The listing itself carries sizes and times, so `with_status` costs nothing
+// extra here.
+bool read_folder(const NativeString& folder, bool, const EntrySink& sink) {
+    FolderReader reader(folder);
     if (!reader.is_open()) {
-        return std::nullopt;
+        return false;
     }
-    std::vector<FolderEntry> entries;
     while (const WIN32_FIND_DATAW* entry = reader.next()) {
-        FileStatus ignored;
-        EntryKind kind = EntryKind::other;
-        switch (classify(path, *entry, ignored)) {
-            case Kind::folder:
-                kind = EntryKind::folder;
-                break;
-            case Kind::link_to_folder:
-                kind = EntryKind::link_to_folder;
-                break;
-            default:
-                break;
-        }
-        entries.push_back({NativeString(entry->cFileName), kind});
+        FileStatus status;
+        const EntryClass kind = classify(folder, *entry, status);
+        sink(NativeView(entry->cFileName), kind, status);
     }
-    return entries;
+    return true;
 }
 
-}  // namespace vantorel
+}  // namespace vantorel::detail

@@ -24,9 +24,8 @@ std::string display_text(NativeView native) {
         return {};
     }
     // Unpaired surrogates become U+FFFD.
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, native.data(),
-                                           static_cast<int>(native.size()), nullptr, 0, nullptr,
-                                           nullptr);
+    const int size = ::WideCharToMultiByte(
+        CP_UTF8, 0, native.data(), static_cast<int>(native.size()), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(size), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, native.data(), static_cast<int>(native.size()), text.data(),
                           size, nullptr, nullptr);

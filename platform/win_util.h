@@ -14,7 +14,9 @@ namespace vantorel::win {
 
 // The system's text for `code` (GetLastError()), as UTF-8.
 std::string error_text(DWORD code);
-inline std::string last_error_text() { return error_text(::GetLastError()); }
+inline std::string last_error_text() {
+    return error_text(::GetLastError());
+}
 
 // A handle that closes itself.
 class Handle {
