@@ -53,6 +53,7 @@ QTabBar::tab { background: %bg_light%; color: %text_muted%; border: none;
 QTabBar::tab:selected { background: %bg_card%; color: %text%; margin: 0px; }
 QTreeView[look="list"] { background: %bg_light%; color: %text%; border: none;
                          font: 10pt "Inter"; }
+QTreeView[look="list"]::item { padding: 2px 0px; }
 QTreeView[look="list"]::item:selected { background: %primary%; color: white; }
 QTreeView[look="list"] QHeaderView { background: %bg_card%; border: none; }
 QTreeView[look="list"] QHeaderView::section { background: %bg_card%; color: %text%;
