@@ -4,6 +4,8 @@
 
 namespace vantorel {
 
-void AppContext::select_tab(int index) const { window.notebook->setCurrentIndex(index); }
+void AppContext::select_tab(int index) const {
+    window.notebook->setCurrentIndex(index);
+}
 
 }  // namespace vantorel

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/palette.h"
+#include "platform/qt/desktop_shell.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/ui_queue.h"
 
@@ -18,6 +19,7 @@ struct AppContext {
     const Palette& colors;
     MainWindow& window;
     Dialogs& dialogs;
+    DesktopShell& shell;
     const UiQueue& ui;
     std::stop_token stop;  // requested when the application goes away
 

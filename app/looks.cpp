@@ -53,6 +53,7 @@ QTabBar::tab { background: %bg_light%; color: %text_muted%; border: none;
 QTabBar::tab:selected { background: %bg_card%; color: %text%; margin: 0px; }
 QTreeView[look="list"] { background: %bg_light%; color: %text%; border: none;
                          font: 10pt "Inter"; }
+QTreeView[look="list"]::item { padding: 2px 0px; }
 QTreeView[look="list"]::item:selected { background: %primary%; color: white; }
 QTreeView[look="list"] QHeaderView { background: %bg_card%; border: none; }
 QTreeView[look="list"] QHeaderView::section { background: %bg_card%; color: %text%;
@@ -72,9 +73,9 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 }  // namespace
 
 QFont app_font(int points, bool bold) {
-    return font_with_fallbacks({QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC"),
-                                QStringLiteral("sans-serif")},
-                               points, bold, QFont::SansSerif);
+    return font_with_fallbacks(
+        {QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")},
+        points, bold, QFont::SansSerif);
 }
 
 QFont title_font() {
@@ -84,10 +85,10 @@ QFont title_font() {
 }
 
 QFont mono_font(int points) {
-    return font_with_fallbacks({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
-                                QStringLiteral("Noto Sans Mono CJK SC"),
-                                QStringLiteral("monospace")},
-                               points, false, QFont::TypeWriter);
+    return font_with_fallbacks(
+        {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+         QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace")},
+        points, false, QFont::TypeWriter);
 }
 
 ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x, int pad_y,
@@ -124,7 +125,8 @@ void apply_theme(QApplication& app, const Palette& colors) {
     app.setFont(app_font(10));
     QString sheet = QString::fromUtf8(kStyleSheet);
     for (const PaletteEntry& entry : Palette::kEntries) {
-        sheet.replace(QStringLiteral("%") + QString::fromLatin1(entry.key.data(), entry.key.size()) +
+        sheet.replace(QStringLiteral("%") +
+                          QString::fromLatin1(entry.key.data(), entry.key.size()) +
                           QStringLiteral("%"),
                       colors[entry.key]);
     }

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         vantorel::QtDialogs dialogs;
-        vantorel::VantorelV2 vantorel(dialogs);
+        vantorel::SystemShell shell;
+        vantorel::VantorelV2 vantorel(dialogs, shell);
         vantorel::apply_theme(app, vantorel.colors);
         status = vantorel.run();
         // Workers may still be running: end the process now rather than wait

@@ -1,17 +1,21 @@
 #include "app/vantorel_v2.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QPushButton>
 
 #include "analyses/view/empty_folders_controller.h"
 #include "analyses/view/large_files_controller.h"
+#include "analyses/view/stats_view.h"
+#include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
+#include "app/tab_index.h"
 
 namespace vantorel {
 
-VantorelV2::VantorelV2(Dialogs& dialogs)
+VantorelV2::VantorelV2(Dialogs& dialogs, DesktopShell& shell)
     : root_(std::make_unique<MainWindow>(colors)), ui_(std::make_unique<UiQueue>(this)) {
-    context_.reset(new AppContext{state_, colors, *root_, dialogs, *ui_, stop_.get_token()});
+    context_.reset(new AppContext{state_, colors, *root_, dialogs, shell, *ui_, stop_.get_token()});
     create_widgets();
 }
 
@@ -28,6 +32,11 @@ int VantorelV2::run() {
 }
 
 void VantorelV2::create_widgets() {
+    files_view_ = std::make_unique<FilesView>(*context_);
+    files_view_->create_files_view(root_->tabs[kTabFiles]);
+    stats_view_ = std::make_unique<StatsView>(*context_);
+    stats_view_->create_stats_view(root_->tabs[kTabStats]);
+
     scan_ = std::make_unique<ScanController>(*context_, [this] { refresh_catalogue_views(); });
     connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
     connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
@@ -39,6 +48,9 @@ void VantorelV2::create_widgets() {
             [this] { empty_folders_->find_empty_folders(); });
 }
 
-void VantorelV2::refresh_catalogue_views() {}
+void VantorelV2::refresh_catalogue_views() {
+    files_view_->update_files_view();
+    stats_view_->update_stats_view();
+}
 
 }  // namespace vantorel

@@ -13,15 +13,17 @@
 
 namespace vantorel {
 
+class FilesView;
 class ScanController;
+class StatsView;
 class LargeFilesController;
 class EmptyFoldersController;
 
 class VantorelV2 : public QObject {
     Q_OBJECT
 public:
-    // `dialogs` must outlive the application (tests pass a scripted fake).
-    explicit VantorelV2(Dialogs& dialogs);
+    // `dialogs` and `shell` must outlive the application (tests pass fakes).
+    VantorelV2(Dialogs& dialogs, DesktopShell& shell);
     ~VantorelV2() override;
 
     // Shows the main window and runs the event loop until it is closed.
@@ -30,6 +32,8 @@ public:
     MainWindow& root() { return *root_; }
     AppState& state() { return state_; }
     ScanController& scan() { return *scan_; }
+    FilesView& files_view() { return *files_view_; }
+    StatsView& stats_view() { return *stats_view_; }
 
     const Palette colors{};
 
@@ -43,6 +47,8 @@ private:
     std::unique_ptr<UiQueue> ui_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<ScanController> scan_;
+    std::unique_ptr<FilesView> files_view_;
+    std::unique_ptr<StatsView> stats_view_;
     std::unique_ptr<LargeFilesController> large_files_;
     std::unique_ptr<EmptyFoldersController> empty_folders_;
 };

@@ -4,12 +4,9 @@
 #include <iostream>
 
 #include "catalogue/core/scan_texts.h"
+#include "platform/console.h"
 #include "platform/file_status.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace vantorel::cli {
 
@@ -28,9 +25,7 @@ void print_error(std::string_view text) {
 }
 
 std::ostream& binary_stdout() {
-#ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    set_binary_stdout();
     std::ios::sync_with_stdio(false);
     return std::cout;
 }

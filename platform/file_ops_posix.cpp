@@ -9,7 +9,9 @@
 namespace vantorel {
 namespace {
 
-OpError last_error() { return std::string(std::strerror(errno)); }
+OpError last_error() {
+    return std::string(std::strerror(errno));
+}
 
 }  // namespace
 

@@ -24,8 +24,8 @@ struct FileStatus {
 
 // Called for each file: the folder being walked (as typed, joined with the
 // names below it), the entry's name and its status read following links.
-using FileVisitor = std::function<void(const NativeString& folder, NativeView name,
-                                       const FileStatus& status)>;
+using FileVisitor =
+    std::function<void(const NativeString& folder, NativeView name, const FileStatus& status)>;
 
 // Visits the files below `root` top-down: a folder's files in listing order,
 // then its subfolders in listing order (depth-first pre-order). Every entry
@@ -48,11 +48,6 @@ struct FolderEntry {
 // The entries of one folder in listing order ("." and ".." left out), or
 // nothing when it cannot be listed.
 std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path);
-
-// The folders and links to folders of one folder in listing order, or
-// nothing when it cannot be listed. Cheaper than `list_folder` on folders
-// full of files: only links and entries of unknown type need a status.
-std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path);
 
 // Whether a folder has no entry at all (hidden ones count as entries); nothing
 // when it cannot be listed. Reads no further than the first entry.

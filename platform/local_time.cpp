@@ -67,7 +67,8 @@ TimeText LocalTimeFormatter::format(std::int64_t unix_seconds) {
 
 TimeText local_time_now() {
     using namespace std::chrono;
-    return format_local_time(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return format_local_time(
+        duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace vantorel

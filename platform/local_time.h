@@ -16,7 +16,9 @@ namespace vantorel {
 // "YYYY-MM-DD HH:MM:SS", fixed width, no terminator.
 using TimeText = std::array<char, 19>;
 
-inline std::string to_string(const TimeText& text) { return std::string(text.data(), text.size()); }
+inline std::string to_string(const TimeText& text) {
+    return std::string(text.data(), text.size());
+}
 
 class LocalTimeFormatter {
 public:

@@ -22,12 +22,16 @@ std::size_t utf8_sequence_length(std::string_view s) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
     } else {
         return 0;
     }
@@ -102,7 +106,17 @@ std::string display_text(NativeView native) {
     return text;
 }
 
-NativeString native_from_utf8(std::string_view text) { return NativeString(text); }
+std::string_view display_view(NativeView native, std::string& scratch) {
+    if (is_valid_utf8(native)) {
+        return native;
+    }
+    scratch = display_text(native);
+    return scratch;
+}
+
+NativeString native_from_utf8(std::string_view text) {
+    return NativeString(text);
+}
 
 #endif
 

@@ -28,6 +28,10 @@ NativeString join_path(NativeView dir, NativeView name);
 // UTF-8 become U+FFFD; valid names come back unchanged.
 std::string display_text(NativeView native);
 
+// Like display_text, but returns `native` itself when it needs no change and
+// otherwise converts into `scratch`: lets writers avoid a copy per name.
+std::string_view display_view(NativeView native, std::string& scratch);
+
 // The native form of a UTF-8 text typed or chosen by the user.
 NativeString native_from_utf8(std::string_view text);
 

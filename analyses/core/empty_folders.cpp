@@ -10,9 +10,20 @@ namespace {
 // and the next one to walk into.
 struct OpenFolder {
     NativeString path;
-    std::vector<FolderEntry> subfolders;
+    std::vector<FolderEntry> subfolders;  // folders and links to folders
     std::size_t next = 0;
 };
+
+// The folders and links to folders of `path`, or nothing when it cannot be
+// listed. Files are dropped at once: a folder may hold many of them.
+std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path) {
+    auto entries = list_folder(path);
+    if (entries) {
+        std::erase_if(*entries,
+                      [](const FolderEntry& entry) { return entry.kind == EntryKind::other; });
+    }
+    return entries;
+}
 
 void report_empty_subfolders(const OpenFolder& folder, const EmptyFolderVisitor& found) {
     for (const FolderEntry& entry : folder.subfolders) {

@@ -7,16 +7,32 @@ namespace vantorel {
 void Catalogue::clear() {
     std::lock_guard lock(mutex_);
     records_.clear();
+    changed();
 }
 
 void Catalogue::append(RecordPtr record) {
     std::lock_guard lock(mutex_);
     records_.push_back(std::move(record));
+    changed();
+}
+
+void Catalogue::changed() {
+    if (cached_) {
+        cached_.reset();
+    }
 }
 
 std::vector<RecordPtr> Catalogue::snapshot() const {
     std::lock_guard lock(mutex_);
     return records_;
+}
+
+SharedRecords Catalogue::shared_snapshot() const {
+    std::lock_guard lock(mutex_);
+    if (!cached_) {
+        cached_ = std::make_shared<const RecordList>(records_);
+    }
+    return cached_;
 }
 
 std::size_t Catalogue::size() const {
@@ -26,7 +42,12 @@ std::size_t Catalogue::size() const {
 
 std::size_t Catalogue::remove_path(const NativeString& path) {
     std::lock_guard lock(mutex_);
-    return std::erase_if(records_, [&](const RecordPtr& r) { return r->path == path; });
+    const std::size_t removed =
+        std::erase_if(records_, [&](const RecordPtr& r) { return r->path == path; });
+    if (removed > 0) {
+        changed();
+    }
+    return removed;
 }
 
 std::uint64_t total_size(const std::vector<RecordPtr>& records) {

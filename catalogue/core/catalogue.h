@@ -11,6 +11,10 @@
 
 namespace vantorel {
 
+using RecordList = std::vector<RecordPtr>;
+// An immutable copy of the catalogue that views can hold while it changes.
+using SharedRecords = std::shared_ptr<const RecordList>;
+
 class Catalogue {
 public:
     void clear();
@@ -18,6 +22,10 @@ public:
 
     // A copy of the records in catalogue order, taken under the lock.
     std::vector<RecordPtr> snapshot() const;
+    // The same as a shared, immutable copy. Asking again while nothing has
+    // changed returns the same copy, so repeated filtering of a large
+    // catalogue does not copy it each time.
+    SharedRecords shared_snapshot() const;
     std::size_t size() const;
     bool empty() const { return size() == 0; }
 
@@ -26,7 +34,10 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    void changed();  // drops the cached copy; call with the lock held
+
     std::vector<RecordPtr> records_;
+    mutable SharedRecords cached_;
 };
 
 // Sum of the records' sizes in bytes.

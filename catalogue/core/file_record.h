@@ -14,12 +14,12 @@
 namespace vantorel {
 
 struct FileRecord {
-    NativeString path;             // exact native path; the file's identity
-    std::uint32_t name_offset{};   // where the name starts inside `path`
+    NativeString path;            // exact native path; the file's identity
+    std::uint32_t name_offset{};  // where the name starts inside `path`
     FileType type{FileType::other};
-    std::string ext;               // lower-cased extension with its dot, or empty
-    std::uint64_t size{};          // bytes, from the status following links
-    TimeText mtime{};              // local modification time
+    std::string ext;       // lower-cased extension with its dot, or empty
+    std::uint64_t size{};  // bytes, from the status following links
+    TimeText mtime{};      // local modification time
 
     NativeView native_name() const { return NativeView(path).substr(name_offset); }
     std::string name() const { return display_text(native_name()); }

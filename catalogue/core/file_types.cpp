@@ -13,12 +13,11 @@ constexpr std::array kVideo = {".mp4"sv, ".avi"sv, ".mkv"sv, ".mov"sv,
                                ".wmv"sv, ".flv"sv, ".m4v"sv, ".webm"sv};
 constexpr std::array kAudio = {".mp3"sv, ".wav"sv, ".flac"sv, ".m4a"sv,
                                ".aac"sv, ".ogg"sv, ".wma"sv};
-constexpr std::array kDocument = {".doc"sv,  ".docx"sv, ".pdf"sv, ".txt"sv, ".xlsx"sv,
-                                  ".xls"sv,  ".ppt"sv,  ".pptx"sv, ".md"sv};
+constexpr std::array kDocument = {".doc"sv, ".docx"sv, ".pdf"sv,  ".txt"sv, ".xlsx"sv,
+                                  ".xls"sv, ".ppt"sv,  ".pptx"sv, ".md"sv};
 constexpr std::array kArchive = {".zip"sv, ".rar"sv, ".7z"sv, ".tar"sv, ".gz"sv, ".bz2"sv};
-constexpr std::array kCode = {".py"sv, ".js"sv,   ".java"sv, ".c"sv,    ".cpp"sv,
-                              ".h"sv,  ".cs"sv,   ".go"sv,   ".rs"sv,   ".html"sv,
-                              ".css"sv, ".json"sv, ".xml"sv};
+constexpr std::array kCode = {".py"sv, ".js"sv, ".java"sv, ".c"sv,   ".cpp"sv,  ".h"sv,  ".cs"sv,
+                              ".go"sv, ".rs"sv, ".html"sv, ".css"sv, ".json"sv, ".xml"sv};
 
 // The picture icon carries the variation selector U+FE0F.
 const std::array<FileTypeInfo, 7> kTable = {{
@@ -33,7 +32,9 @@ const std::array<FileTypeInfo, 7> kTable = {{
 
 }  // namespace
 
-std::span<const FileTypeInfo> file_types() { return kTable; }
+std::span<const FileTypeInfo> file_types() {
+    return kTable;
+}
 
 FileType get_file_type(std::string_view ext) {
     for (const FileTypeInfo& info : kTable) {
@@ -45,8 +46,12 @@ FileType get_file_type(std::string_view ext) {
     return FileType::other;
 }
 
-std::string_view type_name(FileType type) { return kTable[static_cast<std::size_t>(type)].name; }
+std::string_view type_name(FileType type) {
+    return kTable[static_cast<std::size_t>(type)].name;
+}
 
-std::string_view type_icon(FileType type) { return kTable[static_cast<std::size_t>(type)].icon; }
+std::string_view type_icon(FileType type) {
+    return kTable[static_cast<std::size_t>(type)].icon;
+}
 
 }  // namespace vantorel

@@ -16,6 +16,8 @@ std::string scan_complete(std::size_t count, std::uint64_t total_bytes) {
     return "扫描完成 | " + catalogue_summary(count, total_bytes);
 }
 
-std::string scan_failed(const std::string& error) { return "扫描失败：" + error; }
+std::string scan_failed(const std::string& error) {
+    return "扫描失败：" + error;
+}
 
 }  // namespace vantorel::texts

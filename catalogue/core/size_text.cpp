@@ -9,8 +9,8 @@ namespace {
 
 std::string fixed_two(double value, std::string_view unit) {
     std::array<char, 400> buffer;
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, 2);
     std::string text(buffer.data(), result.ptr);
     text.push_back(' ');
     text.append(unit);

@@ -1,7 +1,7 @@
 #include "catalogue/view/scan_controller.h"
 
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <thread>
 
 #include "catalogue/core/folder_scan.h"
@@ -25,13 +25,15 @@ void ScanController::browse_folder() {
 
 void ScanController::scan_files() {
     if (ctx_.state.is_scanning) {
-        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"), qstring(texts::kScanRunning));
+        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
+                                  qstring(texts::kScanRunning));
         return;
     }
     const QString text = ctx_.window.path_entry->text();  // used exactly as typed
     const NativeString root = native_from_qstring(text);
     if (text.isEmpty() || !path_exists(root)) {
-        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"), qstring(texts::kInvalidFolder));
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                qstring(texts::kInvalidFolder));
         return;
     }
     ctx_.state.current_path = text;

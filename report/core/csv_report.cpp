@@ -8,8 +8,17 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kHeader = "文件名,类型,大小(字节),大小,修改时间,路径\r\n";
 
-void append_row(std::string& row, const FileRecord& record) {
-    append_csv_field(row, record.name());
+bool needs_quotes(std::string_view field) {
+    for (char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void append_row(std::string& row, const FileRecord& record, std::string& scratch) {
+    append_csv_field(row, display_view(record.native_name(), scratch));
     row.push_back(',');
     append_csv_field(row, record.type_text());
     row.push_back(',');
@@ -19,14 +28,14 @@ void append_row(std::string& row, const FileRecord& record) {
     row.push_back(',');
     row.append(record.mtime.data(), record.mtime.size());
     row.push_back(',');
-    append_csv_field(row, record.path_text());
+    append_csv_field(row, display_view(record.path, scratch));
     row.append("\r\n");
 }
 
 }  // namespace
 
 void append_csv_field(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!needs_quotes(field)) {
         out.append(field);
         return;
     }
@@ -42,10 +51,10 @@ void append_csv_field(std::string& out, std::string_view field) {
 
 void write_csv_report(std::ostream& out, const std::vector<RecordPtr>& records) {
     out << kByteOrderMark << kHeader;
-    std::string row;
+    std::string row, scratch;
     for (const RecordPtr& record : records) {
         row.clear();
-        append_row(row, *record);
+        append_row(row, *record, scratch);
         out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
 }

@@ -40,9 +40,15 @@ TEST(SplitExtension, FollowsTheDotRule) {
     const struct {
         std::string_view name, stem, ext;
     } cases[] = {
-        {"photo.JPG", "photo", ".JPG"}, {"a.tar.gz", "a.tar", ".gz"}, {".bashrc", ".bashrc", ""},
-        {"notes.", "notes", "."},       {"a..b", "a.", ".b"},         {"...", "...", ""},
-        {"", "", ""},                   {"..x.y", "..x", ".y"},       {"README", "README", ""},
+        {"photo.JPG", "photo", ".JPG"},
+        {"a.tar.gz", "a.tar", ".gz"},
+        {".bashrc", ".bashrc", ""},
+        {"notes.", "notes", "."},
+        {"a..b", "a.", ".b"},
+        {"...", "...", ""},
+        {"", "", ""},
+        {"..x.y", "..x", ".y"},
+        {"README", "README", ""},
     };
     for (const auto& c : cases) {
         const auto parts = split_extension(c.name);
@@ -56,9 +62,9 @@ TEST(FileTypes, LookUpInTableOrder) {
         std::string_view ext;
         std::string_view type;
     } cases[] = {
-        {".jpg", "图片"}, {".svg", "图片"},   {".mkv", "视频"}, {".flac", "音频"},
-        {".txt", "文档"}, {".md", "文档"},    {".7z", "压缩包"}, {".json", "代码"},
-        {".xml", "代码"}, {".JPG", "其他"},   {"", "其他"},     {".", "其他"},
+        {".jpg", "图片"}, {".svg", "图片"}, {".mkv", "视频"},  {".flac", "音频"},
+        {".txt", "文档"}, {".md", "文档"},  {".7z", "压缩包"}, {".json", "代码"},
+        {".xml", "代码"}, {".JPG", "其他"}, {"", "其他"},      {".", "其他"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(type_name(get_file_type(c.ext)), c.type) << c.ext;

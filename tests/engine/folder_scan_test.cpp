@@ -119,7 +119,8 @@ TEST(FolderScan, KeepsTheFolderTextAsTyped) {
     const std::string typed = tree.path("link/../photos");
     const auto paths = scanned_paths(typed);
     ASSERT_EQ(paths, std::vector<std::string>{typed + "/kept.jpg"});
-    struct stat by_record {}, real {};
+    struct stat by_record {
+    }, real{};
     ASSERT_EQ(::stat(paths[0].c_str(), &by_record), 0);
     ASSERT_EQ(::stat(tree.path("real/photos/kept.jpg").c_str(), &real), 0);
     EXPECT_EQ(by_record.st_ino, real.st_ino);

@@ -92,11 +92,11 @@ TEST(HostileTree, LinksAreNeverFollowedIntoFolders) {
     TempTree tree;
     tree.file("target/inside.txt", "abc");
     tree.file("plain.txt", "12");
-    tree.symlink(tree.path("target"), "dir_link");              // link to a folder
-    tree.symlink(tree.path("plain.txt"), "file_link");          // link to a file: a file
-    tree.symlink(tree.path("nowhere"), "dangling");             // skipped
-    tree.symlink(tree.path("loop"), "loop");                    // ELOOP: skipped
-    tree.symlink(tree.path("."), "target/back_to_root");        // would cycle if followed
+    tree.symlink(tree.path("target"), "dir_link");        // link to a folder
+    tree.symlink(tree.path("plain.txt"), "file_link");    // link to a file: a file
+    tree.symlink(tree.path("nowhere"), "dangling");       // skipped
+    tree.symlink(tree.path("loop"), "loop");              // ELOOP: skipped
+    tree.symlink(tree.path("."), "target/back_to_root");  // would cycle if followed
     EXPECT_EQ(scanned(tree.root()),
               (std::set<std::string>{"plain.txt", "file_link", "target/inside.txt"}));
 

@@ -15,9 +15,9 @@ TEST(DisplayText, ReplacesOnlyUndecodableBytes) {
         {"plain.txt", "plain.txt"},
         {"照片🎉.jpg", "照片🎉.jpg"},
         {"bad\xFF.txt", "bad\uFFFD.txt"},
-        {"\xC3(", "\uFFFD("},               // truncated sequence
+        {"\xC3(", "\uFFFD("},                    // truncated sequence
         {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
-        {"\xC0\xAF", "\uFFFD\uFFFD"},        // overlong slash
+        {"\xC0\xAF", "\uFFFD\uFFFD"},            // overlong slash
     };
     for (const auto& c : cases) {
         EXPECT_EQ(display_text(c.native), c.shown) << c.native;

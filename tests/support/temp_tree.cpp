@@ -26,7 +26,9 @@ TempTree::TempTree() {
     root_ = pattern;
 }
 
-TempTree::~TempTree() { remove_tree(root_); }
+TempTree::~TempTree() {
+    remove_tree(root_);
+}
 
 std::string TempTree::path(std::string_view relative) const {
     return relative.empty() ? root_ : root_ + "/" + std::string(relative);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/vantorel_v2.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace vantorel::testing {
@@ -30,7 +31,8 @@ inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000)
 
 struct AppHarness {
     ScriptedDialogs dialogs;
-    std::unique_ptr<VantorelV2> app = std::make_unique<VantorelV2>(dialogs);
+    RecordingShell shell;
+    std::unique_ptr<VantorelV2> app = std::make_unique<VantorelV2>(dialogs, shell);
 
     MainWindow& window() { return app->root(); }
     QString status() { return window().status_bar->text(); }

@@ -10,7 +10,9 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
     TempTree tree;

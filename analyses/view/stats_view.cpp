@@ -1,0 +1,60 @@
+#include "analyses/view/stats_view.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "analyses/core/type_stats.h"
+#include "app/looks.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+namespace {
+
+QTextCharFormat style_format(TextStyle style, const Palette& colors) {
+    QTextCharFormat format;
+    switch (style) {
+        case TextStyle::title:
+            format.setForeground(colors.color("primary"));
+            format.setFont(app_font(16, true));
+            break;
+        case TextStyle::header:
+            format.setForeground(colors.color("success"));
+            format.setFont(app_font(13, true));
+            break;
+        case TextStyle::value:
+        case TextStyle::none:
+            format.setForeground(colors.color("text"));
+            format.setFont(app_font(11));
+            break;
+    }
+    return format;
+}
+
+}  // namespace
+
+StatsView::StatsView(const AppContext& context) : ctx_(context) {}
+
+void StatsView::create_stats_view(QWidget* parent) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(20, 15, 20, 15);
+    stats_text = new QTextEdit;
+    stats_text->setObjectName(QStringLiteral("stats_text"));
+    stats_text->setFont(app_font(11));
+    stats_text->setFrameShape(QFrame::NoFrame);
+    stats_text->setLineWrapMode(QTextEdit::WidgetWidth);
+    stats_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    stats_text->document()->setDocumentMargin(20);
+    layout->addWidget(stats_text);
+}
+
+void StatsView::update_stats_view() {
+    stats_text->clear();
+    QTextCursor cursor(stats_text->document());
+    for (const StyledText& piece : stats_document(ctx_.state.files_data->snapshot())) {
+        cursor.insertText(qstring(piece.text), style_format(piece.style, ctx_.colors));
+    }
+    stats_text->moveCursor(QTextCursor::Start);  // show the title, not the last line
+}
+
+}  // namespace vantorel

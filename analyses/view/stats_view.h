@@ -1,0 +1,25 @@
+#pragma once
+// Tab 4, "类型统计": count, size, share and a bar per type category.
+
+#include "app/app_context.h"
+
+class QTextEdit;
+class QWidget;
+
+namespace vantorel {
+
+class StatsView {
+public:
+    explicit StatsView(const AppContext& context);
+
+    void create_stats_view(QWidget* parent);
+    // Rebuilds the text from the catalogue; run by the scan completion only.
+    void update_stats_view();
+
+    QTextEdit* stats_text = nullptr;
+
+private:
+    const AppContext& ctx_;
+};
+
+}  // namespace vantorel

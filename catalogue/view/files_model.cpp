@@ -1,0 +1,72 @@
+#include "catalogue/view/files_model.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "catalogue/core/size_text.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+
+void FilesModel::set_rows(SharedRecords source, std::vector<std::uint32_t> rows) {
+    beginResetModel();
+    source_ = std::move(source);
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void FilesModel::set_all(SharedRecords source) {
+    std::vector<std::uint32_t> rows(source->size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    set_rows(std::move(source), std::move(rows));
+}
+
+void FilesModel::remove_path(const NativeString& path) {
+    // Back to front, so earlier row numbers stay valid while removing.
+    for (int row = rowCount() - 1; row >= 0; --row) {
+        if (record_at(row)->path == path) {
+            beginRemoveRows({}, row, row);
+            rows_.erase(rows_.begin() + row);
+            endRemoveRows();
+        }
+    }
+}
+
+int FilesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int FilesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant FilesModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    const FileRecord& record = *record_at(index.row());
+    switch (index.column()) {
+        case kName:
+            return display_qstring(record.native_name());
+        case kType:
+            return qstring(record.type_text());
+        case kSize:
+            return qstring(format_size(static_cast<double>(record.size)));
+        case kMtime:
+            return QString::fromLatin1(record.mtime.data(), record.mtime.size());
+        case kPath:
+            return display_qstring(record.path);
+        default:
+            return QString();
+    }
+}
+
+QVariant FilesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    static const char* const kHeadings[] = {"✓", "文件名", "类型", "大小", "修改时间", "路径"};
+    return QString::fromUtf8(kHeadings[section]);
+}
+
+}  // namespace vantorel

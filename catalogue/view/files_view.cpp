@@ -1,0 +1,210 @@
+#include "catalogue/view/files_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "app/looks.h"
+#include "catalogue/core/name_filter.h"
+#include "platform/file_ops.h"
+#include "platform/qt/native_qstring.h"
+#include "platform/shell_open.h"
+
+namespace vantorel {
+namespace {
+
+constexpr int kColumnWidths[] = {30, 250, 100, 120, 180, 450};
+
+}  // namespace
+
+FilesView::FilesView(const AppContext& context) : ctx_(context) {}
+
+void FilesView::create_files_view(QWidget* parent) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(create_toolbar());
+
+    files_tree = new QTreeView;
+    files_tree->setObjectName(QStringLiteral("files_tree"));
+    apply_list_style(files_tree);
+    files_tree->setModel(&model_);
+    files_tree->setRootIsDecorated(false);
+    files_tree->setUniformRowHeights(true);  // lets a million rows lay out at once
+    files_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    files_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    files_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    files_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    files_tree->header()->setStretchLastSection(false);
+    for (int column = 0; column < FilesModel::kColumnCount; ++column) {
+        files_tree->setColumnWidth(column, kColumnWidths[column]);
+    }
+    files_tree->viewport()->installEventFilter(this);
+    connect(files_tree, &QTreeView::doubleClicked, this, [this] { open_file_from_tree(); });
+
+    auto* list_area = new QWidget;
+    auto* list_layout = new QVBoxLayout(list_area);
+    list_layout->setContentsMargins(20, 0, 20, 15);
+    list_layout->addWidget(files_tree);
+    layout->addWidget(list_area, 1);
+}
+
+QWidget* FilesView::create_toolbar() {
+    auto* toolbar = new QWidget;
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(20, 15, 20, 15);
+    row->setSpacing(0);
+
+    auto* label = new QLabel(QStringLiteral("搜索"));
+    label->setFont(app_font(10, true));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(ctx_.colors["text"]));
+    row->addWidget(label);
+    row->addSpacing(10);
+    search_entry = new QLineEdit;
+    search_entry->setObjectName(QStringLiteral("search_entry"));
+    search_entry->setFont(app_font(10));
+    search_entry->setFrame(false);
+    search_entry->setTextMargins(4, 6, 4, 6);
+    search_entry->installEventFilter(this);
+    row->addWidget(search_entry, 1);
+    row->addSpacing(10);
+
+    const struct {
+        QPushButton** button;
+        const char* text;
+        QString colour, pressed;
+    } buttons[] = {
+        {&rename_button, "✎ 重命名", ctx_.colors["primary"], ctx_.colors["primary_dark"]},
+        {&copy_button, "⎘ 复制", ctx_.colors["success"], fixed_colours::kGreenPressed},
+        {&delete_button, "✕ 删除", ctx_.colors["danger"], fixed_colours::kRedPressed},
+    };
+    for (const auto& spec : buttons) {
+        if (spec.button != &rename_button) {
+            row->addSpacing(5);
+        }
+        *spec.button = new QPushButton(QString::fromUtf8(spec.text));
+        style_button(*spec.button, action_look(spec.colour, spec.pressed, 12, 6, 9));
+        row->addWidget(*spec.button);
+    }
+    return toolbar;
+}
+
+bool FilesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_entry && event->type() == QEvent::KeyRelease) {
+        filter_files();
+    } else if (files_tree != nullptr && watched == files_tree->viewport() &&
+               event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            show_context_menu(mouse->position().toPoint());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FilesView::update_files_view() {
+    model_.set_all(ctx_.state.files_data->shared_snapshot());
+}
+
+void FilesView::filter_files() {
+    const std::string needle = search_needle(search_entry->text().toStdString());
+    SharedRecords records = ctx_.state.files_data->shared_snapshot();
+    std::vector<std::uint32_t> rows = filter_by_name(*records, needle);
+    model_.set_rows(std::move(records), std::move(rows));
+}
+
+void FilesView::show_context_menu(const QPoint& viewport_pos) {
+    const QModelIndex index = files_tree->indexAt(viewport_pos);
+    if (!index.isValid()) {
+        return;
+    }
+    files_tree->selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    files_tree->setCurrentIndex(index);
+
+    auto* menu = new QMenu(files_tree);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("打开文件"), this, [this] { open_file_from_tree(); });
+    menu->addAction(QStringLiteral("打开所在文件夹"), this, [this] { open_folder(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("复制路径"), this, [this] { copy_path(); });
+    menu->addAction(QStringLiteral("删除文件"), this, [this] { delete_file(); });
+    context_menu_ = menu;
+    menu->popup(files_tree->viewport()->mapToGlobal(viewport_pos));
+}
+
+RecordPtr FilesView::first_selected() const {
+    const QModelIndexList rows = files_tree->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return nullptr;
+    }
+    const auto first = std::min_element(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row() < b.row(); });
+    return model_.record_at(first->row());
+}
+
+void FilesView::open_file_from_tree() {
+    const RecordPtr record = first_selected();
+    if (!record) {
+        return;
+    }
+    if (const OpError error = ctx_.shell.open(record->path)) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                QStringLiteral("无法打开文件：") + qstring(*error));
+    }
+}
+
+void FilesView::open_folder() {
+    const RecordPtr record = first_selected();
+    if (!record) {
+        return;
+    }
+    if (const OpError error = ctx_.shell.open(parent_folder(record->path))) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                QStringLiteral("无法打开文件夹：") + qstring(*error));
+    }
+}
+
+void FilesView::copy_path() {
+    const RecordPtr record = first_selected();
+    if (!record) {
+        return;
+    }
+    const QString path = display_qstring(record->path);
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(path);
+    ctx_.set_status(QStringLiteral("已复制路径: ") + path);
+}
+
+void FilesView::delete_file() {
+    const RecordPtr record = first_selected();
+    if (!record) {
+        return;
+    }
+    const QString name = display_qstring(record->native_name());
+    if (!ctx_.dialogs.ask_yes_no(
+            &ctx_.window, QStringLiteral("确认删除"),
+            QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
+        return;
+    }
+    if (const OpError error = vantorel::delete_file(record->path)) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                QStringLiteral("删除失败：") + qstring(*error));
+        return;
+    }
+    model_.remove_path(record->path);
+    ctx_.state.files_data->remove_path(record->path);
+    ctx_.set_status(QStringLiteral("已删除: ") + name);
+}
+
+}  // namespace vantorel

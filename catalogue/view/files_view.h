@@ -1,0 +1,57 @@
+#pragma once
+// Tab 0, "所有文件": the catalogue as a list, filtered by name while typing,
+// with per-file actions in a pop-up menu and on double click.
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+#include "app/app_context.h"
+#include "catalogue/view/files_model.h"
+
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTreeView;
+
+namespace vantorel {
+
+class FilesView : public QObject {
+    Q_OBJECT
+public:
+    explicit FilesView(const AppContext& context);
+
+    // Builds the tab inside `parent`.
+    void create_files_view(QWidget* parent);
+
+    void update_files_view();
+    void filter_files();
+    void show_context_menu(const QPoint& viewport_pos);
+    void open_file_from_tree();
+    void open_folder();
+    void copy_path();
+    void delete_file();
+
+    QLineEdit* search_entry = nullptr;
+    QTreeView* files_tree = nullptr;
+    QPushButton* rename_button = nullptr;
+    QPushButton* copy_button = nullptr;
+    QPushButton* delete_button = nullptr;
+    FilesModel& model() { return model_; }
+    // The menu opened by the last right click, while it is open.
+    QMenu* context_menu() const { return context_menu_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* create_toolbar();
+    // The record of the first selected row in list order, if any.
+    RecordPtr first_selected() const;
+
+    const AppContext& ctx_;
+    FilesModel model_;
+    QPointer<QMenu> context_menu_;
+};
+
+}  // namespace vantorel

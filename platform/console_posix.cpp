@@ -1,0 +1,17 @@
+#include <unistd.h>
+
+#include "platform/console.h"
+
+namespace vantorel {
+
+std::vector<std::string> utf8_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void set_binary_stdout() {}
+
+bool stderr_is_terminal() {
+    return ::isatty(STDERR_FILENO) != 0;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,26 @@
+#pragma once
+// The one platform-specific step of every walk: reading one folder's
+// entries, classified, in listing order.
+
+#include <functional>
+
+#include "platform/folder_walk.h"
+
+namespace vantorel::detail {
+
+enum class EntryClass {
+    folder,          // a real folder
+    link_to_folder,  // a link whose target is a folder
+    file,            // any other entry whose status could be read
+    unreadable,      // dangling link, link loop, or gone meanwhile
+};
+
+using EntrySink = std::function<void(NativeView name, EntryClass kind, const FileStatus& status)>;
+
+// Calls `sink` for each entry of `folder` ("." and ".." left out). The status
+// is read (following links) only when `with_status` is set; otherwise files
+// come with an empty status and plain files cost no extra call. Returns false
+// when the folder cannot be listed.
+bool read_folder(const NativeString& folder, bool with_status, const EntrySink& sink);
+
+}  // namespace vantorel::detail

@@ -1,0 +1,102 @@
+#include "platform/folder_reader.h"
+#include "platform/win_util.h"
+
+namespace vantorel::detail {
+namespace {
+
+bool is_dot_or_dot_dot(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+// One folder's listing; the search handle closes with it.
+class FolderReader {
+public:
+    explicit FolderReader(const NativeString& folder) {
+        const NativeString pattern = join_path(folder, L"*");
+        handle_ = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data_,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        pending_ = handle_ != INVALID_HANDLE_VALUE;
+    }
+    ~FolderReader() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::FindClose(handle_);
+        }
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    const WIN32_FIND_DATAW* next() {
+        while (pending_) {
+            current_ = data_;
+            pending_ = ::FindNextFileW(handle_, &data_) != 0;
+            if (!is_dot_or_dot_dot(current_.cFileName)) {
+                return &current_;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data_{};
+    WIN32_FIND_DATAW current_{};
+    bool pending_ = false;
+};
+
+// Folders with a reparse point (symbolic links, junctions) are links and
+// are never entered: following them can leave the tree or loop.
+EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, FileStatus& status) {
+    const bool is_link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return is_link ? EntryClass::link_to_folder : EntryClass::folder;
+    }
+    if (!is_link) {
+        status.size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+        status.mtime = win::unix_seconds(entry.ftLastWriteTime);
+        return EntryClass::file;
+    }
+    // A link to a file: read the target's status.
+    const win::Handle target = win::open_for_status(join_path(folder, entry.cFileName));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!target.valid() || !::GetFileInformationByHandle(target.get(), &info)) {
+        return EntryClass::unreadable;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return EntryClass::link_to_folder;
+    }
+    status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.mtime = win::unix_seconds(info.ftLastWriteTime);
+    return EntryClass::file;
+}
+
+}  // namespace
+
+// The listing itself carries sizes and times, so `with_status` costs nothing
+// extra here.
+bool read_folder(const NativeString& folder, bool, const EntrySink& sink) {
+    FolderReader reader(folder);
+    if (!reader.is_open()) {
+        return false;
+    }
+    while (const WIN32_FIND_DATAW* entry = reader.next()) {
+        FileStatus status;
+        const EntryClass kind = classify(folder, *entry, status);
+        sink(NativeView(entry->cFileName), kind, status);
+    }
+    return true;
+}
+
+}  // namespace vantorel::detail
+
+namespace vantorel {
+
+std::optional<bool> is_empty_folder(const NativeString& path) {
+    detail::FolderReader reader(path);
+    if (!reader.is_open()) {
+        return std::nullopt;
+    }
+    return reader.next() == nullptr;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,68 @@
+#include "platform/native_path.h"
+#include "platform/win_util.h"
+
+namespace vantorel {
+
+NativeString join_path(NativeView dir, NativeView name) {
+    NativeString joined(dir);
+    if (!joined.empty() && joined.back() != L'\\' && joined.back() != L'/') {
+        joined.push_back(L'\\');
+    }
+    joined.append(name);
+    // The normal form on Windows uses backslashes; ".." is left alone so the
+    // path keeps naming the folder that was walked.
+    for (wchar_t& c : joined) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    return joined;
+}
+
+std::string display_text(NativeView native) {
+    if (native.empty()) {
+        return {};
+    }
+    // Unpaired surrogates become U+FFFD.
+    const int size = ::WideCharToMultiByte(
+        CP_UTF8, 0, native.data(), static_cast<int>(native.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, native.data(), static_cast<int>(native.size()), text.data(),
+                          size, nullptr, nullptr);
+    return text;
+}
+
+std::string_view display_view(NativeView native, std::string& scratch) {
+    scratch = display_text(native);
+    return scratch;
+}
+
+NativeString native_from_utf8(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    NativeString native(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), native.data(),
+                          size);
+    return native;
+}
+
+namespace win {
+
+std::string error_text(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer != nullptr ? buffer : L"", length);
+    ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) {
+        text.pop_back();
+    }
+    return display_text(text) + " (" + std::to_string(code) + ")";
+}
+
+}  // namespace win
+}  // namespace vantorel

@@ -1,0 +1,213 @@
+// Tab 0: the list after a scan, the search filter and the row actions.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeView>
+
+#include "analyses/view/stats_view.h"
+#include "catalogue/view/files_view.h"
+#include "tests/support/temp_tree.h"
+#include "tests/ui/app_harness.h"
+
+#include <QTextEdit>
+
+namespace vantorel::testing {
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+class FilesViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.file("photo.jpg", "12345");
+        tree.file("docs/Report.txt", "abc");
+        tree.file("docs/école.pdf", "z");
+        harness.window().show();
+        ASSERT_TRUE(harness.scan(qs(tree.root())));
+    }
+
+    FilesView& view() { return harness.app->files_view(); }
+    QTreeView* list() { return view().files_tree; }
+    int rows() { return view().model().rowCount(); }
+    QString cell(int row, int column) {
+        return view().model().index(row, column).data().toString();
+    }
+    int row_named(const QString& name) {
+        for (int row = 0; row < rows(); ++row) {
+            if (cell(row, FilesModel::kName) == name)
+                return row;
+        }
+        return -1;
+    }
+    QPoint row_center(int row) {
+        return list()->visualRect(view().model().index(row, FilesModel::kName)).center();
+    }
+    void right_click(const QPoint& pos) {
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, pos);
+    }
+    void select_row(int row) {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row_center(row));
+    }
+
+    TempTree tree;
+    AppHarness harness;
+};
+
+TEST_F(FilesViewTest, ScanListsEveryRecordWithItsColumns) {
+    QAbstractItemModelTester checker(&view().model());
+    ASSERT_EQ(rows(), 3);
+    const int photo = row_named("photo.jpg");
+    ASSERT_GE(photo, 0);
+    EXPECT_EQ(cell(photo, FilesModel::kTreeColumn), "");
+    EXPECT_EQ(cell(photo, FilesModel::kType), "图片");
+    EXPECT_EQ(cell(photo, FilesModel::kSize), "5.00 B");
+    EXPECT_EQ(cell(photo, FilesModel::kMtime).size(), 19);
+    EXPECT_EQ(cell(photo, FilesModel::kPath), qs(tree.path("photo.jpg")));
+    QStringList headings;
+    for (int c = 0; c < FilesModel::kColumnCount; ++c) {
+        headings << view().model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    EXPECT_EQ(headings, QStringList({"✓", "文件名", "类型", "大小", "修改时间", "路径"}));
+    EXPECT_EQ(list()->columnWidth(FilesModel::kPath), 450);
+}
+
+TEST_F(FilesViewTest, TypingFiltersByNameAndARescanListsEverything) {
+    QTest::keyClicks(view().search_entry, "REPORT");
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(cell(0, FilesModel::kName), "Report.txt");
+    view().search_entry->clear();
+    QTest::keyClicks(view().search_entry, "docs");  // only in paths
+    EXPECT_EQ(rows(), 0);
+    QTest::keyClicks(view().search_entry, "");
+    ASSERT_TRUE(harness.scan(qs(tree.root())));  // the text stays but is not applied
+    EXPECT_EQ(view().search_entry->text(), "docs");
+    EXPECT_EQ(rows(), 3);
+}
+
+TEST_F(FilesViewTest, RightClickOnARowSelectsItAndOpensTheMenu) {
+    select_row(0);
+    right_click(row_center(2));
+    QMenu* menu = view().context_menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        entries << (action->isSeparator() ? "-" : action->text());
+    }
+    EXPECT_EQ(entries, QStringList({"打开文件", "打开所在文件夹", "-", "复制路径", "删除文件"}));
+    const auto selected = list()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), 2);
+    menu->close();
+}
+
+TEST_F(FilesViewTest, RightClickBelowTheLastRowDoesNothing) {
+    select_row(1);
+    right_click(QPoint(100, list()->viewport()->height() - 5));
+    EXPECT_EQ(view().context_menu(), nullptr);
+    ASSERT_EQ(list()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list()->selectionModel()->selectedRows()[0].row(), 1);
+}
+
+TEST_F(FilesViewTest, DeleteAskedNoChangesNothing) {
+    const int row = row_named("photo.jpg");
+    select_row(row);
+    harness.dialogs.answers = {false};
+    view().delete_file();
+    ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+    EXPECT_EQ(harness.dialogs.shown[0].title, "确认删除");
+    EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除文件吗？\n\nphoto.jpg\n\n此操作不可撤销！");
+    EXPECT_TRUE(std::filesystem::exists(tree.path("photo.jpg")));
+    EXPECT_EQ(rows(), 3);
+}
+
+TEST_F(FilesViewTest, DeleteAskedYesRemovesFileRowAndRecordOnly) {
+    const QString header = harness.window().stats_label->text();
+    const QString stats = harness.app->stats_view().stats_text->toPlainText();
+    select_row(row_named("photo.jpg"));
+    harness.dialogs.answers = {true};
+    view().delete_file();
+    EXPECT_FALSE(std::filesystem::exists(tree.path("photo.jpg")));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(row_named("photo.jpg"), -1);
+    EXPECT_EQ(harness.app->state().files_data->size(), 2u);
+    EXPECT_EQ(harness.status(), "已删除: photo.jpg");
+    EXPECT_EQ(harness.window().stats_label->text(), header);  // until the next scan
+    EXPECT_EQ(harness.app->stats_view().stats_text->toPlainText(), stats);
+    EXPECT_TRUE(std::filesystem::exists(tree.path("docs/Report.txt")));
+}
+
+TEST_F(FilesViewTest, DeleteFailureReportsAndKeepsTheRow) {
+    select_row(row_named("photo.jpg"));
+    std::filesystem::remove(tree.path("photo.jpg"));  // gone behind our back
+    harness.dialogs.answers = {true};
+    view().delete_file();
+    ASSERT_EQ(harness.dialogs.shown.size(), 2u);
+    EXPECT_EQ(harness.dialogs.shown[1].kind, "error");
+    EXPECT_TRUE(harness.dialogs.shown[1].text.startsWith("删除失败："));
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(harness.app->state().files_data->size(), 3u);
+}
+
+TEST_F(FilesViewTest, CopyPathPutsThePathOnTheClipboard) {
+    select_row(row_named("école.pdf"));
+    view().copy_path();
+    const QString path = qs(tree.path("docs/école.pdf"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
+    EXPECT_EQ(harness.status(), "已复制路径: " + path);
+}
+
+TEST_F(FilesViewTest, OpenActionsUseTheShellAndReportFailures) {
+    const int row = row_named("Report.txt");
+    select_row(row);
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, row_center(row));
+    view().open_folder();
+    EXPECT_EQ(harness.shell.opened,
+              (std::vector<NativeString>{tree.path("docs/Report.txt"), tree.path("docs")}));
+
+    harness.shell.failure = "no handler";
+    view().open_file_from_tree();
+    view().open_folder();
+    ASSERT_EQ(harness.dialogs.shown.size(), 2u);
+    EXPECT_EQ(harness.dialogs.shown[0].text, "无法打开文件：no handler");
+    EXPECT_EQ(harness.dialogs.shown[1].text, "无法打开文件夹：no handler");
+}
+
+TEST_F(FilesViewTest, ActionsWithoutSelectionDoNothing) {
+    list()->clearSelection();
+    view().open_file_from_tree();
+    view().copy_path();
+    view().delete_file();
+    EXPECT_TRUE(harness.dialogs.shown.empty());
+    EXPECT_TRUE(harness.shell.opened.empty());
+}
+
+TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
+    // Two names that display alike; deleting one must leave the other.
+    TempTree tree;
+    const std::string first = tree.file("bad\xFF.txt", "1");
+    const std::string second = tree.file("bad\xFE.txt", "2");
+    AppHarness harness;
+    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    FilesView& view = harness.app->files_view();
+    const int row = view.model().record_at(0)->path == first ? 0 : 1;
+    view.files_tree->selectionModel()->select(
+        view.model().index(row, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view.open_file_from_tree();
+    EXPECT_EQ(harness.shell.opened, std::vector<NativeString>{first});
+    harness.dialogs.answers = {true};
+    view.delete_file();
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_EQ(view.model().rowCount(), 1);
+}
+
+}  // namespace
+}  // namespace vantorel::testing
