@@ -20,5 +20,6 @@ struct Command {
 };
 
 int run_scan(std::span<const std::string_view> args);
+int run_duplicates(std::span<const std::string_view> args);
 
 }  // namespace vantorel::cli

@@ -9,6 +9,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace vantorel::cli {
@@ -25,6 +27,14 @@ std::optional<NativeString> valid_folder_argument(std::string_view dir) {
 void print_error(std::string_view text) {
     std::cerr << text << '\n';
     std::cerr.flush();
+}
+
+bool stderr_is_terminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return ::isatty(STDERR_FILENO) != 0;
+#endif
 }
 
 std::ostream& binary_stdout() {

@@ -17,6 +17,9 @@ std::optional<NativeString> valid_folder_argument(std::string_view dir);
 // Writes text to standard error followed by a line break.
 void print_error(std::string_view text);
 
+// True when standard error is a terminal (progress is shown only there).
+bool stderr_is_terminal();
+
 // Standard output in binary mode, so that reports keep their CR LF bytes.
 std::ostream& binary_stdout();
 

@@ -11,9 +11,11 @@ namespace {
 
 using vantorel::cli::Command;
 
-const std::array<Command, 1> kCommands = {{
+const std::array<Command, 2> kCommands = {{
     {"scan", "scan DIR [-o FILE]    扫描 DIR，把文件目录以 CSV 报告写到标准输出或 FILE",
      vantorel::cli::run_scan},
+    {"duplicates", "duplicates DIR [--json]  扫描 DIR 并列出内容相同的文件组",
+     vantorel::cli::run_duplicates},
 }};
 
 void print_help(std::ostream& out) {
