@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "catalogue/core/catalogue.h"
+#include "duplicates/core/duplicate_groups.h"
 
 namespace vantorel {
 
@@ -17,6 +18,8 @@ struct AppState {
     std::optional<QString> current_path;
     // True from the start of a scan until its completion task has run.
     bool is_scanning = false;
+    // The duplicate groups of the last search, in the order it found them.
+    DuplicateGroups duplicates;
 };
 
 }  // namespace vantorel

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "catalogue/view/scan_controller.h"
+#include "duplicates/view/duplicates_controller.h"
 
 namespace vantorel {
 
@@ -29,6 +30,9 @@ void VantorelV2::create_widgets() {
     scan_ = std::make_unique<ScanController>(*context_, [this] { refresh_catalogue_views(); });
     connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
     connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
+    duplicates_ = std::make_unique<DuplicatesController>(*context_);
+    connect(root_->duplicates_button, &QPushButton::clicked, this,
+            [this] { duplicates_->find_duplicates(); });
 }
 
 void VantorelV2::refresh_catalogue_views() {}

@@ -14,6 +14,7 @@
 namespace vantorel {
 
 class ScanController;
+class DuplicatesController;
 
 class VantorelV2 : public QObject {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     MainWindow& root() { return *root_; }
     AppState& state() { return state_; }
     ScanController& scan() { return *scan_; }
+    DuplicatesController& duplicates() { return *duplicates_; }
 
     const Palette colors{};
 
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<UiQueue> ui_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<ScanController> scan_;
+    std::unique_ptr<DuplicatesController> duplicates_;
 };
 
 }  // namespace vantorel
