@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/looks.h"
 #include "duplicates/core/duplicate_texts.h"
@@ -86,10 +87,18 @@ void DuplicatesView::create_menu() {
 
 void DuplicatesView::update_progress_tree(const QString& message, const QString& detail) {
     model_->show_progress(message, detail);
+    // The step text would be cut to "⚡ ..." in the narrow tree column; the
+    // column widens for it while a search runs.
+    const int tree = DuplicatesModel::kTreeColumn;
+    duplicates_tree->resizeColumnToContents(tree);
+    duplicates_tree->setColumnWidth(
+        tree, std::max(kColumnWidths[tree], duplicates_tree->columnWidth(tree)));
 }
 
 void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
     model_->show_groups(groups);
+    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn,
+                                    kColumnWidths[DuplicatesModel::kTreeColumn]);
     if (groups.empty()) {
         duplicates_info_label->setText(qstring(texts::kNoDuplicates));
         return;
