@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
+#include "duplicates/core/content_classes.h"
 #include "duplicates/core/file_hashing.h"
 #include "duplicates/core/work_pool.h"
 
@@ -19,9 +22,10 @@ constexpr std::size_t kFullProgressEvery = 5;
 // Counts the finished items of a step and reports on the first item and on
 // every `every`th. Workers finish items in any order, so the count is of
 // finished items, not of positions. When a batch of items is settled at once
-// (all files found to have no partner, say), the reporting points it passes
-// are reported once, at the last of them, rather than as a burst of
-// thousands of identical-looking reports.
+// (all the files found to have no partner, say), the first item is still
+// reported if the batch holds it, but of the other reporting points it
+// passes only the last: a burst of thousands of reports, each replaced at
+// once by the next, would only keep the window busy.
 class StepCounter {
 public:
     StepCounter(SearchProgress& sink, SearchStep step, std::size_t count, std::size_t every)
@@ -34,23 +38,18 @@ public:
         std::lock_guard lock(mutex_);
         const std::size_t before = done_;
         done_ += items;
-        if (const std::size_t point = last_point(before, done_); point != 0) {
-            const std::chrono::duration<double> elapsed = Clock::now() - start_;
-            sink_.step_progress(step_, point, count_, elapsed.count());
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        const std::size_t multiple = done_ - done_ % every_;
+        if (before == 0 && multiple != 1) {
+            sink_.step_progress(step_, 1, count_, elapsed);
+        }
+        if (multiple > before) {
+            sink_.step_progress(step_, multiple, count_, elapsed);
         }
     }
 
 private:
     using Clock = std::chrono::steady_clock;
-
-    // The last reporting point in (before, after], or 0 when none is.
-    std::size_t last_point(std::size_t before, std::size_t after) const {
-        const std::size_t multiple = after - after % every_;
-        if (multiple > before) {
-            return multiple;
-        }
-        return before < 1 && after >= 1 ? 1 : 0;
-    }
 
     SearchProgress& sink_;
     const SearchStep step_;
@@ -67,7 +66,7 @@ struct Candidate {
     std::string quick;  // quick-hash text; empty when the file takes no further part
     std::string full;   // full MD5 text, once known
     FileIdentity identity{};
-    std::uint64_t prefix_key = 0;  // set while the file awaits the partner check
+    std::uint64_t partner_key = 0;  // set while the file awaits the partner check
     bool awaiting_partner = false;
 
     bool large() const { return record->size >= kQuickHashLimit; }
@@ -112,7 +111,38 @@ std::uint64_t partner_key(bool large, std::uint64_t size, std::span<const std::b
     const std::string_view bytes(reinterpret_cast<const char*>(probe.data()), probe.size());
     const std::uint64_t content = std::hash<std::string_view>{}(bytes);
     const std::uint64_t kind = large ? 0x9E3779B97F4A7C15u : (size + 1) * 0xC2B2AE3D27D4EB4Fu;
-    return content ^ (kind + (content << 6) + (content >> 2));
+    const std::uint64_t mixed = content ^ (kind + (content << 6) + (content >> 2));
+    return (mixed << 1) | (large ? 1 : 0);  // large and small files never share a key
+}
+
+// Indexes grouped by a key, groups in order of first appearance.
+template <class Key>
+std::vector<std::vector<std::size_t>> group_indexes(const std::vector<std::size_t>& indexes,
+                                                    const auto& key_of) {
+    std::unordered_map<Key, std::size_t> group_of_key;
+    std::vector<std::vector<std::size_t>> groups;
+    for (const std::size_t i : indexes) {
+        const auto [slot, added] = group_of_key.try_emplace(key_of(i), groups.size());
+        if (added) {
+            groups.emplace_back();
+        }
+        groups[slot->second].push_back(i);
+    }
+    return groups;
+}
+
+// What each thread of the search owns.
+struct Worker {
+    FileHasher hasher;
+    ContentSplitter splitter;
+};
+
+// A quick-hash text standing for "the same first MiB as the other members of
+// this class". Never equal to an MD5 text ('#' is not a hex digit), nor to
+// the text of another class.
+std::string class_text(std::size_t bucket, std::size_t member) {
+    return std::string(kQuickHashPrefix) + "#" + std::to_string(bucket) + "." +
+           std::to_string(member);
 }
 
 class DuplicateSearch {
@@ -123,7 +153,8 @@ public:
                                      ? options.threads
                                      : std::max(1u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < threads; ++i) {
-            hashers_.emplace_back(options.buffer_size);
+            workers_.push_back(
+                Worker{FileHasher(options.buffer_size), ContentSplitter(options.chunk_size)});
         }
     }
 
@@ -143,32 +174,33 @@ public:
                 outcome.groups = full_groups(verify);
             }
         }
-        for (const FileHasher& hasher : hashers_) {
-            outcome.bytes_read += hasher.bytes_read();
+        for (const Worker& worker : workers_) {
+            outcome.bytes_read += worker.hasher.bytes_read() + worker.splitter.bytes_read();
         }
         outcome.stopped = stop_.stop_requested();
         return outcome;
     }
 
 private:
-    // Step 2. Reading the first few KiB of every candidate shows most of
-    // them to have no partner; only the others are hashed. The quick hashes
-    // are those the straightforward way gives, for every file that could
-    // share one.
+    // Step 2. The quick hash is the whole content below 10 MiB and the first
+    // MiB above, so files share one exactly when those bytes are the same.
+    // Reading the first few KiB of every candidate shows most of them to have
+    // no partner; the others are sorted into classes of the same bytes by
+    // comparing them side by side, and only one file per class is hashed.
     void quick_hashes() {
         const std::size_t total = candidates_.size();
         progress_.step_started(SearchStep::quick, total);
         StepCounter counter(progress_, SearchStep::quick, total, kQuickProgressEvery);
-        for_each_index(hashers_, total, stop_, [&](FileHasher& hasher, std::size_t i) {
-            guarded(candidates_[i], [&](Candidate& c) { probe(hasher, c); });
+        for_each_index(workers_, total, stop_, [&](Worker& worker, std::size_t i) {
+            guarded(candidates_[i], [&](Candidate& c) { probe(worker.hasher, c); });
             if (!candidates_[i].awaiting_partner) {
                 counter.finish();
             }
         });
-        const std::vector<std::size_t> partnered = settle_partnerless(counter);
-        for_each_index(hashers_, partnered.size(), stop_, [&](FileHasher& hasher, std::size_t i) {
-            guarded(candidates_[partnered[i]], [&](Candidate& c) { quick_hash(hasher, c); });
-            counter.finish();
+        const std::vector<std::vector<std::size_t>> buckets = partner_buckets(counter);
+        for_each_index(workers_, buckets.size(), stop_, [&](Worker& worker, std::size_t b) {
+            quick_classes(worker, buckets[b], b);
+            counter.finish(buckets[b].size());
         });
     }
 
@@ -178,43 +210,49 @@ private:
             return;  // an unreadable file is never grouped
         }
         c.identity = prefix.identity;
-        if (prefix.reached_end) {  // the probe holds the whole file
-            const std::string md5 = hasher.probe_md5();
-            c.quick = c.large() ? kQuickHashPrefix + md5 : md5;
-            if (!c.large()) {
-                c.full = md5;
-            }
-            return;
-        }
-        c.prefix_key = partner_key(c.large(), prefix.size, hasher.probe());
+        c.partner_key = partner_key(c.large(), prefix.size, hasher.probe());
         c.awaiting_partner = true;
     }
 
-    // Settles every file awaiting the partner check whose key no other file
-    // shares; returns the indexes of the others.
-    std::vector<std::size_t> settle_partnerless(StepCounter& counter) {
-        std::unordered_map<std::uint64_t, std::uint32_t> key_count;
-        for (const Candidate& c : candidates_) {
-            if (c.awaiting_partner) {
-                ++key_count[c.prefix_key];
-            }
-        }
-        std::vector<std::size_t> partnered;
-        std::size_t partnerless = 0;
+    // The candidates awaiting the partner check, grouped by key; a file alone
+    // with its key is settled at once.
+    std::vector<std::vector<std::size_t>> partner_buckets(StepCounter& counter) {
+        std::vector<std::size_t> awaiting;
         for (std::size_t i = 0; i < candidates_.size(); ++i) {
-            Candidate& c = candidates_[i];
-            if (!c.awaiting_partner) {
-                continue;
-            }
-            c.awaiting_partner = false;
-            if (key_count[c.prefix_key] >= 2) {
-                partnered.push_back(i);
-            } else {
-                ++partnerless;
+            if (std::exchange(candidates_[i].awaiting_partner, false)) {
+                awaiting.push_back(i);
             }
         }
-        counter.finish(partnerless);
-        return partnered;
+        std::vector<std::vector<std::size_t>> buckets = group_indexes<std::uint64_t>(
+            awaiting, [&](std::size_t i) { return candidates_[i].partner_key; });
+        const auto alone =
+            std::ranges::partition(buckets, [](const auto& b) { return b.size() >= 2; });
+        counter.finish(static_cast<std::size_t>(alone.size()));
+        buckets.erase(alone.begin(), alone.end());
+        return buckets;
+    }
+
+    // Gives the files of one bucket their quick hashes: the MD5 of the content
+    // for a class of small files (it is their full hash too), a class text for
+    // large files. Files left alone in their class get none.
+    void quick_classes(Worker& worker, const std::vector<std::size_t>& bucket, std::size_t b) {
+        if (bucket.size() > options_.side_by_side) {
+            for (const std::size_t i : bucket) {
+                guarded(candidates_[i], [&](Candidate& c) { quick_hash(worker.hasher, c); });
+            }
+            return;
+        }
+        const bool large = candidates_[bucket.front()].large();
+        const auto classes = split(worker, bucket, large ? kQuickHashBytes : kWholeFile);
+        for (std::size_t k = 0; k < classes.size(); ++k) {
+            const std::string text = large ? class_text(b, k) : class_md5(worker, classes[k]);
+            for (const ClassMember& member : classes[k]) {
+                Candidate& c = candidates_[member.index];
+                c.quick = text;
+                c.full = large ? std::string() : text;
+                c.identity = member.identity;
+            }
+        }
     }
 
     static void quick_hash(FileHasher& hasher, Candidate& c) {
@@ -232,11 +270,25 @@ private:
     // Step 3's list: the members of every quick-hash group with two or more
     // members, groups in order of first appearance.
     std::vector<std::size_t> quick_groups_members() const {
-        return members_of_shared(&Candidate::quick);
+        std::vector<std::size_t> hashed;
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            if (!candidates_[i].quick.empty()) {
+                hashed.push_back(i);
+            }
+        }
+        std::vector<std::size_t> members;
+        for (const auto& group : group_indexes<std::string_view>(
+                 hashed, [&](std::size_t i) { return std::string_view(candidates_[i].quick); })) {
+            if (group.size() >= 2) {
+                members.insert(members.end(), group.begin(), group.end());
+            }
+        }
+        return members;
     }
 
-    // Step 3. Files below 10 MiB already have their full hash from step 2;
-    // only the large ones are read again, in full.
+    // Step 3. Files below 10 MiB have their full hash from step 2 already.
+    // Large files are compared in full within their quick-hash group, and
+    // one file per class of the same content is hashed.
     void full_hashes(const std::vector<std::size_t>& verify) {
         const std::size_t total = verify.size();
         progress_.step_started(SearchStep::full, total);
@@ -248,77 +300,102 @@ private:
             }
         }
         counter.finish(total - to_read.size());
-        for_each_index(hashers_, to_read.size(), stop_, [&](FileHasher& hasher, std::size_t k) {
-            guarded(candidates_[to_read[k]], [&](Candidate& c) {
-                const FileDigest digest = hasher.full(c.record->path);
-                if (digest.readable) {
-                    c.full = digest.text;
-                    c.identity = digest.identity;
-                }
-            });
-            counter.finish();
+        const auto groups = group_indexes<std::string_view>(
+            to_read, [&](std::size_t i) { return std::string_view(candidates_[i].quick); });
+        for_each_index(workers_, groups.size(), stop_, [&](Worker& worker, std::size_t g) {
+            full_classes(worker, groups[g]);
+            counter.finish(groups[g].size());
         });
+    }
+
+    void full_classes(Worker& worker, const std::vector<std::size_t>& group) {
+        if (group.size() > options_.side_by_side) {
+            for (const std::size_t i : group) {
+                guarded(candidates_[i], [&](Candidate& c) {
+                    const FileDigest digest = worker.hasher.full(c.record->path);
+                    if (digest.readable) {
+                        c.full = digest.text;
+                        c.identity = digest.identity;
+                    }
+                });
+            }
+            return;
+        }
+        for (const auto& members : split(worker, group, kWholeFile)) {
+            const std::string text = class_md5(worker, members);
+            for (const ClassMember& member : members) {
+                candidates_[member.index].full = text;
+                candidates_[member.index].identity = member.identity;
+            }
+        }
+    }
+
+    // The classes of identical bytes among `indexes`, as candidate indexes.
+    std::vector<std::vector<ClassMember>> split(Worker& worker,
+                                                const std::vector<std::size_t>& indexes,
+                                                std::uint64_t limit) {
+        std::vector<const NativeString*> paths;
+        for (const std::size_t i : indexes) {
+            paths.push_back(&candidates_[i].record->path);
+        }
+        std::vector<std::vector<ClassMember>> classes;
+        try {
+            classes = worker.splitter.split(paths, limit);
+        } catch (...) {
+            return {};  // a failure drops the files concerned
+        }
+        for (auto& members : classes) {
+            for (ClassMember& member : members) {
+                member.index = indexes[member.index];
+            }
+        }
+        return classes;
+    }
+
+    // The MD5 of a class's common content, read from its first file that can
+    // still be read; empty when none can.
+    std::string class_md5(Worker& worker, const std::vector<ClassMember>& members) {
+        for (const ClassMember& member : members) {
+            try {
+                const FileDigest digest =
+                    worker.hasher.full(candidates_[member.index].record->path);
+                if (digest.readable) {
+                    return digest.text;
+                }
+            } catch (...) {
+            }
+        }
+        return {};
     }
 
     // The groups of two or more files with the same full hash, each file
     // counted once however many paths reach it.
     DuplicateGroups full_groups(const std::vector<std::size_t>& verify) const {
+        std::vector<std::size_t> hashed;
+        std::ranges::copy_if(verify, std::back_inserter(hashed),
+                             [&](std::size_t i) { return !candidates_[i].full.empty(); });
         DuplicateGroups groups;
-        std::unordered_map<std::string_view, std::size_t> group_of_hash;
-        std::vector<std::vector<std::size_t>> members;
-        for (const std::size_t i : verify) {
-            const Candidate& c = candidates_[i];
-            if (c.full.empty()) {
+        for (const auto& members : group_indexes<std::string_view>(
+                 hashed, [&](std::size_t i) { return std::string_view(candidates_[i].full); })) {
+            std::vector<std::size_t> distinct;
+            for (const std::size_t i : members) {
+                const bool seen = std::ranges::any_of(distinct, [&](std::size_t other) {
+                    return candidates_[other].identity == candidates_[i].identity;
+                });
+                if (!seen) {
+                    distinct.push_back(i);
+                }
+            }
+            if (distinct.size() < 2) {
                 continue;
             }
-            const auto [slot, added] = group_of_hash.try_emplace(c.full, members.size());
-            if (added) {
-                members.emplace_back();
-            }
-            std::vector<std::size_t>& group = members[slot->second];
-            const bool seen = std::ranges::any_of(group, [&](std::size_t other) {
-                return candidates_[other].identity == c.identity;
-            });
-            if (!seen) {
-                group.push_back(i);
-            }
-        }
-        for (const std::vector<std::size_t>& group : members) {
-            if (group.size() < 2) {
-                continue;
-            }
-            DuplicateGroup& out = groups.emplace_back();
-            out.hash = candidates_[group.front()].full;
-            for (const std::size_t i : group) {
-                out.members.push_back(candidates_[i].record);
+            DuplicateGroup& group = groups.emplace_back();
+            group.hash = candidates_[distinct.front()].full;
+            for (const std::size_t i : distinct) {
+                group.members.push_back(candidates_[i].record);
             }
         }
         return groups;
-    }
-
-    // Members of every value of `field` shared by two or more candidates, in
-    // order of first appearance.
-    std::vector<std::size_t> members_of_shared(std::string Candidate::*field) const {
-        std::unordered_map<std::string_view, std::size_t> group_of_text;
-        std::vector<std::vector<std::size_t>> groups;
-        for (std::size_t i = 0; i < candidates_.size(); ++i) {
-            const std::string& text = candidates_[i].*field;
-            if (text.empty()) {
-                continue;
-            }
-            const auto [slot, added] = group_of_text.try_emplace(text, groups.size());
-            if (added) {
-                groups.emplace_back();
-            }
-            groups[slot->second].push_back(i);
-        }
-        std::vector<std::size_t> members;
-        for (const std::vector<std::size_t>& group : groups) {
-            if (group.size() >= 2) {
-                members.insert(members.end(), group.begin(), group.end());
-            }
-        }
-        return members;
     }
 
     // A failure while handling one file drops that file and the search goes on.
@@ -331,10 +408,12 @@ private:
         }
     }
 
+    static constexpr std::uint64_t kWholeFile = std::numeric_limits<std::uint64_t>::max();
+
     SearchProgress& progress_;
     std::stop_token stop_;
     const SearchOptions options_;
-    std::vector<FileHasher> hashers_;
+    std::vector<Worker> workers_;
     std::vector<Candidate> candidates_;
 };
 

@@ -132,12 +132,17 @@ TEST(DuplicateSearch, GroupsFollowTheQuickGroupsAndMembersTheirOrder) {
     const std::string c2 = tree.file("c2", content(12 * kMiB, 5, 3));
     const auto records = records_of({a1, b1, c1, b2, other, a2, b3, c2});
 
-    const SearchOutcome outcome = search(records);
-    EXPECT_EQ(outcome.candidates, 8u);
-    EXPECT_EQ(outcome.verified, 7u);
-    EXPECT_EQ(paths_of(outcome.groups),
-              (std::vector<std::vector<std::string>>{{a1, a2}, {c1, c2}, {b1, b2, b3}}));
-    EXPECT_EQ(outcome.groups[2].hash, md5_hex("same bytes"));
+    // Compared side by side, or hashed file by file when too many share a key.
+    for (const std::size_t side_by_side : {64, 1}) {
+        const SearchOutcome outcome = search(records, {.side_by_side = side_by_side});
+        EXPECT_EQ(outcome.candidates, 8u);
+        EXPECT_EQ(outcome.verified, 7u);
+        EXPECT_EQ(paths_of(outcome.groups),
+                  (std::vector<std::vector<std::string>>{{a1, a2}, {c1, c2}, {b1, b2, b3}}));
+        ASSERT_EQ(outcome.groups.size(), 3u);
+        EXPECT_EQ(outcome.groups[0].hash, md5_hex(content(11 * kMiB, 5, 1)));
+        EXPECT_EQ(outcome.groups[2].hash, md5_hex("same bytes"));
+    }
 }
 
 TEST(DuplicateSearch, FilesThatCannotBeReadAreNeverGrouped) {
@@ -180,8 +185,9 @@ TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {
     RecordingProgress progress;
     const SearchOutcome outcome = search_duplicates(records_of(paths), progress);
     EXPECT_EQ(progress.done_values(SearchStep::quick), (std::vector<std::size_t>{1, 10, 20}));
-    // Step 3 reuses step 2's hashes of these small files: all finish at once.
-    EXPECT_EQ(progress.done_values(SearchStep::full), (std::vector<std::size_t>{25}));
+    // Step 3 reuses step 2's hashes of these small files: all finish at once,
+    // reported as the first item and the last point passed.
+    EXPECT_EQ(progress.done_values(SearchStep::full), (std::vector<std::size_t>{1, 25}));
     const std::vector<std::pair<SearchStep, std::size_t>> started = {
         {SearchStep::sizes, 0}, {SearchStep::quick, 25}, {SearchStep::full, 25}};
     EXPECT_EQ(progress.started, started);
@@ -247,8 +253,10 @@ TEST(DuplicateSearch, AgreesWithTheOneThreadRunOfTheThreeSteps) {
     const auto records = records_of(paths);
     const auto [expected, verified] = reference_search(records);
     ASSERT_GT(expected.size(), 10u);
-    for (const SearchOptions options : {SearchOptions{1, 4096, 16}, SearchOptions{2, 8192, 4096},
-                                        SearchOptions{4, 128 * 1024, 4096}}) {
+    for (const SearchOptions options :
+         {SearchOptions{.threads = 1, .chunk_size = 16, .probe_size = 16, .side_by_side = 2},
+          SearchOptions{.threads = 2, .chunk_size = 4096, .probe_size = 4096},
+          SearchOptions{.threads = 4}}) {
         const SearchOutcome outcome = search(records, options);
         EXPECT_EQ(paths_of(outcome.groups), expected) << options.threads << " threads";
         EXPECT_EQ(outcome.verified, verified) << options.threads << " threads";
