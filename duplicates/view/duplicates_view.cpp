@@ -103,12 +103,19 @@ void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
         duplicates_info_label->setText(qstring(texts::kNoDuplicates));
         return;
     }
+    // Expanding each group right after the reset, while the view's layout is
+    // still pending, only records the state, and the one layout that follows
+    // places every row. expandAll() instead lays the list out again for each
+    // group, which took seconds for ten thousand groups.
+    const int group_rows = model_->rowCount();
+    for (int row = 0; row < group_rows; ++row) {
+        duplicates_tree->expand(model_->index(row, 0));
+    }
     // Group rows carry their text in the tree column and nothing else, so
     // they span the row rather than being cut at the tree column's width.
-    for (int row = 0; row < model_->rowCount(); ++row) {
+    for (int row = 0; row < group_rows; ++row) {
         duplicates_tree->setFirstColumnSpanned(row, {}, true);
     }
-    duplicates_tree->expandAll();
     duplicates_info_label->setText(qstring(texts::duplicates_summary(groups)));
 }
 

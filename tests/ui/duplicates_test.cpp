@@ -240,6 +240,18 @@ TEST(Duplicates, NeedsAScanAndSaysWhenThereAreNone) {
     EXPECT_EQ(h.model().rowCount(), 0);
 }
 
+TEST(Duplicates, ClosingTheAppDuringASearchNeitherHangsNorCrashes) {
+    auto h = std::make_unique<DuplicatesHarness>();
+    for (int i = 0; i < 2000; ++i) {
+        h->tree.file("d" + std::to_string(i % 20) + "/f" + std::to_string(i),
+                     std::to_string(i % 700));
+    }
+    ASSERT_TRUE(h->scan(qs(h->tree.root())));
+    QTest::mouseClick(h->window().duplicates_button, Qt::LeftButton);
+    h.reset();  // the worker stops; its later posts are dropped
+    wait_until([] { return false; }, 300);
+}
+
 TEST(RevealFile, UriKeepsEveryByteOfTheName) {
     EXPECT_EQ(file_uri("/tmp/a b/100%#?.txt"), "file:///tmp/a%20b/100%25%23%3F.txt");
     EXPECT_EQ(file_uri("/tmp/\xff\xfe-\xe4\xb8\xad"), "file:///tmp/%FF%FE-%E4%B8%AD");
