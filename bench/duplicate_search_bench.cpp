@@ -7,10 +7,12 @@
 // of one core hashing memory, the ceiling for any search that hashes what it
 // reads.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/core/folder_scan.h"
@@ -35,6 +37,22 @@ double md5_speed_one_core() {
     }
     (void)md5.hex_digest();
     return static_cast<double>(data.size()) / 1e6 / seconds_since(start);
+}
+
+// What hashing every candidate whole (the first MiB from 10 MiB up) reads:
+// the least the straightforward three steps read, before step 3.
+std::uint64_t quick_step_bytes(const std::vector<vantorel::RecordPtr>& records) {
+    std::unordered_map<std::uint64_t, std::size_t> files_of_size;
+    for (const auto& record : records) {
+        ++files_of_size[record->size];
+    }
+    std::uint64_t bytes = 0;
+    for (const auto& record : records) {
+        if (record->size > 0 && files_of_size[record->size] >= 2) {
+            bytes += record->size < 10485760 ? record->size : 1048576;
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -69,14 +87,19 @@ int main(int argc, char** argv) {
 
     const double md5 = md5_speed_one_core();
     const double read_mb = static_cast<double>(outcome.bytes_read) / 1e6;
+    const double hashed_mb = static_cast<double>(outcome.bytes_hashed) / 1e6;
+    const double naive_mb = static_cast<double>(quick_step_bytes(records)) / 1e6;
     std::printf("files %zu, candidates %zu, verified %zu, groups %zu, duplicates %zu\n",
                 records.size(), outcome.candidates, outcome.verified, outcome.groups.size(),
                 vantorel::duplicate_count(outcome.groups));
     std::printf("scan %.3f s, search %.3f s (%u threads, buffer %zu KiB, probe %zu KiB)\n",
                 scan_seconds, search_seconds, threads, options.buffer_size / 1024,
                 options.probe_size / 1024);
-    std::printf(
-        "read %.1f MB at %.0f MB/s; MD5 on one core %.0f MB/s, limit on %u cores %.0f MB/s\n",
-        read_mb, read_mb / search_seconds, md5, threads, md5 * threads);
+    std::printf("read %.1f MB (%.0f MB/s), of which MD5 %.1f MB\n", read_mb,
+                read_mb / search_seconds, hashed_mb);
+    std::printf("MD5 on one core %.0f MB/s; limit on %u cores %.0f MB/s\n", md5, threads,
+                md5 * threads);
+    std::printf("step 2 hashing every candidate reads %.1f MB: %.0f MB/s to match this time\n",
+                naive_mb, naive_mb / search_seconds);
     return 0;
 }

@@ -176,6 +176,7 @@ public:
         }
         for (const Worker& worker : workers_) {
             outcome.bytes_read += worker.hasher.bytes_read() + worker.splitter.bytes_read();
+            outcome.bytes_hashed += worker.hasher.bytes_hashed();
         }
         outcome.stopped = stop_.stop_requested();
         return outcome;

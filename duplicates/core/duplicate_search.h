@@ -37,10 +37,11 @@ struct SearchOptions {
 
 struct SearchOutcome {
     DuplicateGroups groups;
-    std::size_t candidates = 0;  // files sharing their size with another (step 2's total)
-    std::size_t verified = 0;    // files with a quick-hash partner (step 3's total)
-    std::uint64_t bytes_read = 0;
-    bool stopped = false;  // `stop` was requested; `groups` is empty
+    std::size_t candidates = 0;      // files sharing their size with another (step 2's total)
+    std::size_t verified = 0;        // files with a quick-hash partner (step 3's total)
+    std::uint64_t bytes_read = 0;    // from files, for comparing and hashing
+    std::uint64_t bytes_hashed = 0;  // of those, through MD5
+    bool stopped = false;            // `stop` was requested; `groups` is empty
 };
 
 // Finds the groups of files with identical content among `records`

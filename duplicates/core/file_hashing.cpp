@@ -34,6 +34,7 @@ FileDigest FileHasher::digest(const NativeString& path, std::uint64_t limit) {
             return result;
         }
         bytes_read_ += *got;
+        bytes_hashed_ += *got;
         md5_.update(std::span(buffer_.data(), *got));
         left -= *got;
         if (*got < want) {
@@ -80,14 +81,7 @@ FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_s
     prefix.readable = true;
     prefix.size = reader->size();
     prefix.identity = reader->identity();
-    prefix.length = *got;
-    prefix.reached_end = *got < want;
     return prefix;
-}
-
-std::string FileHasher::probe_md5() {
-    md5_.update(probe());
-    return md5_.hex_digest();
 }
 
 std::string calculate_md5(const NativeString& path) {

@@ -57,10 +57,9 @@ public:
     // in `probe()` until the next call.
     FilePrefix read_prefix(const NativeString& path, std::size_t probe_size);
     std::span<const std::byte> probe() const { return {buffer_.data(), probe_length_}; }
-    // MD5 text of the current probe (the whole file when it reached the end).
-    std::string probe_md5();
 
     std::uint64_t bytes_read() const { return bytes_read_; }
+    std::uint64_t bytes_hashed() const { return bytes_hashed_; }  // through MD5
 
     static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
@@ -71,6 +70,7 @@ private:
     Md5 md5_;
     std::size_t probe_length_ = 0;
     std::uint64_t bytes_read_ = 0;
+    std::uint64_t bytes_hashed_ = 0;
 };
 
 // The fallback hash of a file that cannot be read.
