@@ -39,8 +39,8 @@ double md5_speed_one_core() {
     return static_cast<double>(data.size()) / 1e6 / seconds_since(start);
 }
 
-// What hashing every candidate whole (the first MiB from 10 MiB up) reads:
-// the least the straightforward three steps read, before step 3.
+// What step 2 of the straightforward search hashes: every candidate whole,
+// or its first MiB from 10 MiB up.
 std::uint64_t quick_step_bytes(const std::vector<vantorel::RecordPtr>& records) {
     std::unordered_map<std::uint64_t, std::size_t> files_of_size;
     for (const auto& record : records) {
@@ -88,7 +88,11 @@ int main(int argc, char** argv) {
     const double md5 = md5_speed_one_core();
     const double read_mb = static_cast<double>(outcome.bytes_read) / 1e6;
     const double hashed_mb = static_cast<double>(outcome.bytes_hashed) / 1e6;
-    const double naive_mb = static_cast<double>(quick_step_bytes(records)) / 1e6;
+    std::uint64_t grouped_bytes = 0;
+    for (const auto& group : outcome.groups) {
+        grouped_bytes += group.members.front()->size * group.members.size();
+    }
+    const double naive_mb = static_cast<double>(quick_step_bytes(records) + grouped_bytes) / 1e6;
     std::printf("files %zu, candidates %zu, verified %zu, groups %zu, duplicates %zu\n",
                 records.size(), outcome.candidates, outcome.verified, outcome.groups.size(),
                 vantorel::duplicate_count(outcome.groups));
@@ -99,7 +103,9 @@ int main(int argc, char** argv) {
                 read_mb / search_seconds, hashed_mb);
     std::printf("MD5 on one core %.0f MB/s; limit on %u cores %.0f MB/s\n", md5, threads,
                 md5 * threads);
-    std::printf("step 2 hashing every candidate reads %.1f MB: %.0f MB/s to match this time\n",
-                naive_mb, naive_mb / search_seconds);
+    std::printf(
+        "the straightforward steps hash at least %.1f MB (every candidate, then every member "
+        "again):\n%.0f MB/s to match this time, %.2f s at the MD5 limit\n",
+        naive_mb, naive_mb / search_seconds, naive_mb / (md5 * threads));
     return 0;
 }
