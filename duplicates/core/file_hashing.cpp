@@ -38,8 +38,7 @@ FileDigest FileHasher::digest(const NativeString& path, std::uint64_t limit) {
         md5_.update(std::span(buffer_.data(), *got));
         left -= *got;
         if (*got < want) {
-            result.whole_file = true;
-            break;
+            break;  // the end of the file
         }
     }
     result.text = md5_.hex_digest();
@@ -59,7 +58,6 @@ FileDigest FileHasher::quick(const NativeString& path, std::uint64_t file_size) 
     FileDigest result = digest(path, kQuickHashBytes);
     if (result.readable) {
         result.text = kQuickHashPrefix + result.text;
-        result.whole_file = false;
     }
     return result;
 }

@@ -31,7 +31,6 @@ std::string calculate_quick_md5(const NativeString& path, std::uint64_t file_siz
 struct FileDigest {
     std::string text;         // hash text, or the MD5 of the path text when unreadable
     bool readable = false;    // the file's bytes were read
-    bool whole_file = false;  // `text` is the MD5 of the whole content
     FileIdentity identity{};  // of the file read (when readable)
 };
 
