@@ -9,6 +9,7 @@
 
 #include "analyses/core/empty_folder_list.h"
 #include "catalogue/core/catalogue.h"
+#include "duplicates/core/duplicate_groups.h"
 
 namespace vantorel {
 
@@ -23,6 +24,8 @@ struct AppState {
     std::vector<RecordPtr> large_files;
     // The folders of the last empty-folder search; written by its worker.
     std::shared_ptr<EmptyFolderList> empty_folders = std::make_shared<EmptyFolderList>();
+    // The duplicate groups of the last search, in the order it found them.
+    DuplicateGroups duplicates;
 };
 
 }  // namespace vantorel

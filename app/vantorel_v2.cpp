@@ -10,6 +10,7 @@
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
 #include "app/tab_index.h"
+#include "duplicates/view/duplicates_controller.h"
 
 namespace vantorel {
 
@@ -46,6 +47,9 @@ void VantorelV2::create_widgets() {
     empty_folders_ = std::make_unique<EmptyFoldersController>(*context_);
     connect(root_->empty_folders_button, &QPushButton::clicked, this,
             [this] { empty_folders_->find_empty_folders(); });
+    duplicates_ = std::make_unique<DuplicatesController>(*context_);
+    connect(root_->duplicates_button, &QPushButton::clicked, this,
+            [this] { duplicates_->find_duplicates(); });
 }
 
 void VantorelV2::refresh_catalogue_views() {

@@ -18,6 +18,7 @@ class ScanController;
 class StatsView;
 class LargeFilesController;
 class EmptyFoldersController;
+class DuplicatesController;
 
 class VantorelV2 : public QObject {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
     ScanController& scan() { return *scan_; }
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
+    DuplicatesController& duplicates() { return *duplicates_; }
 
     const Palette colors{};
 
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<StatsView> stats_view_;
     std::unique_ptr<LargeFilesController> large_files_;
     std::unique_ptr<EmptyFoldersController> empty_folders_;
+    std::unique_ptr<DuplicatesController> duplicates_;
 };
 
 }  // namespace vantorel

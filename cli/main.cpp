@@ -12,12 +12,14 @@ namespace {
 
 using vantorel::cli::Command;
 
-const std::array<Command, 3> kCommands = {{
+const std::array<Command, 4> kCommands = {{
     {"scan", "scan DIR [-o FILE]    扫描 DIR，把文件目录以 CSV 报告写到标准输出或 FILE",
      vantorel::cli::run_scan},
     {"large", "large DIR [--threshold MB]  列出 DIR 中不小于 MB（默认 100）的文件，从大到小",
      vantorel::cli::run_large},
     {"empty", "empty DIR             列出 DIR 下的空文件夹（不删除）", vantorel::cli::run_empty},
+    {"duplicates", "duplicates DIR [--json]  扫描 DIR 并列出内容相同的文件组",
+     vantorel::cli::run_duplicates},
 }};
 
 void print_help(std::ostream& out) {

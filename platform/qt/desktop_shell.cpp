@@ -1,5 +1,6 @@
 #include "platform/qt/desktop_shell.h"
 
+#include "platform/qt/reveal_file.h"
 #include "platform/shell_open.h"
 
 namespace vantorel {
@@ -8,8 +9,9 @@ OpError SystemShell::open(const NativeString& path) {
     return open_with_default_app(path);
 }
 
-OpError SystemShell::reveal(const NativeString& path) {
-    return open_with_default_app(parent_folder(path));
+void SystemShell::reveal(const NativeString& path, QObject* context,
+                         std::function<void(const std::string& error)> failed) {
+    reveal_in_file_browser(path, context, std::move(failed));
 }
 
 }  // namespace vantorel

@@ -19,9 +19,12 @@ public:
         opened.push_back(path);
         return failure;
     }
-    OpError reveal(const NativeString& path) override {
+    void reveal(const NativeString& path, QObject*,
+                std::function<void(const std::string& error)> failed) override {
         revealed.push_back(path);
-        return failure;
+        if (failure) {
+            failed(*failure);
+        }
     }
 };
 

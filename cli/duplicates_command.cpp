@@ -1,0 +1,122 @@
+// vantorel-cli duplicates DIR [--json]: the duplicate groups of DIR, in the
+// order the app shows them.
+
+#include <iostream>
+
+#include "catalogue/core/folder_scan.h"
+#include "catalogue/core/scan_texts.h"
+#include "cli/cli_command.h"
+#include "cli/cli_io.h"
+#include "platform/console.h"
+#include "duplicates/core/duplicate_search.h"
+#include "duplicates/core/duplicate_texts.h"
+
+namespace vantorel::cli {
+namespace {
+
+// The app's status texts on one terminal line, each replacing the last.
+class TerminalProgress final : public SearchProgress {
+public:
+    ~TerminalProgress() override {
+        if (shown_) {
+            std::cerr << '\n';
+        }
+    }
+    void step_started(SearchStep step, std::size_t total) override {
+        show(step == SearchStep::sizes ? texts::kSizeStepStatus
+                                       : texts::step_started_status(step, total));
+    }
+    void step_progress(SearchStep step, std::size_t done, std::size_t count,
+                       double elapsed) override {
+        show(texts::progress_texts(step, done, count, elapsed).status);
+    }
+
+private:
+    void show(const std::string& text) {
+        std::cerr << "\r\x1b[K" << text << std::flush;
+        shown_ = true;
+    }
+    bool shown_ = false;
+};
+
+void write_json_string(std::ostream& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out << '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out << '\\' << c;
+        } else if (byte < 0x20) {
+            out << "\\u00" << kHex[byte >> 4] << kHex[byte & 0x0F];
+        } else {
+            out << c;
+        }
+    }
+    out << '"';
+}
+
+void write_json(std::ostream& out, const DuplicateGroups& groups) {
+    out << '[';
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        out << (i == 0 ? "\n  [" : ",\n  [");
+        for (std::size_t j = 0; j < groups[i].members.size(); ++j) {
+            out << (j == 0 ? "" : ", ");
+            write_json_string(out, groups[i].members[j]->path_text());
+        }
+        out << ']';
+    }
+    out << (groups.empty() ? "]\n" : "\n]\n");
+}
+
+void write_groups(std::ostream& out, const DuplicateGroups& groups) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        out << texts::group_title(i + 1, groups[i]) << '\n';
+        for (const RecordPtr& member : groups[i].members) {
+            out << member->path_text() << '\n';
+        }
+    }
+    out << texts::search_result(groups) << '\n';
+}
+
+}  // namespace
+
+int run_duplicates(std::span<const std::string_view> args) {
+    std::optional<std::string_view> dir;
+    bool json = false;
+    for (const std::string_view arg : args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (!dir) {
+            dir = arg;
+        } else {
+            print_error("用法: vantorel-cli duplicates DIR [--json]");
+            return kExitUsage;
+        }
+    }
+    const auto root = valid_folder_argument(dir.value_or(""));
+    if (!root) {
+        return kExitUsage;
+    }
+
+    Catalogue catalogue;
+    scan_folder(*root, catalogue);
+    SearchOutcome outcome;
+    if (stderr_is_terminal()) {
+        TerminalProgress progress;
+        outcome = search_duplicates(catalogue.snapshot(), progress);
+    } else {
+        SearchProgress silent;
+        outcome = search_duplicates(catalogue.snapshot(), silent);
+    }
+
+    std::ostream& out = binary_stdout();
+    if (json) {
+        write_json(out, outcome.groups);
+    } else {
+        write_groups(out, outcome.groups);
+    }
+    out.flush();
+    return kExitOk;
+}
+
+}  // namespace vantorel::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The duplicate groups `duplicates`: content hash → the records sharing it,
+// in the order the search first met each hash.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/core/file_record.h"
+
+namespace vantorel {
+
+struct DuplicateGroup {
+    std::string hash;                // full MD5 text of the members' content
+    std::vector<RecordPtr> members;  // at least two; the first is the one kept ("✓")
+};
+
+using DuplicateGroups = std::vector<DuplicateGroup>;
+
+// Bytes that deleting every member but the first would free.
+inline std::uint64_t group_waste(const DuplicateGroup& group) {
+    return group.members.empty() ? 0 : group.members.front()->size * (group.members.size() - 1);
+}
+
+// Sum over the groups of (members − 1).
+std::size_t duplicate_count(const DuplicateGroups& groups);
+std::uint64_t total_waste(const DuplicateGroups& groups);
+
+// Removes `path` from the group of `hash` (if that group is still there) and
+// drops the group once fewer than two members remain.
+void remove_duplicate_member(DuplicateGroups& groups, const std::string& hash,
+                             const NativeString& path);
+
+}  // namespace vantorel

@@ -1,0 +1,386 @@
+#include "duplicates/core/duplicate_search.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "duplicates/core/content_classes.h"
+#include "duplicates/core/file_hashing.h"
+#include "duplicates/core/step_counter.h"
+#include "duplicates/core/work_pool.h"
+
+namespace vantorel {
+namespace {
+
+constexpr std::size_t kQuickProgressEvery = 10;
+constexpr std::size_t kFullProgressEvery = 5;
+
+// A file sharing its size with another, as steps 2 and 3 learn about it.
+struct Candidate {
+    RecordPtr record;
+    std::string quick;  // quick-hash text; empty when the file takes no further part
+    std::string full;   // full MD5 text, once known
+    FileIdentity identity{};
+    std::uint64_t partner_key = 0;  // set while the file awaits the partner check
+    bool awaiting_partner = false;
+
+    bool large() const { return record->size >= kQuickHashLimit; }
+    void drop() {
+        quick.clear();
+        full.clear();
+        awaiting_partner = false;
+    }
+};
+
+// Step 1: the members of every size shared by two or more non-empty files,
+// sizes in order of first appearance, members in catalogue order.
+std::vector<Candidate> size_candidates(const std::vector<RecordPtr>& records) {
+    std::unordered_map<std::uint64_t, std::size_t> group_of_size;
+    std::vector<std::vector<RecordPtr>> groups;
+    for (const RecordPtr& record : records) {
+        if (record->size == 0) {
+            continue;
+        }
+        const auto [slot, added] = group_of_size.try_emplace(record->size, groups.size());
+        if (added) {
+            groups.emplace_back();
+        }
+        groups[slot->second].push_back(record);
+    }
+    std::vector<Candidate> candidates;
+    for (std::vector<RecordPtr>& group : groups) {
+        if (group.size() >= 2) {
+            for (RecordPtr& record : group) {
+                candidates.emplace_back().record = std::move(record);
+            }
+        }
+    }
+    return candidates;
+}
+
+// Two files with the same quick hash have the same first bytes, and below
+// 10 MiB the same size too; the key sums up exactly that, so a file whose key
+// no other file shares has no quick-hash partner. Keys of different bytes may
+// collide, which only keeps a file in the search.
+std::uint64_t partner_key(bool large, std::uint64_t size, std::span<const std::byte> probe) {
+    const std::string_view bytes(reinterpret_cast<const char*>(probe.data()), probe.size());
+    const std::uint64_t content = std::hash<std::string_view>{}(bytes);
+    const std::uint64_t kind = large ? 0x9E3779B97F4A7C15u : (size + 1) * 0xC2B2AE3D27D4EB4Fu;
+    const std::uint64_t mixed = content ^ (kind + (content << 6) + (content >> 2));
+    return (mixed << 1) | (large ? 1 : 0);  // large and small files never share a key
+}
+
+// Indexes grouped by a key, groups in order of first appearance.
+template <class Key>
+std::vector<std::vector<std::size_t>> group_indexes(const std::vector<std::size_t>& indexes,
+                                                    const auto& key_of) {
+    std::unordered_map<Key, std::size_t> group_of_key;
+    std::vector<std::vector<std::size_t>> groups;
+    for (const std::size_t i : indexes) {
+        const auto [slot, added] = group_of_key.try_emplace(key_of(i), groups.size());
+        if (added) {
+            groups.emplace_back();
+        }
+        groups[slot->second].push_back(i);
+    }
+    return groups;
+}
+
+// What each thread of the search owns.
+struct Worker {
+    FileHasher hasher;
+    ContentSplitter splitter;
+};
+
+// A quick-hash text standing for "the same first MiB as the other members of
+// this class". Never equal to an MD5 text ('#' is not a hex digit), nor to
+// the text of another class.
+std::string class_text(std::size_t bucket, std::size_t member) {
+    return std::string(kQuickHashPrefix) + "#" + std::to_string(bucket) + "." +
+           std::to_string(member);
+}
+
+class DuplicateSearch {
+public:
+    DuplicateSearch(SearchProgress& progress, std::stop_token stop, const SearchOptions& options)
+        : progress_(progress), stop_(std::move(stop)), options_(options) {
+        const unsigned threads = options.threads != 0
+                                     ? options.threads
+                                     : std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < threads; ++i) {
+            workers_.push_back(
+                Worker{FileHasher(options.buffer_size), ContentSplitter(options.chunk_size)});
+        }
+    }
+
+    SearchOutcome run(const std::vector<RecordPtr>& records) {
+        SearchOutcome outcome;
+        progress_.step_started(SearchStep::sizes, 0);
+        candidates_ = size_candidates(records);
+        outcome.candidates = candidates_.size();
+        if (!candidates_.empty()) {
+            quick_hashes();
+        }
+        if (!candidates_.empty() && !stop_.stop_requested()) {
+            const std::vector<std::size_t> verify = quick_groups_members();
+            outcome.verified = verify.size();
+            full_hashes(verify);
+            if (!stop_.stop_requested()) {
+                outcome.groups = full_groups(verify);
+            }
+        }
+        for (const Worker& worker : workers_) {
+            outcome.bytes_read += worker.hasher.bytes_read() + worker.splitter.bytes_read();
+            outcome.bytes_hashed += worker.hasher.bytes_hashed();
+        }
+        outcome.stopped = stop_.stop_requested();
+        return outcome;
+    }
+
+private:
+    // Step 2. The quick hash is the whole content below 10 MiB and the first
+    // MiB above, so files share one exactly when those bytes are the same.
+    // Reading the first few KiB of every candidate shows most of them to have
+    // no partner; the others are sorted into classes of the same bytes by
+    // comparing them side by side, and only one file per class is hashed.
+    void quick_hashes() {
+        const std::size_t total = candidates_.size();
+        progress_.step_started(SearchStep::quick, total);
+        StepCounter counter(progress_, SearchStep::quick, total, kQuickProgressEvery);
+        for_each_index(workers_, total, stop_, [&](Worker& worker, std::size_t i) {
+            guarded(candidates_[i], [&](Candidate& c) { probe(worker.hasher, c); });
+            if (!candidates_[i].awaiting_partner) {
+                counter.finish();
+            }
+        });
+        const std::vector<std::vector<std::size_t>> buckets = partner_buckets(counter);
+        for_each_index(workers_, buckets.size(), stop_, [&](Worker& worker, std::size_t b) {
+            quick_classes(worker, buckets[b], b);
+            counter.finish(buckets[b].size());
+        });
+    }
+
+    void probe(FileHasher& hasher, Candidate& c) {
+        const FilePrefix prefix = hasher.read_prefix(c.record->path, options_.probe_size);
+        if (!prefix.readable) {
+            return;  // an unreadable file is never grouped
+        }
+        c.identity = prefix.identity;
+        c.partner_key = partner_key(c.large(), prefix.size, hasher.probe());
+        c.awaiting_partner = true;
+    }
+
+    // The candidates awaiting the partner check, grouped by key; a file alone
+    // with its key is settled at once.
+    std::vector<std::vector<std::size_t>> partner_buckets(StepCounter& counter) {
+        std::vector<std::size_t> awaiting;
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            if (std::exchange(candidates_[i].awaiting_partner, false)) {
+                awaiting.push_back(i);
+            }
+        }
+        std::vector<std::vector<std::size_t>> buckets = group_indexes<std::uint64_t>(
+            awaiting, [&](std::size_t i) { return candidates_[i].partner_key; });
+        const auto alone =
+            std::ranges::partition(buckets, [](const auto& b) { return b.size() >= 2; });
+        counter.finish(static_cast<std::size_t>(alone.size()));
+        buckets.erase(alone.begin(), alone.end());
+        return buckets;
+    }
+
+    // Gives the files of one bucket their quick hashes: the MD5 of the content
+    // for a class of small files (it is their full hash too), a class text for
+    // large files. Files left alone in their class get none.
+    void quick_classes(Worker& worker, const std::vector<std::size_t>& bucket, std::size_t b) {
+        if (bucket.size() > options_.side_by_side) {
+            for (const std::size_t i : bucket) {
+                guarded(candidates_[i], [&](Candidate& c) { quick_hash(worker.hasher, c); });
+            }
+            return;
+        }
+        const bool large = candidates_[bucket.front()].large();
+        const auto classes = split(worker, bucket, large ? kQuickHashBytes : kWholeFile);
+        for (std::size_t k = 0; k < classes.size(); ++k) {
+            const std::string text = large ? class_text(b, k) : class_md5(worker, classes[k]);
+            for (const ClassMember& member : classes[k]) {
+                Candidate& c = candidates_[member.index];
+                c.quick = text;
+                c.full = large ? std::string() : text;
+                c.identity = member.identity;
+            }
+        }
+    }
+
+    static void quick_hash(FileHasher& hasher, Candidate& c) {
+        const FileDigest digest = hasher.quick(c.record->path, c.record->size);
+        if (!digest.readable) {
+            return;
+        }
+        c.quick = digest.text;
+        if (!c.large()) {
+            c.full = digest.text;  // below 10 MiB the quick hash is the full one
+        }
+        c.identity = digest.identity;
+    }
+
+    // Step 3's list: the members of every quick-hash group with two or more
+    // members, groups in order of first appearance.
+    std::vector<std::size_t> quick_groups_members() const {
+        std::vector<std::size_t> hashed;
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            if (!candidates_[i].quick.empty()) {
+                hashed.push_back(i);
+            }
+        }
+        std::vector<std::size_t> members;
+        for (const auto& group : group_indexes<std::string_view>(
+                 hashed, [&](std::size_t i) { return std::string_view(candidates_[i].quick); })) {
+            if (group.size() >= 2) {
+                members.insert(members.end(), group.begin(), group.end());
+            }
+        }
+        return members;
+    }
+
+    // Step 3. Files below 10 MiB have their full hash from step 2 already.
+    // Large files are compared in full within their quick-hash group, and
+    // one file per class of the same content is hashed.
+    void full_hashes(const std::vector<std::size_t>& verify) {
+        const std::size_t total = verify.size();
+        progress_.step_started(SearchStep::full, total);
+        StepCounter counter(progress_, SearchStep::full, total, kFullProgressEvery);
+        std::vector<std::size_t> to_read;
+        for (const std::size_t i : verify) {
+            if (candidates_[i].full.empty()) {
+                to_read.push_back(i);
+            }
+        }
+        counter.finish(total - to_read.size());
+        const auto groups = group_indexes<std::string_view>(
+            to_read, [&](std::size_t i) { return std::string_view(candidates_[i].quick); });
+        for_each_index(workers_, groups.size(), stop_, [&](Worker& worker, std::size_t g) {
+            full_classes(worker, groups[g]);
+            counter.finish(groups[g].size());
+        });
+    }
+
+    void full_classes(Worker& worker, const std::vector<std::size_t>& group) {
+        if (group.size() > options_.side_by_side) {
+            for (const std::size_t i : group) {
+                guarded(candidates_[i], [&](Candidate& c) {
+                    const FileDigest digest = worker.hasher.full(c.record->path);
+                    if (digest.readable) {
+                        c.full = digest.text;
+                        c.identity = digest.identity;
+                    }
+                });
+            }
+            return;
+        }
+        for (const auto& members : split(worker, group, kWholeFile)) {
+            const std::string text = class_md5(worker, members);
+            for (const ClassMember& member : members) {
+                candidates_[member.index].full = text;
+                candidates_[member.index].identity = member.identity;
+            }
+        }
+    }
+
+    // The classes of identical bytes among `indexes`, as candidate indexes.
+    std::vector<std::vector<ClassMember>> split(Worker& worker,
+                                                const std::vector<std::size_t>& indexes,
+                                                std::uint64_t limit) {
+        std::vector<const NativeString*> paths;
+        for (const std::size_t i : indexes) {
+            paths.push_back(&candidates_[i].record->path);
+        }
+        std::vector<std::vector<ClassMember>> classes;
+        try {
+            classes = worker.splitter.split(paths, limit);
+        } catch (...) {
+            return {};  // a failure drops the files concerned
+        }
+        for (auto& members : classes) {
+            for (ClassMember& member : members) {
+                member.index = indexes[member.index];
+            }
+        }
+        return classes;
+    }
+
+    // The MD5 of a class's common content, read from its first file that can
+    // still be read; empty when none can.
+    std::string class_md5(Worker& worker, const std::vector<ClassMember>& members) {
+        for (const ClassMember& member : members) {
+            try {
+                const FileDigest digest =
+                    worker.hasher.full(candidates_[member.index].record->path);
+                if (digest.readable) {
+                    return digest.text;
+                }
+            } catch (...) {
+            }
+        }
+        return {};
+    }
+
+    // The groups of two or more files with the same full hash, each file
+    // counted once however many paths reach it.
+    DuplicateGroups full_groups(const std::vector<std::size_t>& verify) const {
+        std::vector<std::size_t> hashed;
+        std::ranges::copy_if(verify, std::back_inserter(hashed),
+                             [&](std::size_t i) { return !candidates_[i].full.empty(); });
+        DuplicateGroups groups;
+        for (const auto& members : group_indexes<std::string_view>(
+                 hashed, [&](std::size_t i) { return std::string_view(candidates_[i].full); })) {
+            std::vector<std::size_t> distinct;
+            for (const std::size_t i : members) {
+                const bool seen = std::ranges::any_of(distinct, [&](std::size_t other) {
+                    return candidates_[other].identity == candidates_[i].identity;
+                });
+                if (!seen) {
+                    distinct.push_back(i);
+                }
+            }
+            if (distinct.size() < 2) {
+                continue;
+            }
+            DuplicateGroup& group = groups.emplace_back();
+            group.hash = candidates_[distinct.front()].full;
+            for (const std::size_t i : distinct) {
+                group.members.push_back(candidates_[i].record);
+            }
+        }
+        return groups;
+    }
+
+    // A failure while handling one file drops that file and the search goes on.
+    template <class Action>
+    static void guarded(Candidate& c, Action action) noexcept {
+        try {
+            action(c);
+        } catch (...) {
+            c.drop();
+        }
+    }
+
+    static constexpr std::uint64_t kWholeFile = std::numeric_limits<std::uint64_t>::max();
+
+    SearchProgress& progress_;
+    std::stop_token stop_;
+    const SearchOptions options_;
+    std::vector<Worker> workers_;
+    std::vector<Candidate> candidates_;
+};
+
+}  // namespace
+
+SearchOutcome search_duplicates(const std::vector<RecordPtr>& records, SearchProgress& progress,
+                                std::stop_token stop, const SearchOptions& options) {
+    return DuplicateSearch(progress, std::move(stop), options).run(records);
+}
+
+}  // namespace vantorel

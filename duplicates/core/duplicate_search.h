@@ -1,0 +1,56 @@
+#pragma once
+// The duplicate search: size groups, quick hashes, full MD5 verification.
+
+#include <cstddef>
+#include <cstdint>
+#include <stop_token>
+#include <vector>
+
+#include "catalogue/core/file_record.h"
+#include "duplicates/core/duplicate_groups.h"
+
+namespace vantorel {
+
+enum class SearchStep { sizes = 1, quick = 2, full = 3 };
+
+// Progress of a running search. Calls come from the search's threads, one at
+// a time and in order.
+class SearchProgress {
+public:
+    virtual ~SearchProgress() = default;
+    // A step begins with `total` items (0 for the size step).
+    virtual void step_started(SearchStep /*step*/, std::size_t /*total*/) {}
+    // `done` of `count` items of the step are finished, `elapsed` seconds
+    // after it began. Reported on the first item and then on every 10th
+    // (quick step) or 5th (full step).
+    virtual void step_progress(SearchStep /*step*/, std::size_t /*done*/, std::size_t /*count*/,
+                               double /*elapsed*/) {}
+};
+
+struct SearchOptions {
+    unsigned threads = 0;                  // 0: one per core
+    std::size_t buffer_size = 128 * 1024;  // per thread, for hashing
+    std::size_t chunk_size = 64 * 1024;    // per open file, for comparing
+    std::size_t probe_size = 4 * 1024;     // first bytes read of every candidate
+    std::size_t side_by_side = 64;         // most files compared at once; more are hashed
+};
+
+struct SearchOutcome {
+    DuplicateGroups groups;
+    std::size_t candidates = 0;      // files sharing their size with another (step 2's total)
+    std::size_t verified = 0;        // files with a quick-hash partner (step 3's total)
+    std::uint64_t bytes_read = 0;    // from files, for comparing and hashing
+    std::uint64_t bytes_hashed = 0;  // of those, through MD5
+    bool stopped = false;            // `stop` was requested; `groups` is empty
+};
+
+// Finds the groups of files with identical content among `records`
+// (catalogue order). Groups come in the order their full hash is first met
+// and members in processing order, exactly as one thread handling the
+// candidates in order would give them; a file reached twice (a link to a
+// file listed too, hard links) counts once. Files that cannot be read are
+// never grouped.
+SearchOutcome search_duplicates(const std::vector<RecordPtr>& records, SearchProgress& progress,
+                                std::stop_token stop = {}, const SearchOptions& options = {});
+
+}  // namespace vantorel

@@ -1,0 +1,104 @@
+#include "duplicates/core/duplicate_texts.h"
+
+#include <cmath>
+
+#include "catalogue/core/size_text.h"
+
+namespace vantorel::texts {
+namespace {
+
+std::string step_name(SearchStep step) {
+    return step == SearchStep::quick ? "快速哈希" : "完整验证";
+}
+
+std::string step_number(SearchStep step, bool spaced) {
+    const std::string n = step == SearchStep::quick ? "2" : "3";
+    return spaced ? "步骤 " + n + "/3: " : "步骤" + n + "/3: ";
+}
+
+}  // namespace
+
+std::string step_started_row(SearchStep step) {
+    return step_number(step, true) + step_name(step) + "...";
+}
+
+std::string step_started_detail(SearchStep step, std::size_t total) {
+    return step == SearchStep::quick ? "准备扫描 " + std::to_string(total) + " 个可能重复的文件"
+                                     : "准备验证 " + std::to_string(total) + " 个文件";
+}
+
+std::string step_started_status(SearchStep step, std::size_t total) {
+    return step_number(step, false) + step_name(step) + "... 0/" + std::to_string(total);
+}
+
+int progress_percent(std::size_t done, std::size_t count) {
+    return static_cast<int>(static_cast<double>(done) / static_cast<double>(count) * 100.0);
+}
+
+std::string estimate_text(std::size_t done, std::size_t count, double elapsed_seconds) {
+    const double rate = elapsed_seconds > 0 ? static_cast<double>(done) / elapsed_seconds : 0.0;
+    const double remaining = rate > 0 ? static_cast<double>(count - done) / rate : 0.0;
+    if (remaining > 60) {
+        return "预计 " + std::to_string(static_cast<long long>(remaining / 60)) + "分" +
+               std::to_string(static_cast<long long>(std::fmod(remaining, 60.0))) + "秒";
+    }
+    return "预计 " + std::to_string(static_cast<long long>(remaining)) + "秒";
+}
+
+ProgressTexts progress_texts(SearchStep step, std::size_t done, std::size_t count,
+                             double elapsed_seconds) {
+    const std::string percent = std::to_string(progress_percent(done, count)) + "%";
+    const std::string counts = std::to_string(done) + "/" + std::to_string(count);
+    return ProgressTexts{
+        step_number(step, true) + step_name(step) + " " + percent,
+        counts + " 文件 · " + estimate_text(done, count, elapsed_seconds),
+        step_number(step, false) + step_name(step) + " " + percent + " (" + counts + ")",
+    };
+}
+
+std::string search_result(const DuplicateGroups& groups) {
+    if (groups.empty()) {
+        return kNoDuplicates;
+    }
+    return "找到 " + std::to_string(groups.size()) + " 组重复文件，共 " +
+           std::to_string(duplicate_count(groups)) + " 个重复";
+}
+
+std::string find_failed(const std::string& error) {
+    return "查找失败：" + error;
+}
+
+std::string group_title(std::size_t number, const DuplicateGroup& group) {
+    return "重复组 " + std::to_string(number) + " - " + std::to_string(group.members.size()) +
+           " 个文件 - 浪费 " + format_size(static_cast<double>(group_waste(group)));
+}
+
+std::string duplicates_summary(const DuplicateGroups& groups) {
+    return "找到 " + std::to_string(groups.size()) + " 组重复文件 · 浪费 " +
+           format_size(static_cast<double>(total_waste(groups)));
+}
+
+std::string confirm_delete_duplicate(const FileRecord& record) {
+    return "确定要删除这个文件吗？\n\n📄 文件名: " + record.name() +
+           "\n📂 路径: " + record.path_text() +
+           "\n📏 大小: " + format_size(static_cast<double>(record.size)) +
+           "\n\n⚠️ 删除后无法恢复！";
+}
+
+std::string delete_failed(const std::string& error) {
+    return "无法删除文件！\n\n错误: " + error;
+}
+
+std::string deleted_file(const FileRecord& record) {
+    return "文件已删除！\n\n" + record.name();
+}
+
+std::string deleted_status(const FileRecord& record) {
+    return "已删除: " + record.name();
+}
+
+std::string reveal_failed(const std::string& error) {
+    return "无法打开文件位置！\n\n" + error;
+}
+
+}  // namespace vantorel::texts

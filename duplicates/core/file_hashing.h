@@ -1,0 +1,78 @@
+#pragma once
+// Hashing files for the duplicate search: the full MD5 of a file, the quick
+// hash (whole content below 10 MiB, the first MiB above), and the short
+// prefix probe the search uses to skip files that cannot have a partner.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/file_ops.h"
+#include "platform/md5.h"
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+inline constexpr std::uint64_t kQuickHashLimit = 10 * 1024 * 1024;  // files this big hash 1 MiB
+inline constexpr std::size_t kQuickHashBytes = 1024 * 1024;
+inline constexpr const char* kQuickHashPrefix = "quick_";
+
+// MD5 text of the whole file. A file that cannot be opened or read hashes as
+// the MD5 of its UTF-8 path text, so it matches no other file.
+std::string calculate_md5(const NativeString& path);
+
+// The quick hash: `calculate_md5` below 10 MiB (by `file_size`, the
+// record's size), otherwise "quick_" + MD5 of the first MiB (fewer bytes if
+// the file is shorter now). Unreadable: MD5 of the UTF-8 path text.
+std::string calculate_quick_md5(const NativeString& path, std::uint64_t file_size);
+
+// What hashing one file gave.
+struct FileDigest {
+    std::string text;         // hash text, or the MD5 of the path text when unreadable
+    bool readable = false;    // the file's bytes were read
+    FileIdentity identity{};  // of the file read (when readable)
+};
+
+// What the first bytes of a file showed.
+struct FilePrefix {
+    bool readable = false;
+    std::uint64_t size = 0;  // size of the opened file
+    FileIdentity identity{};
+    std::size_t length = 0;    // bytes read into the probe
+    bool reached_end = false;  // the probe holds the whole file
+};
+
+// One per thread: a read buffer and a digest reused for every file, so
+// memory stays constant however many files go through it.
+class FileHasher {
+public:
+    explicit FileHasher(std::size_t buffer_size = kDefaultBufferSize);
+
+    FileDigest full(const NativeString& path);
+    FileDigest quick(const NativeString& path, std::uint64_t file_size);
+
+    // Reads the first `probe_size` bytes (at most the buffer size); they stay
+    // in `probe()` until the next call.
+    FilePrefix read_prefix(const NativeString& path, std::size_t probe_size);
+    std::span<const std::byte> probe() const { return {buffer_.data(), probe_length_}; }
+
+    std::uint64_t bytes_read() const { return bytes_read_; }
+    std::uint64_t bytes_hashed() const { return bytes_hashed_; }  // through MD5
+
+    static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
+
+private:
+    FileDigest digest(const NativeString& path, std::uint64_t limit);
+
+    std::vector<std::byte> buffer_;
+    Md5 md5_;
+    std::size_t probe_length_ = 0;
+    std::uint64_t bytes_read_ = 0;
+    std::uint64_t bytes_hashed_ = 0;
+};
+
+// The fallback hash of a file that cannot be read.
+std::string path_text_md5(const NativeString& path);
+
+}  // namespace vantorel

@@ -1,0 +1,58 @@
+#pragma once
+// The two-level list of the duplicates tab: one row per group with its
+// members beneath, or a single progress row while a search runs.
+
+#include <QAbstractItemModel>
+#include <optional>
+
+#include "duplicates/core/duplicate_groups.h"
+
+namespace vantorel {
+
+// What a member row stands for: its group's hash and the member's record.
+struct DuplicateMember {
+    std::string hash;
+    RecordPtr record;
+};
+
+class DuplicatesModel final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Column { kTreeColumn, kGroupColumn, kNameColumn, kSizeColumn, kPathColumn, kColumnCount };
+
+    using QAbstractItemModel::QAbstractItemModel;
+
+    // One top-level row "⚡ {message}" with `detail` under "文件名".
+    void show_progress(const QString& message, const QString& detail);
+    // One row per group, its members beneath, numbered from 1.
+    void show_groups(DuplicateGroups groups);
+    // No rows at all.
+    void clear();
+
+    bool is_group_row(const QModelIndex& index) const;
+    // The member of a member row; nothing for group rows and the progress
+    // row. Together the member rows are the view's `duplicate_file_map`:
+    // rebuilt with the rows, so a row never outlives what it stands for.
+    std::optional<DuplicateMember> member_at(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    // Child rows carry their group's number (1-based) as internal id; top
+    // rows carry 0.
+    static constexpr quintptr kTopRow = 0;
+
+    QVariant group_text(int group, int column) const;
+    QVariant member_text(int group, int member, int column) const;
+
+    std::optional<std::pair<QString, QString>> progress_;  // (message, detail)
+    DuplicateGroups groups_;
+};
+
+}  // namespace vantorel

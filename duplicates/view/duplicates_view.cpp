@@ -1,0 +1,153 @@
+#include "duplicates/view/duplicates_view.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/looks.h"
+#include "duplicates/core/duplicate_texts.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+namespace {
+
+constexpr int kColumnWidths[DuplicatesModel::kColumnCount] = {50, 60, 250, 100, 400};
+
+QLabel* coloured_label(const QString& text, const QFont& font, const QString& colour) {
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    return label;
+}
+
+}  // namespace
+
+DuplicatesView::DuplicatesView(const Palette& colors, QWidget* tab)
+    : QObject(tab), colors_(colors) {
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(create_top_bar(tab));
+    create_tree(tab);
+    create_menu();
+}
+
+QWidget* DuplicatesView::create_top_bar(QWidget* tab) {
+    auto* bar = new QWidget(tab);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 15, 20, 15);
+    duplicates_info_label =
+        coloured_label(qstring(texts::kDuplicatesWaiting), app_font(11, true), colors_["text"]);
+    duplicates_info_label->setObjectName(QStringLiteral("duplicates_info_label"));
+    row->addWidget(duplicates_info_label);
+    row->addStretch(1);
+    row->addWidget(
+        coloured_label(qstring(texts::kDuplicatesHint), app_font(9), colors_["text_muted"]));
+    return bar;
+}
+
+void DuplicatesView::create_tree(QWidget* tab) {
+    auto* holder = new QWidget(tab);
+    auto* margins = new QVBoxLayout(holder);
+    margins->setContentsMargins(20, 0, 20, 15);
+    model_ = new DuplicatesModel(this);
+    // The toolkit's plain look, not the list style of the other lists.
+    duplicates_tree = new QTreeView(holder);
+    duplicates_tree->setObjectName(QStringLiteral("duplicates_tree"));
+    duplicates_tree->setModel(model_);
+    duplicates_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    duplicates_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    duplicates_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    duplicates_tree->setUniformRowHeights(true);
+    duplicates_tree->header()->setStretchLastSection(true);
+    for (int column = 0; column < DuplicatesModel::kColumnCount; ++column) {
+        duplicates_tree->setColumnWidth(column, kColumnWidths[column]);
+    }
+    duplicates_tree->viewport()->installEventFilter(this);
+    margins->addWidget(duplicates_tree);
+    tab->layout()->addWidget(holder);
+}
+
+void DuplicatesView::create_menu() {
+    duplicates_menu = new QMenu(duplicates_tree);
+    duplicates_menu->setObjectName(QStringLiteral("duplicates_menu"));
+    duplicates_menu->setTearOffEnabled(false);
+    duplicates_menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; }")
+                                       .arg(colors_["bg_card"], colors_["text"]));
+    delete_action = duplicates_menu->addAction(QStringLiteral("✕ 删除此文件"));
+    open_location_action = duplicates_menu->addAction(QStringLiteral("📁 打开文件位置"));
+    duplicates_menu->addSeparator();
+    duplicates_menu->addAction(QStringLiteral("取消"));  // only closes the menu
+}
+
+void DuplicatesView::update_progress_tree(const QString& message, const QString& detail) {
+    model_->show_progress(message, detail);
+    // The step text would be cut to "⚡ ..." in the narrow tree column; the
+    // column widens for it while a search runs.
+    const int tree = DuplicatesModel::kTreeColumn;
+    duplicates_tree->resizeColumnToContents(tree);
+    duplicates_tree->setColumnWidth(
+        tree, std::max(kColumnWidths[tree], duplicates_tree->columnWidth(tree)));
+}
+
+void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
+    model_->show_groups(groups);
+    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn,
+                                    kColumnWidths[DuplicatesModel::kTreeColumn]);
+    if (groups.empty()) {
+        duplicates_info_label->setText(qstring(texts::kNoDuplicates));
+        return;
+    }
+    // Expanding each group right after the reset, while the view's layout is
+    // still pending, only records the state, and the one layout that follows
+    // places every row. expandAll() instead lays the list out again for each
+    // group, which took seconds for ten thousand groups.
+    const int group_rows = model_->rowCount();
+    for (int row = 0; row < group_rows; ++row) {
+        duplicates_tree->expand(model_->index(row, 0));
+    }
+    // Group rows carry their text in the tree column and nothing else, so
+    // they span the row rather than being cut at the tree column's width.
+    for (int row = 0; row < group_rows; ++row) {
+        duplicates_tree->setFirstColumnSpanned(row, {}, true);
+    }
+    duplicates_info_label->setText(qstring(texts::duplicates_summary(groups)));
+}
+
+void DuplicatesView::show_duplicates_menu(const QPoint& pos) {
+    // Only the vertical position matters: any column of the row will do.
+    const int x = duplicates_tree->header()->sectionViewportPosition(DuplicatesModel::kNameColumn);
+    const QModelIndex index = duplicates_tree->indexAt(QPoint(x + 1, pos.y())).siblingAtColumn(0);
+    if (!model_->member_at(index)) {
+        return;
+    }
+    duplicates_tree->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    duplicates_menu->popup(duplicates_tree->viewport()->mapToGlobal(pos));
+}
+
+std::optional<DuplicateMember> DuplicatesView::selected_member() const {
+    const QModelIndexList rows = duplicates_tree->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    return model_->member_at(rows.constFirst());
+}
+
+bool DuplicatesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == duplicates_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            show_duplicates_menu(press->position().toPoint());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,85 @@
+#define NOMINMAX
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/file_reader.h"
+
+namespace vantorel {
+namespace {
+
+HANDLE as_handle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+std::optional<FileReader> FileReader::open(const NativeString& path) {
+    // Sharing everything lets other programs keep using (and even delete)
+    // the file while it is read. Folders fail here without
+    // FILE_FLAG_BACKUP_SEMANTICS; pipes and devices are refused below.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::CloseHandle(handle);
+        return std::nullopt;
+    }
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const std::uint64_t index =
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return FileReader(reinterpret_cast<std::intptr_t>(handle), size,
+                      FileIdentity{info.dwVolumeSerialNumber, index});
+}
+
+std::optional<std::size_t> FileReader::read(std::span<std::byte> buffer) {
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const auto chunk =
+            static_cast<DWORD>(std::min<std::size_t>(buffer.size() - filled, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(as_handle(handle_), buffer.data() + filled, chunk, &got, nullptr)) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    return filled;
+}
+
+void FileReader::close() {
+    if (handle_ != kNoHandle) {
+        ::CloseHandle(as_handle(handle_));
+        handle_ = kNoHandle;
+    }
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)),
+      size_(other.size_),
+      identity_(other.identity_) {}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, kNoHandle);
+        size_ = other.size_;
+        identity_ = other.identity_;
+    }
+    return *this;
+}
+
+FileReader::~FileReader() {
+    close();
+}
+
+}  // namespace vantorel

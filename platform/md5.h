@@ -1,0 +1,34 @@
+#pragma once
+// MD5 digests (RFC 1321) as 32 lower-case hexadecimal digits.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+// An incremental digest. Reusable: `hex_digest` finishes the current message
+// and starts a new one, so one object per thread serves any number of files.
+class Md5 {
+public:
+    Md5();
+    ~Md5();
+    Md5(const Md5&) = delete;
+    Md5& operator=(const Md5&) = delete;
+    Md5(Md5&&) noexcept;
+    Md5& operator=(Md5&&) noexcept;
+
+    void update(std::span<const std::byte> bytes);
+    std::string hex_digest();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The digest of `bytes` in one call.
+std::string md5_hex(std::string_view bytes);
+
+}  // namespace vantorel

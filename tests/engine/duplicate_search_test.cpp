@@ -1,0 +1,267 @@
+// The duplicate search: candidates, the ordering of groups and members,
+// files that cannot be read or are reached twice, the progress cadence, and
+// agreement with a plain one-thread run of the three steps.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include "duplicates/core/duplicate_search.h"
+#include "duplicates/core/file_hashing.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_tree.h"
+
+namespace vantorel {
+namespace {
+
+using testing::record_of;
+using testing::records_of;
+using testing::TempTree;
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+struct Reported {
+    SearchStep step;
+    std::size_t done, count;
+};
+
+struct RecordingProgress : SearchProgress {
+    std::vector<std::pair<SearchStep, std::size_t>> started;
+    std::vector<Reported> reports;
+    void step_started(SearchStep step, std::size_t total) override {
+        started.emplace_back(step, total);
+    }
+    void step_progress(SearchStep step, std::size_t done, std::size_t count, double) override {
+        reports.push_back({step, done, count});
+    }
+    std::vector<std::size_t> done_values(SearchStep step) const {
+        std::vector<std::size_t> values;
+        for (const Reported& r : reports) {
+            if (r.step == step) {
+                values.push_back(r.done);
+            }
+        }
+        return values;
+    }
+};
+
+SearchOutcome search(const std::vector<RecordPtr>& records, const SearchOptions& options = {}) {
+    RecordingProgress progress;
+    return search_duplicates(records, progress, {}, options);
+}
+
+// Each group as its members' paths.
+std::vector<std::vector<std::string>> paths_of(const DuplicateGroups& groups) {
+    std::vector<std::vector<std::string>> out;
+    for (const DuplicateGroup& group : groups) {
+        auto& paths = out.emplace_back();
+        for (const RecordPtr& member : group.members) {
+            paths.push_back(member->path);
+        }
+    }
+    return out;
+}
+
+// `size` bytes: `head` bytes derived from `head_seed`, the rest from
+// `tail_seed`, so files can share their first bytes and differ later.
+std::string content(std::size_t size, unsigned head_seed, unsigned tail_seed,
+                    std::size_t head = kMiB) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned seed = i < head ? head_seed : tail_seed;
+        bytes[i] = static_cast<char>((i * 2654435761u + seed * 40503u) >> 7);
+    }
+    return bytes;
+}
+
+TEST(FileHashing, Md5OfContentAndOfPathWhenUnreadable) {
+    TempTree tree;
+    const std::string abc = tree.file("abc.txt", "abc");
+    EXPECT_EQ(calculate_md5(abc), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(calculate_quick_md5(abc, 3), "900150983cd24fb0d6963f7d28e17f72");
+    const std::string missing = tree.path("gone.txt");
+    EXPECT_EQ(calculate_md5(missing), md5_hex(missing));
+    EXPECT_EQ(calculate_quick_md5(missing, 20 * kMiB), md5_hex(missing));  // no prefix
+
+    const std::string big = tree.file("big.bin", content(11 * kMiB, 1, 2));
+    const std::string quick = calculate_quick_md5(big, 11 * kMiB);
+    EXPECT_EQ(quick, "quick_" + md5_hex(content(11 * kMiB, 1, 2).substr(0, kMiB)));
+    EXPECT_EQ(quick.size(), 38u);
+    // A record made before the file shrank still takes the quick path.
+    const std::string shrunk = tree.file("shrunk.bin", "xyz");
+    EXPECT_EQ(calculate_quick_md5(shrunk, 12 * kMiB), "quick_" + md5_hex("xyz"));
+}
+
+TEST(DuplicateSearch, OnlyEmptyFilesGiveNoCandidates) {
+    TempTree tree;
+    const auto records = records_of({tree.file("a"), tree.file("b"), tree.file("c/d")});
+    RecordingProgress progress;
+    const SearchOutcome outcome = search_duplicates(records, progress);
+    EXPECT_EQ(outcome.candidates, 0u);
+    EXPECT_TRUE(outcome.groups.empty());
+    ASSERT_EQ(progress.started.size(), 1u);  // step 1 only
+    EXPECT_EQ(progress.started[0].first, SearchStep::sizes);
+}
+
+TEST(DuplicateSearch, LargeFilesSharingTheirFirstMiBAreOneQuickGroupButNoDuplicates) {
+    TempTree tree;
+    const auto records = records_of({tree.file("a.bin", content(20 * kMiB, 7, 1)),
+                                     tree.file("b.bin", content(20 * kMiB, 7, 2))});
+    const SearchOutcome outcome = search(records);
+    EXPECT_EQ(outcome.candidates, 2u);
+    EXPECT_EQ(outcome.verified, 2u);
+    EXPECT_TRUE(outcome.groups.empty());
+}
+
+// Size groups come in catalogue order, but quick-hash groups gather large
+// files of different sizes that share their first MiB, and the full groups
+// follow the quick groups: here the 12 MiB pair comes before the small trio.
+TEST(DuplicateSearch, GroupsFollowTheQuickGroupsAndMembersTheirOrder) {
+    TempTree tree;
+    const std::string a1 = tree.file("a1", content(11 * kMiB, 5, 1));
+    const std::string b1 = tree.file("b1", "same bytes");
+    const std::string c1 = tree.file("c1", content(12 * kMiB, 5, 3));  // a's first MiB
+    const std::string b2 = tree.file("b2", "same bytes");
+    const std::string other = tree.file("other", "diff bytes");
+    const std::string a2 = tree.file("a2", content(11 * kMiB, 5, 1));
+    const std::string b3 = tree.file("b3", "same bytes");
+    const std::string c2 = tree.file("c2", content(12 * kMiB, 5, 3));
+    const auto records = records_of({a1, b1, c1, b2, other, a2, b3, c2});
+
+    // Compared side by side, or hashed file by file when too many share a key.
+    for (const std::size_t side_by_side : {64, 1}) {
+        const SearchOutcome outcome = search(records, {.side_by_side = side_by_side});
+        EXPECT_EQ(outcome.candidates, 8u);
+        EXPECT_EQ(outcome.verified, 7u);
+        EXPECT_EQ(paths_of(outcome.groups),
+                  (std::vector<std::vector<std::string>>{{a1, a2}, {c1, c2}, {b1, b2, b3}}));
+        ASSERT_EQ(outcome.groups.size(), 3u);
+        EXPECT_EQ(outcome.groups[0].hash, md5_hex(content(11 * kMiB, 5, 1)));
+        EXPECT_EQ(outcome.groups[2].hash, md5_hex("same bytes"));
+    }
+}
+
+TEST(DuplicateSearch, FilesThatCannotBeReadAreNeverGrouped) {
+    TempTree tree;
+    const std::string kept = tree.file("kept.txt", "0123456789");
+    const std::string gone = tree.file("gone.txt", "0123456789");
+    const std::string fifo = tree.path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // Records made by a scan before the file went and the FIFO appeared; the
+    // FIFO must neither block the search nor be read.
+    const auto records = records_of({kept, gone});
+    std::vector<RecordPtr> all = {records[0], records[1], record_of(fifo, 10)};
+    ::unlink(gone.c_str());
+    const SearchOutcome outcome = search(all);
+    EXPECT_EQ(outcome.candidates, 3u);
+    EXPECT_TRUE(outcome.groups.empty());
+}
+
+// A link to a file and the file (or two hard links to one file) are one
+// file: deleting "the copy" would lose the content.
+TEST(DuplicateSearch, AFileReachedTwiceCountsOnce) {
+    TempTree tree;
+    const std::string file = tree.file("file.txt", "content");
+    const std::string soft = tree.symlink(file, "soft.txt");
+    const std::string hard = tree.path("hard.txt");
+    ASSERT_EQ(::link(file.c_str(), hard.c_str()), 0);
+    EXPECT_TRUE(search(records_of({soft, file, hard})).groups.empty());
+
+    const std::string copy = tree.file("copy.txt", "content");
+    EXPECT_EQ(paths_of(search(records_of({soft, file, copy, hard})).groups),
+              (std::vector<std::vector<std::string>>{{soft, copy}}));
+}
+
+TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {
+    TempTree tree;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 25; ++i) {
+        paths.push_back(tree.file("f" + std::to_string(i), i % 2 ? "odd" : "eve"));
+    }
+    RecordingProgress progress;
+    const SearchOutcome outcome = search_duplicates(records_of(paths), progress);
+    EXPECT_EQ(progress.done_values(SearchStep::quick), (std::vector<std::size_t>{1, 10, 20}));
+    // Step 3 reuses step 2's hashes of these small files: all finish at once,
+    // reported as the first item and the last point passed.
+    EXPECT_EQ(progress.done_values(SearchStep::full), (std::vector<std::size_t>{1, 25}));
+    const std::vector<std::pair<SearchStep, std::size_t>> started = {
+        {SearchStep::sizes, 0}, {SearchStep::quick, 25}, {SearchStep::full, 25}};
+    EXPECT_EQ(progress.started, started);
+    EXPECT_EQ(outcome.groups.size(), 2u);
+}
+
+// The straightforward one-thread run of the three steps, written from their
+// description, as the reference for the parallel and filtered search.
+std::pair<std::vector<std::vector<std::string>>, std::size_t> reference_search(
+    const std::vector<RecordPtr>& records) {
+    const auto grouped = [](const std::vector<RecordPtr>& items, auto key) {
+        std::vector<std::pair<std::string, std::vector<RecordPtr>>> groups;
+        for (const RecordPtr& r : items) {
+            const std::string k = key(r);
+            auto slot = std::ranges::find(groups, k, &decltype(groups)::value_type::first);
+            (slot == groups.end() ? groups.emplace_back(k, std::vector<RecordPtr>{}).second
+                                  : slot->second)
+                .push_back(r);
+        }
+        std::vector<RecordPtr> members;
+        for (auto& [k, group] : groups) {
+            if (group.size() >= 2) {
+                members.insert(members.end(), group.begin(), group.end());
+            }
+        }
+        return std::pair(groups, members);
+    };
+    std::vector<RecordPtr> sized;
+    std::ranges::copy_if(records, std::back_inserter(sized), [](auto& r) { return r->size > 0; });
+    const auto candidates =
+        grouped(sized, [](const RecordPtr& r) { return std::to_string(r->size); }).second;
+    const auto verify = grouped(candidates, [](const RecordPtr& r) {
+                            return calculate_quick_md5(r->path, r->size);
+                        }).second;
+    std::vector<std::vector<std::string>> result;
+    for (auto& [hash, group] :
+         grouped(verify, [](const RecordPtr& r) { return calculate_md5(r->path); }).first) {
+        if (group.size() >= 2) {
+            auto& paths = result.emplace_back();
+            for (const RecordPtr& r : group) {
+                paths.push_back(r->path);
+            }
+        }
+    }
+    return {result, verify.size()};
+}
+
+// Many files of a few sizes, some sharing their first bytes and differing
+// later, some exact copies, in random catalogue order: the search must give
+// what the reference gives, however many threads and whatever probe size.
+TEST(DuplicateSearch, AgreesWithTheOneThreadRunOfTheThreeSteps) {
+    TempTree tree;
+    std::mt19937 random(20240301);
+    const std::size_t sizes[] = {1, 100, 4095, 4096, 4097, 9000, 70000};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 240; ++i) {
+        const std::size_t size = sizes[random() % std::size(sizes)];
+        const unsigned head = random() % 12, tail = random() % 2;
+        paths.push_back(tree.file("d" + std::to_string(i % 7) + "/f" + std::to_string(i),
+                                  content(size, head, tail, 4096)));
+    }
+    std::ranges::shuffle(paths, random);
+    const auto records = records_of(paths);
+    const auto [expected, verified] = reference_search(records);
+    ASSERT_GT(expected.size(), 10u);
+    for (const SearchOptions options :
+         {SearchOptions{.threads = 1, .chunk_size = 16, .probe_size = 16, .side_by_side = 2},
+          SearchOptions{.threads = 2, .chunk_size = 4096, .probe_size = 4096},
+          SearchOptions{.threads = 4}}) {
+        const SearchOutcome outcome = search(records, options);
+        EXPECT_EQ(paths_of(outcome.groups), expected) << options.threads << " threads";
+        EXPECT_EQ(outcome.verified, verified) << options.threads << " threads";
+    }
+}
+
+}  // namespace
+}  // namespace vantorel

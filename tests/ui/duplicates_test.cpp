@@ -1,0 +1,280 @@
+// The duplicates tab: a search from the button, the grouped list, the menu
+// and deleting a member.
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "duplicates/view/duplicates_controller.h"
+#include "platform/qt/reveal_file.h"
+#include "tests/support/temp_tree.h"
+#include "tests/ui/app_harness.h"
+
+namespace vantorel::testing {
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+struct DuplicatesHarness : AppHarness {
+    TempTree tree;
+
+    DuplicatesView& view() { return app->duplicates().view(); }
+    DuplicatesModel& model() { return view().model(); }
+
+    // Scans the tree, clicks "⧉ 重复" and waits for the outcome.
+    bool find() {
+        if (!scan(qs(tree.root()))) {
+            return false;
+        }
+        QTest::mouseClick(window().duplicates_button, Qt::LeftButton);
+        return wait_until([&] {
+            return status().startsWith(QStringLiteral("找到")) || status() == "未找到重复文件";
+        });
+    }
+
+    QModelIndex row(int group, int member = -1) {
+        const QModelIndex top = model().index(group, 0);
+        return member < 0 ? top : model().index(member, 0, top);
+    }
+    QString text(int group, int member, int column = 0) {
+        return row(group, member).siblingAtColumn(column).data().toString();
+    }
+
+    void right_press(const QModelIndex& index) {
+        QTreeView* tree_view = view().duplicates_tree;
+        tree_view->scrollTo(index);
+        QTest::mousePress(tree_view->viewport(), Qt::RightButton, {},
+                          tree_view->visualRect(index.siblingAtColumn(2)).center());
+    }
+
+    // Opens the menu on a member row and picks "✕ 删除此文件", answering
+    // the confirmation with `yes`.
+    void delete_member(int group, int member, bool yes = true) {
+        dialogs.answers.push_back(yes);
+        right_press(row(group, member));
+        EXPECT_TRUE(view().duplicates_menu->isVisible());
+        view().delete_action->trigger();
+        view().duplicates_menu->hide();
+    }
+
+    // The paths of the catalogue whose content is `content`, in catalogue
+    // order: the members of its group, as the search orders them.
+    std::vector<std::string> catalogue_paths_with(const std::string& content) {
+        std::vector<std::string> paths;
+        for (const RecordPtr& record : app->state().files_data->snapshot()) {
+            if (file_text(record->path) == content) {
+                paths.push_back(record->path);
+            }
+        }
+        return paths;
+    }
+    static std::string file_text(const std::string& path) {
+        QFile file(qs(path));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll().toStdString();
+    }
+};
+
+TEST(Duplicates, SearchShowsStepsThenTheExpandedGroups) {
+    DuplicatesHarness h;
+    for (const char* name : {"a.txt", "sub/b.txt", "sub/deeper/c.txt"}) {
+        h.tree.file(name, "three");
+    }
+    h.tree.file("unique.txt", "other");
+    h.tree.file("empty1"), h.tree.file("empty2");
+    QSignalSpy statuses(&h.window(), &MainWindow::status_changed);
+    ASSERT_TRUE(h.find());
+
+    QStringList seen;
+    for (const auto& args : statuses) {
+        seen << args.at(0).toString();
+    }
+    EXPECT_EQ(seen.mid(2), QStringList({"正在查找重复文件，请稍候...", "步骤1/3: 按文件大小分组...",
+                                        "步骤2/3: 快速哈希... 0/4", "步骤2/3: 快速哈希 25% (1/4)",
+                                        "步骤3/3: 完整验证... 0/3", "步骤3/3: 完整验证 33% (1/3)",
+                                        "找到 1 组重复文件，共 2 个重复"}));
+    EXPECT_EQ(h.window().notebook->currentIndex(), 1);
+    EXPECT_EQ(h.view().duplicates_info_label->text(), "找到 1 组重复文件 · 浪费 10.00 B");
+
+    ASSERT_EQ(h.model().rowCount(), 1);
+    EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 3 个文件 - 浪费 10.00 B");
+    EXPECT_TRUE(h.view().duplicates_tree->isExpanded(h.row(0)));
+    const std::vector<std::string> members = h.catalogue_paths_with("three");
+    ASSERT_EQ(h.model().rowCount(h.row(0)), 3);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(h.text(0, j, 0), j == 0 ? "✓" : "  ");
+        EXPECT_EQ(h.text(0, j, 1), QStringLiteral("1.%1").arg(j + 1));
+        EXPECT_EQ(h.text(0, j, 4), qs(members[static_cast<std::size_t>(j)]));
+        EXPECT_EQ(h.text(0, j, 3), "5.00 B");
+    }
+    EXPECT_EQ(h.text(0, 0, 2), qs(members[0].substr(members[0].rfind('/') + 1)));
+}
+
+TEST(Duplicates, DeletingFromATwoMemberGroupRemovesItAndRenumbers) {
+    DuplicatesHarness h;
+    h.tree.file("a1", "aa"), h.tree.file("a2", "aa");
+    h.tree.file("b1", "bbb"), h.tree.file("b2", "bbb");
+    ASSERT_TRUE(h.find());
+    ASSERT_EQ(h.model().rowCount(), 2);
+    const QString second_title = h.text(1, -1);
+    const QString victim_path = h.text(0, 1, 4), victim_name = h.text(0, 1, 2);
+    const QString victim_size = h.text(0, 1, 3);
+
+    h.delete_member(0, 1);
+    ASSERT_EQ(h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(h.dialogs.shown[0].kind, "warning-question");
+    EXPECT_EQ(h.dialogs.shown[0].title, "确认删除");
+    EXPECT_EQ(h.dialogs.shown[0].text, "确定要删除这个文件吗？\n\n📄 文件名: " + victim_name +
+                                           "\n📂 路径: " + victim_path + "\n📏 大小: " + victim_size +
+                                           "\n\n⚠️ 删除后无法恢复！");
+    EXPECT_EQ(h.dialogs.shown[1].kind, "info");
+    EXPECT_EQ(h.dialogs.shown[1].title, "删除成功");
+    EXPECT_EQ(h.dialogs.shown[1].text, "文件已删除！\n\n" + victim_name);
+    EXPECT_EQ(h.status(), "已删除: " + victim_name);
+    EXPECT_FALSE(QFile::exists(victim_path));
+
+    ASSERT_EQ(h.model().rowCount(), 1);  // the group went; the other is now group 1
+    EXPECT_EQ(h.text(0, -1), QString(second_title).replace("重复组 2", "重复组 1"));
+    EXPECT_EQ(h.text(0, 0, 1), "1.1");
+    EXPECT_EQ(h.text(0, 1, 1), "1.2");
+    EXPECT_EQ(h.app->state().duplicates.size(), 1u);
+    EXPECT_EQ(h.app->state().files_data->size(), 4u);  // the catalogue keeps its records
+}
+
+TEST(Duplicates, DeletingFromAThreeMemberGroupLowersTheWaste) {
+    DuplicatesHarness h;
+    h.tree.file("x1", "12345"), h.tree.file("x2", "12345"), h.tree.file("x3", "12345");
+    ASSERT_TRUE(h.find());
+    EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 3 个文件 - 浪费 10.00 B");
+    h.delete_member(0, 0);
+    EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 2 个文件 - 浪费 5.00 B");
+    EXPECT_EQ(h.view().duplicates_info_label->text(), "找到 1 组重复文件 · 浪费 5.00 B");
+    EXPECT_EQ(h.text(0, 0, 0), "✓");
+}
+
+TEST(Duplicates, DeletingTheLastGroupLeavesNoDuplicates) {
+    DuplicatesHarness h;
+    h.tree.file("p", "pair"), h.tree.file("q", "pair");
+    ASSERT_TRUE(h.find());
+    h.delete_member(0, 0);
+    EXPECT_EQ(h.model().rowCount(), 0);
+    EXPECT_EQ(h.view().duplicates_info_label->text(), "未找到重复文件");
+    EXPECT_TRUE(h.app->state().duplicates.empty());
+}
+
+TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
+    DuplicatesHarness h;
+    h.tree.file("p", "pair"), h.tree.file("q", "pair");
+    ASSERT_TRUE(h.find());
+    h.right_press(h.row(0));
+    EXPECT_FALSE(h.view().duplicates_menu->isVisible());
+    h.right_press(h.row(0, 1));
+    EXPECT_TRUE(h.view().duplicates_menu->isVisible());
+    EXPECT_EQ(h.view().selected_member()->record->path,
+              h.app->state().duplicates[0].members[1]->path);
+    h.view().duplicates_menu->hide();
+
+    h.view().update_progress_tree("正在扫描中，请稍候...");
+    EXPECT_EQ(h.text(0, -1), "⚡ 正在扫描中，请稍候...");
+    h.right_press(h.row(0));
+    EXPECT_FALSE(h.view().duplicates_menu->isVisible());
+    h.app->duplicates().delete_selected_duplicate();  // nothing selected: nothing asked
+    EXPECT_TRUE(h.dialogs.shown.empty());
+}
+
+TEST(Duplicates, AnsweringNoDeletesNothing) {
+    DuplicatesHarness h;
+    const std::string p = h.tree.file("p", "pair");
+    h.tree.file("q", "pair");
+    ASSERT_TRUE(h.find());
+    h.delete_member(0, 0, false);
+    EXPECT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(QFile::exists(qs(p)));
+    EXPECT_EQ(h.model().rowCount(), 1);
+}
+
+// The groups are a snapshot: once the other copy is gone or changed,
+// deleting this one would lose the content.
+TEST(Duplicates, RefusesToDeleteTheLastCopy) {
+    const std::function<void(TempTree&, const std::string&)> spoil_the_other[] = {
+        [](TempTree&, const std::string& other) { QFile::remove(qs(other)); },
+        [](TempTree& tree, const std::string& other) {
+            tree.file(other.substr(tree.root().size() + 1), "PAIR");
+        },
+    };
+    for (const auto& spoil : spoil_the_other) {
+        DuplicatesHarness h;
+        h.tree.file("p", "pair"), h.tree.file("q", "pair");
+        ASSERT_TRUE(h.find());
+        const std::string kept = h.text(0, 0, 4).toStdString();
+        spoil(h.tree, h.text(0, 1, 4).toStdString());
+        h.delete_member(0, 0);
+        ASSERT_EQ(h.dialogs.shown.size(), 2u);
+        EXPECT_EQ(h.dialogs.shown[1].kind, "error");
+        EXPECT_EQ(h.dialogs.shown[1].title, "删除失败");
+        EXPECT_EQ(h.dialogs.shown[1].text,
+                  "无法删除文件！\n\n错误: 组内已没有与它内容相同的其他文件，它可能是最后一份");
+        EXPECT_TRUE(QFile::exists(qs(kept)));
+        EXPECT_EQ(h.model().rowCount(h.row(0)), 2);  // the view is left as it was
+    }
+}
+
+TEST(Duplicates, NeedsAScanAndSaysWhenThereAreNone) {
+    DuplicatesHarness h;
+    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.dialogs.shown[0].kind, "warning");
+    EXPECT_EQ(h.dialogs.shown[0].title, "提示");
+    EXPECT_EQ(h.dialogs.shown[0].text, "请先扫描文件！");
+    EXPECT_EQ(h.view().duplicates_info_label->text(), "等待扫描重复文件...");
+
+    h.tree.file("one", "1"), h.tree.file("two", "22");
+    ASSERT_TRUE(h.find());
+    EXPECT_EQ(h.status(), "未找到重复文件");
+    EXPECT_EQ(h.view().duplicates_info_label->text(), "未找到重复文件");
+    EXPECT_EQ(h.model().rowCount(), 0);
+}
+
+TEST(Duplicates, ClosingTheAppDuringASearchNeitherHangsNorCrashes) {
+    auto h = std::make_unique<DuplicatesHarness>();
+    for (int i = 0; i < 2000; ++i) {
+        h->tree.file("d" + std::to_string(i % 20) + "/f" + std::to_string(i),
+                     std::to_string(i % 700));
+    }
+    ASSERT_TRUE(h->scan(qs(h->tree.root())));
+    QTest::mouseClick(h->window().duplicates_button, Qt::LeftButton);
+    h.reset();  // the worker stops; its later posts are dropped
+    wait_until([] { return false; }, 300);
+}
+
+TEST(Duplicates, RevealShowsTheMemberAndReportsFailure) {
+    DuplicatesHarness h;
+    const std::string first = h.tree.file("x\xFF" "1", "same"), second = h.tree.file("x2", "same");
+    ASSERT_TRUE(h.find());
+    h.right_press(h.row(0, 0));
+    h.view().open_location_action->trigger();
+    h.view().duplicates_menu->hide();
+    ASSERT_EQ(h.shell.revealed.size(), 1u);
+    EXPECT_TRUE(h.shell.revealed[0] == first || h.shell.revealed[0] == second);
+
+    h.shell.failure = "no file browser";
+    h.right_press(h.row(0, 1));
+    h.view().open_location_action->trigger();
+    h.view().duplicates_menu->hide();
+    ASSERT_FALSE(h.dialogs.shown.empty());
+    EXPECT_EQ(h.dialogs.shown.back().title, "错误");
+    EXPECT_EQ(h.dialogs.shown.back().text, "无法打开文件位置！\n\nno file browser");
+}
+
+TEST(RevealFile, UriKeepsEveryByteOfTheName) {
+    EXPECT_EQ(file_uri("/tmp/a b/100%#?.txt"), "file:///tmp/a%20b/100%25%23%3F.txt");
+    EXPECT_EQ(file_uri("/tmp/\xff\xfe-\xe4\xb8\xad"), "file:///tmp/%FF%FE-%E4%B8%AD");
+}
+
+}  // namespace
+}  // namespace vantorel::testing
