@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     try {
         vantorel::QtDialogs dialogs;
         vantorel::SystemShell shell;
+        // The theme goes first so that every widget is built with its fonts.
+        vantorel::apply_theme(app, vantorel::Palette{});
         vantorel::VantorelV2 vantorel(dialogs, shell);
-        vantorel::apply_theme(app, vantorel.colors);
         status = vantorel.run();
         // Workers may still be running: end the process now rather than wait
         // for them or tear down objects they might still be using.
