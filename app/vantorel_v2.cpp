@@ -7,9 +7,9 @@
 #include "analyses/view/empty_folders_controller.h"
 #include "analyses/view/large_files_controller.h"
 #include "analyses/view/stats_view.h"
+#include "app/tab_index.h"
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
-#include "app/tab_index.h"
 #include "duplicates/view/duplicates_controller.h"
 
 namespace vantorel {

@@ -7,7 +7,6 @@
 #include "platform/console.h"
 #include "platform/file_status.h"
 
-
 namespace vantorel::cli {
 
 std::optional<NativeString> valid_folder_argument(std::string_view dir) {

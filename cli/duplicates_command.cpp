@@ -7,9 +7,10 @@
 #include "catalogue/core/scan_texts.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
-#include "platform/console.h"
+#include "cli/command_line.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
+#include "platform/console.h"
 
 namespace vantorel::cli {
 namespace {
@@ -81,25 +82,15 @@ void write_groups(std::ostream& out, const DuplicateGroups& groups) {
 }  // namespace
 
 int run_duplicates(std::span<const std::string_view> args) {
-    std::optional<std::string_view> dir;
-    bool json = false;
-    for (const std::string_view arg : args) {
-        if (arg == "--json") {
-            json = true;
-        } else if (!dir) {
-            dir = arg;
-        } else {
-            print_error("用法: vantorel-cli duplicates DIR [--json]");
-            return kExitUsage;
-        }
-    }
-    const auto root = valid_folder_argument(dir.value_or(""));
-    if (!root) {
+    const auto parsed = parse_arguments(
+        args, {.usage = "用法: vantorel-cli duplicates DIR [--json]", .switches = {"--json"}});
+    if (!parsed) {
         return kExitUsage;
     }
+    const bool json = parsed->has("--json");
 
     Catalogue catalogue;
-    scan_folder(*root, catalogue);
+    scan_folder(parsed->folder, catalogue);
     SearchOutcome outcome;
     if (stderr_is_terminal()) {
         TerminalProgress progress;

@@ -7,21 +7,18 @@
 #include "analyses/core/empty_folders.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_line.h"
 
 namespace vantorel::cli {
 
 int run_empty(std::span<const std::string_view> args) {
-    if (args.size() > 1) {
-        print_error("用法: vantorel-cli empty DIR");
-        return kExitUsage;
-    }
-    const auto root = valid_folder_argument(args.empty() ? "" : args[0]);
-    if (!root) {
+    const auto parsed = parse_arguments(args, {.usage = "用法: vantorel-cli empty DIR"});
+    if (!parsed) {
         return kExitUsage;
     }
     std::ostream& out = binary_stdout();
     std::size_t count = 0;
-    search_empty_folders(*root, [&](NativeString folder) {
+    search_empty_folders(parsed->folder, [&](NativeString folder) {
         out << display_text(folder) << '\n';
         ++count;
     });

@@ -10,26 +10,19 @@
 #include "catalogue/core/size_text.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_line.h"
 
 namespace vantorel::cli {
 
 int run_large(std::span<const std::string_view> args) {
-    std::optional<std::string_view> dir;
-    std::string_view threshold_text = texts::kDefaultThreshold;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--threshold" && i + 1 < args.size()) {
-            threshold_text = args[++i];
-        } else if (!dir) {
-            dir = args[i];
-        } else {
-            print_error("用法: vantorel-cli large DIR [--threshold MB]");
-            return kExitUsage;
-        }
-    }
-    const auto root = valid_folder_argument(dir.value_or(""));
-    if (!root) {
+    const auto parsed = parse_arguments(
+        args,
+        {.usage = "用法: vantorel-cli large DIR [--threshold MB]", .valued = {"--threshold"}});
+    if (!parsed) {
         return kExitUsage;
     }
+    const std::string_view threshold_text =
+        parsed->value("--threshold").value_or(texts::kDefaultThreshold);
     const std::optional<double> threshold = parse_threshold(threshold_text);
     if (!threshold) {
         print_error(texts::kInvalidThreshold);
@@ -37,7 +30,7 @@ int run_large(std::span<const std::string_view> args) {
     }
 
     Catalogue catalogue;
-    scan_folder(*root, catalogue);
+    scan_folder(parsed->folder, catalogue);
     const std::vector<RecordPtr> large = select_large_files(catalogue.snapshot(), *threshold);
     std::ostream& out = binary_stdout();
     for (const RecordPtr& file : large) {

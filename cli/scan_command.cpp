@@ -7,30 +7,21 @@
 #include "catalogue/core/scan_texts.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_line.h"
 #include "report/core/csv_report.h"
 
 namespace vantorel::cli {
 
 int run_scan(std::span<const std::string_view> args) {
-    std::optional<std::string_view> dir;
-    std::optional<std::string_view> output;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) {
-            output = args[++i];
-        } else if (!dir) {
-            dir = args[i];
-        } else {
-            print_error("用法: vantorel-cli scan DIR [-o FILE]");
-            return kExitUsage;
-        }
-    }
-    const auto root = valid_folder_argument(dir.value_or(""));
-    if (!root) {
+    const auto parsed =
+        parse_arguments(args, {.usage = "用法: vantorel-cli scan DIR [-o FILE]", .valued = {"-o"}});
+    if (!parsed) {
         return kExitUsage;
     }
+    const std::optional<std::string_view> output = parsed->value("-o");
 
     Catalogue catalogue;
-    scan_folder(*root, catalogue);
+    scan_folder(parsed->folder, catalogue);
     const auto records = catalogue.snapshot();
 
     if (output) {

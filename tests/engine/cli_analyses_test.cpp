@@ -8,10 +8,6 @@
 namespace vantorel::testing {
 namespace {
 
-ProgramResult run_cli(std::vector<std::string> args, const TempTree& scratch) {
-    return run_program(VANTOREL_CLI, std::move(args), scratch);
-}
-
 TEST(CliLarge, ListsLargestFirstWithTheStatusLine) {
     TempTree tree, scratch;
     tree.sized_file("one.bin", 1024 * 1024);

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/cli_runner.h"
+#include "tests/support/run_program.h"
 
 namespace vantorel {
 namespace {
 
-using testing::CliResult;
+using testing::ProgramResult;
+using testing::run_cli;
 using testing::TempTree;
-
-CliResult run_cli(std::vector<std::string> args, const TempTree& scratch) {
-    return testing::run_program(VANTOREL_CLI, std::move(args), scratch);
-}
 
 TEST(CliDuplicates, PrintsTheGroupsThenTheSummary) {
     TempTree tree, scratch;
@@ -21,13 +18,13 @@ TEST(CliDuplicates, PrintsTheGroupsThenTheSummary) {
     const std::string b = tree.file("sub/b \"q\".txt", "hello");
     tree.file("empty1"), tree.file("empty2");
 
-    const CliResult text = run_cli({"duplicates", tree.root()}, scratch);
+    const ProgramResult text = run_cli({"duplicates", tree.root()}, scratch);
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out, "重复组 1 - 2 个文件 - 浪费 5.00 B\n" + a + "\n" + b +
                             "\n找到 1 组重复文件，共 1 个重复\n");
     EXPECT_EQ(text.err, "");  // progress only on a terminal
 
-    const CliResult json = run_cli({"duplicates", tree.root(), "--json"}, scratch);
+    const ProgramResult json = run_cli({"duplicates", tree.root(), "--json"}, scratch);
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(json.out, "[\n  [\"" + a + "\", \"" + tree.path("sub/b \\\"q\\\".txt") + "\"]\n]\n");
 }
@@ -37,7 +34,7 @@ TEST(CliDuplicates, SaysSoWhenThereAreNone) {
     tree.file("a.txt", "one");
     EXPECT_EQ(run_cli({"duplicates", tree.root()}, scratch).out, "未找到重复文件\n");
     EXPECT_EQ(run_cli({"duplicates", "--json", tree.root()}, scratch).out, "[]\n");
-    const CliResult invalid = run_cli({"duplicates", scratch.path("missing")}, scratch);
+    const ProgramResult invalid = run_cli({"duplicates", scratch.path("missing")}, scratch);
     EXPECT_EQ(invalid.status, 2);
     EXPECT_EQ(invalid.err, "请选择有效的目录！\n");
 }

@@ -1,9 +1,7 @@
 // Finding empty folders bottom-up and removing them.
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,10 +10,12 @@
 #include "analyses/core/empty_folders.h"
 #include "platform/folder_walk.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/unprivileged.h"
 
 namespace vantorel {
 namespace {
 
+using testing::run_unprivileged;
 using testing::TempTree;
 
 // The folders found below `root`, relative to it.
@@ -144,35 +144,9 @@ TEST(SearchEmptyFolders, SkipsFoldersThatCannotBeListed) {
     tree.folder("locked/inner");
     tree.folder("free");
     ::chmod(tree.path("locked").c_str(), 0);
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_fds[0]);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-             ::setresuid(65534, 65534, 65534) != 0)) {
-            ::_exit(3);
-        }
-        std::string out;
-        for (const std::string& folder : found_below(tree.root())) {
-            out += folder + "\n";
-        }
-        (void)!::write(pipe_fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(pipe_fds[1]);
-    std::string out;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const auto found = run_unprivileged([&] { return found_below(tree.root()); });
     ::chmod(tree.path("locked").c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(out, "free\n");
+    EXPECT_EQ(found, std::vector<std::string>{"free"});
 }
 
 }  // namespace

@@ -2,13 +2,11 @@
 // own subtree, never the rest of the scan.
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "catalogue/core/folder_scan.h"
 #include "platform/folder_walk.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/unprivileged.h"
 
 namespace vantorel {
 namespace {
@@ -34,47 +33,6 @@ std::set<std::string> scanned(const std::string& root) {
     return paths;
 }
 
-// Runs the scan in a child process that has dropped to an unprivileged user,
-// since root lists any folder whatever its permission bits. Returns the
-// scanned paths, one per line.
-std::set<std::string> scanned_unprivileged(const std::string& root) {
-    int pipe_fds[2];
-    EXPECT_EQ(::pipe(pipe_fds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_fds[0]);
-        if (::geteuid() == 0) {
-            const gid_t nogroup = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(nogroup, nogroup, nogroup) != 0 ||
-                ::setresuid(65534, 65534, 65534) != 0) {
-                ::_exit(3);
-            }
-        }
-        std::string out;
-        for (const auto& path : scanned(root)) {
-            out += path + "\n";
-        }
-        (void)!::write(pipe_fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(pipe_fds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipe_fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    std::set<std::string> paths;
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        paths.insert(text.substr(start, end - start));
-    }
-    return paths;
-}
-
 TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
     TempTree tree;
     tree.file("a/before.txt");
@@ -83,7 +41,11 @@ TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
     tree.file("a/z/after.txt");
     tree.file("top.txt");
     ::chmod(tree.path("a/locked").c_str(), 0);
-    const auto paths = scanned_unprivileged(tree.root());
+    const auto lines = testing::run_unprivileged([&] {
+        const auto paths = scanned(tree.root());
+        return std::vector<std::string>(paths.begin(), paths.end());
+    });
+    const std::set<std::string> paths(lines.begin(), lines.end());
     ::chmod(tree.path("a/locked").c_str(), 0755);
     EXPECT_EQ(paths, (std::set<std::string>{"a/before.txt", "a/z/after.txt", "top.txt"}));
 }

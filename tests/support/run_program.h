@@ -55,4 +55,11 @@ inline ProgramResult run_program(const std::string& program, std::vector<std::st
     return result;
 }
 
+#ifdef VANTOREL_CLI
+// vantorel-cli, as built alongside the tests.
+inline ProgramResult run_cli(std::vector<std::string> args, const TempTree& scratch) {
+    return run_program(VANTOREL_CLI, std::move(args), scratch);
+}
+#endif
+
 }  // namespace vantorel::testing

@@ -254,7 +254,11 @@ TEST(Duplicates, ClosingTheAppDuringASearchNeitherHangsNorCrashes) {
 
 TEST(Duplicates, RevealShowsTheMemberAndReportsFailure) {
     DuplicatesHarness h;
-    const std::string first = h.tree.file("x\xFF" "1", "same"), second = h.tree.file("x2", "same");
+    const std::string first = h.tree.file(
+                          "x\xFF"
+                          "1",
+                          "same"),
+                      second = h.tree.file("x2", "same");
     ASSERT_TRUE(h.find());
     h.right_press(h.row(0, 0));
     h.view().open_location_action->trigger();
