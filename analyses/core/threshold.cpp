@@ -200,17 +200,24 @@ std::string threshold_text(double value) {
     if (exponent >= -4 && exponent <= 15) {
         const int point = exponent + 1;  // digits before the decimal point
         if (point <= 0) {
-            text += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+            text += "0.";
+            text.append(static_cast<std::size_t>(-point), '0');
+            text += digits;
         } else if (static_cast<std::size_t>(point) >= digits.size()) {
-            text += digits + std::string(point - digits.size(), '0') + ".0";
+            text += digits;
+            text.append(point - digits.size(), '0');
+            text += ".0";
         } else {
-            text += digits.substr(0, point) + "." + digits.substr(point);
+            text += digits.substr(0, point);
+            text += '.';
+            text += digits.substr(point);
         }
         return text;
     }
     text += digits.substr(0, 1);
     if (digits.size() > 1) {
-        text += "." + digits.substr(1);
+        text += '.';
+        text += digits.substr(1);
     }
     const int magnitude = std::abs(exponent);
     text += exponent < 0 ? "e-" : "e+";
