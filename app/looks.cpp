@@ -1,10 +1,13 @@
 #include "app/looks.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace vantorel {
 namespace {
@@ -111,6 +114,39 @@ void style_button(QPushButton* button, const ButtonLook& look) {
                               .arg(look.pad_y)
                               .arg(look.pad_x)
                               .arg(look.pressed));
+}
+
+void add_action_buttons(QHBoxLayout* row, std::span<const ActionButton> buttons, int pad_x,
+                        int pad_y, int points, int gap) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (i > 0) {
+            row->addSpacing(gap);
+        }
+        const ActionButton& action = buttons[i];
+        *action.button = new QPushButton(QString::fromUtf8(action.text));
+        style_button(*action.button,
+                     action_look(action.colour, action.pressed, pad_x, pad_y, points));
+        row->addWidget(*action.button);
+    }
+}
+
+QLabel* coloured_label(const QString& text, const QFont& font, const QString& colour) {
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    return label;
+}
+
+void lay_out_tab(QWidget* tab, QWidget* bar, QWidget* body) {
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    auto* area = new QWidget;
+    auto* margins = new QVBoxLayout(area);
+    margins->setContentsMargins(20, 0, 20, 15);
+    margins->addWidget(body);
+    layout->addWidget(area, 1);
 }
 
 void apply_list_style(QTreeView* view) {

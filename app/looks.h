@@ -7,9 +7,14 @@
 
 #include "app/palette.h"
 
+#include <span>
+
 class QApplication;
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QTreeView;
+class QWidget;
 
 namespace vantorel {
 
@@ -37,6 +42,26 @@ ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x,
                        int points);
 // Secondary button: `bg_light` background with `text` foreground.
 ButtonLook secondary_look(const Palette& colors, int pad_x, int pad_y, int points);
+
+// One coloured action button of a row: where to keep it, its text, colours.
+struct ActionButton {
+    QPushButton** button;
+    const char* text;
+    QString colour;
+    QString pressed;
+};
+
+// Adds `buttons` to `row` in order, `gap` pixels apart, each an action
+// button with the given padding and bold font size.
+void add_action_buttons(QHBoxLayout* row, std::span<const ActionButton> buttons, int pad_x,
+                        int pad_y, int points, int gap = 5);
+
+// A label in `font` and text colour `colour`.
+QLabel* coloured_label(const QString& text, const QFont& font, const QString& colour);
+
+// Lays out a tab: `bar` along the top, `body` below it (20 pixels from the
+// sides, 15 above the bottom) taking all the extra height.
+void lay_out_tab(QWidget* tab, QWidget* bar, QWidget* body);
 
 // The list style of the all-files and large-file lists.
 void apply_list_style(QTreeView* view);

@@ -21,13 +21,6 @@ QFrame* card(const QString& colour, QWidget* parent = nullptr) {
     return frame;
 }
 
-QLabel* label(const QString& text, const QFont& font, const QString& colour) {
-    auto* widget = new QLabel(text);
-    widget->setFont(font);
-    widget->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    return widget;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
@@ -57,9 +50,9 @@ QWidget* MainWindow::create_header() {
     row->setContentsMargins(40, 40, 40, 15);
     row->setSpacing(0);
 
-    row->addWidget(label(QStringLiteral("Vantorel"), title_font(), colors_["text"]), 0,
+    row->addWidget(coloured_label(QStringLiteral("Vantorel"), title_font(), colors_["text"]), 0,
                    Qt::AlignBottom);
-    auto* version = label(QStringLiteral("v2.1"), app_font(12), colors_["success"]);
+    auto* version = coloured_label(QStringLiteral("v2.1"), app_font(12), colors_["success"]);
     version->setContentsMargins(10, 8, 10, 8);
     row->addWidget(version, 0, Qt::AlignBottom);
     row->addStretch(1);
@@ -67,7 +60,8 @@ QWidget* MainWindow::create_header() {
     auto* stats_card = card(colors_["bg_card"]);
     auto* card_layout = new QHBoxLayout(stats_card);
     card_layout->setContentsMargins(20, 10, 20, 10);
-    stats_label = label(QStringLiteral("等待扫描..."), app_font(11), colors_["text_muted"]);
+    stats_label =
+        coloured_label(QStringLiteral("等待扫描..."), app_font(11), colors_["text_muted"]);
     stats_label->setObjectName(QStringLiteral("stats_label"));
     card_layout->addWidget(stats_label);
     row->addWidget(stats_card, 0, Qt::AlignVCenter);
@@ -80,7 +74,7 @@ QWidget* MainWindow::create_control_bar() {
     row->setContentsMargins(40, 20, 40, 20);
     row->setSpacing(0);
 
-    row->addWidget(label(QStringLiteral("扫描目录"), app_font(11, true), colors_["text"]));
+    row->addWidget(coloured_label(QStringLiteral("扫描目录"), app_font(11, true), colors_["text"]));
     row->addSpacing(15);
     path_entry = new QLineEdit;
     path_entry->setObjectName(QStringLiteral("path_entry"));
@@ -94,13 +88,7 @@ QWidget* MainWindow::create_control_bar() {
     row->addWidget(browse_button);
     row->addSpacing(20);
 
-    struct ActionSpec {
-        QPushButton** button;
-        const char* text;
-        QString colour;
-        QString pressed;
-    };
-    const ActionSpec actions[] = {
+    const ActionButton actions[] = {
         {&scan_button, "⟳ 扫描文件", colors_["success"], fixed_colours::kGreenPressed},
         {&duplicates_button, "⧉ 重复", colors_["warning"], fixed_colours::kDuplicatePressed},
         {&large_files_button, "⬆ 大文件", colors_["primary"], colors_["primary_dark"]},
@@ -108,16 +96,7 @@ QWidget* MainWindow::create_control_bar() {
          fixed_colours::kEmptyFolderPressed},
         {&cleanup_button, "✓ C盘清理", colors_["info"], fixed_colours::kCleanupPressed},
     };
-    bool first = true;
-    for (const ActionSpec& spec : actions) {
-        if (!first) {
-            row->addSpacing(5);
-        }
-        first = false;
-        *spec.button = new QPushButton(QString::fromUtf8(spec.text));
-        style_button(*spec.button, action_look(spec.colour, spec.pressed, 20, 12, 10));
-        row->addWidget(*spec.button);
-    }
+    add_action_buttons(row, actions, 20, 12, 10);
     return bar;
 }
 
@@ -147,7 +126,8 @@ QWidget* MainWindow::create_status_strip() {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 30, 0);
     row->setSpacing(0);
-    status_bar = label(QStringLiteral("就绪 | Vantorel v2.1"), app_font(9), colors_["text_muted"]);
+    status_bar =
+        coloured_label(QStringLiteral("就绪 | Vantorel v2.1"), app_font(9), colors_["text_muted"]);
     status_bar->setObjectName(QStringLiteral("status_bar"));
     status_bar->setContentsMargins(30, 10, 30, 10);
     status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/file_reader.h"
 
@@ -50,25 +49,6 @@ void FileReader::close() {
         ::close(static_cast<int>(handle_));
         handle_ = kNoHandle;
     }
-}
-
-FileReader::FileReader(FileReader&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      size_(other.size_),
-      identity_(other.identity_) {}
-
-FileReader& FileReader::operator=(FileReader&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, kNoHandle);
-        size_ = other.size_;
-        identity_ = other.identity_;
-    }
-    return *this;
-}
-
-FileReader::~FileReader() {
-    close();
 }
 
 }  // namespace vantorel

@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/file_reader.h"
 
@@ -61,25 +60,6 @@ void FileReader::close() {
         ::CloseHandle(as_handle(handle_));
         handle_ = kNoHandle;
     }
-}
-
-FileReader::FileReader(FileReader&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      size_(other.size_),
-      identity_(other.identity_) {}
-
-FileReader& FileReader::operator=(FileReader&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, kNoHandle);
-        size_ = other.size_;
-        identity_ = other.identity_;
-    }
-    return *this;
-}
-
-FileReader::~FileReader() {
-    close();
 }
 
 }  // namespace vantorel

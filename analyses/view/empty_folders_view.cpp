@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/looks.h"
 
@@ -42,16 +41,8 @@ QPlainTextEdit* create_text_area(EmptyFoldersView& view, const Palette& colors) 
 
 EmptyFoldersView create_empty_folders_view(QWidget* parent, const Palette& colors) {
     EmptyFoldersView view;
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(create_toolbar(view, colors));
-
-    auto* text_area = new QWidget;
-    auto* text_margins = new QVBoxLayout(text_area);
-    text_margins->setContentsMargins(20, 0, 20, 15);
-    text_margins->addWidget(create_text_area(view, colors));
-    layout->addWidget(text_area, 1);
+    QWidget* toolbar = create_toolbar(view, colors);
+    lay_out_tab(parent, toolbar, create_text_area(view, colors));
     return view;
 }
 

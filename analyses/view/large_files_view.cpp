@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include "analyses/core/large_file_texts.h"
 #include "analyses/view/large_file_model.h"
@@ -15,19 +14,12 @@
 namespace vantorel {
 namespace {
 
-QLabel* bar_label(const QString& text, const QFont& font, const QString& colour) {
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    return label;
-}
-
 QWidget* create_threshold_bar(LargeFilesView& view, const Palette& colors) {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
-    row->addWidget(bar_label(QStringLiteral("大小阈值:"), app_font(10, true), colors["text"]));
+    row->addWidget(coloured_label(QStringLiteral("大小阈值:"), app_font(10, true), colors["text"]));
     row->addSpacing(10);
 
     view.threshold_var = new QLineEdit(qstring(texts::kDefaultThreshold));
@@ -41,7 +33,7 @@ QWidget* create_threshold_bar(LargeFilesView& view, const Palette& colors) {
     view.threshold_var->setFixedWidth(ten_chars + 12);
     row->addWidget(view.threshold_var);
     row->addSpacing(5);
-    row->addWidget(bar_label(QStringLiteral("MB"), app_font(10), colors["text_muted"]));
+    row->addWidget(coloured_label(QStringLiteral("MB"), app_font(10), colors["text_muted"]));
     row->addStretch(1);
     return bar;
 }
@@ -69,16 +61,8 @@ QTreeView* create_list(LargeFilesView& view) {
 
 LargeFilesView create_large_files_view(QWidget* parent, const Palette& colors) {
     LargeFilesView view;
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(create_threshold_bar(view, colors));
-
-    auto* list_area = new QWidget;
-    auto* list_margins = new QVBoxLayout(list_area);
-    list_margins->setContentsMargins(20, 0, 20, 15);
-    list_margins->addWidget(create_list(view));
-    layout->addWidget(list_area, 1);
+    QWidget* bar = create_threshold_bar(view, colors);
+    lay_out_tab(parent, bar, create_list(view));
     return view;
 }
 

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include "app/looks.h"
 #include "catalogue/core/name_filter.h"
@@ -28,11 +27,6 @@ constexpr int kColumnWidths[] = {30, 250, 100, 120, 180, 450};
 FilesView::FilesView(const AppContext& context) : ctx_(context) {}
 
 void FilesView::create_files_view(QWidget* parent) {
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(create_toolbar());
-
     files_tree = new QTreeView;
     files_tree->setObjectName(QStringLiteral("files_tree"));
     apply_list_style(files_tree);
@@ -49,12 +43,7 @@ void FilesView::create_files_view(QWidget* parent) {
     }
     files_tree->viewport()->installEventFilter(this);
     connect(files_tree, &QTreeView::doubleClicked, this, [this] { open_file_from_tree(); });
-
-    auto* list_area = new QWidget;
-    auto* list_layout = new QVBoxLayout(list_area);
-    list_layout->setContentsMargins(20, 0, 20, 15);
-    list_layout->addWidget(files_tree);
-    layout->addWidget(list_area, 1);
+    lay_out_tab(parent, create_toolbar(), files_tree);
 }
 
 QWidget* FilesView::create_toolbar() {
@@ -63,10 +52,7 @@ QWidget* FilesView::create_toolbar() {
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
 
-    auto* label = new QLabel(QStringLiteral("搜索"));
-    label->setFont(app_font(10, true));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(ctx_.colors["text"]));
-    row->addWidget(label);
+    row->addWidget(coloured_label(QStringLiteral("搜索"), app_font(10, true), ctx_.colors["text"]));
     row->addSpacing(10);
     search_entry = new QLineEdit;
     search_entry->setObjectName(QStringLiteral("search_entry"));
@@ -77,23 +63,12 @@ QWidget* FilesView::create_toolbar() {
     row->addWidget(search_entry, 1);
     row->addSpacing(10);
 
-    const struct {
-        QPushButton** button;
-        const char* text;
-        QString colour, pressed;
-    } buttons[] = {
+    const ActionButton buttons[] = {
         {&rename_button, "✎ 重命名", ctx_.colors["primary"], ctx_.colors["primary_dark"]},
         {&copy_button, "⎘ 复制", ctx_.colors["success"], fixed_colours::kGreenPressed},
         {&delete_button, "✕ 删除", ctx_.colors["danger"], fixed_colours::kRedPressed},
     };
-    for (const auto& spec : buttons) {
-        if (spec.button != &rename_button) {
-            row->addSpacing(5);
-        }
-        *spec.button = new QPushButton(QString::fromUtf8(spec.text));
-        style_button(*spec.button, action_look(spec.colour, spec.pressed, 12, 6, 9));
-        row->addWidget(*spec.button);
-    }
+    add_action_buttons(row, buttons, 12, 6, 9);
     return toolbar;
 }
 

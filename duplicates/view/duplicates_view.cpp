@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/looks.h"
@@ -18,22 +17,12 @@ namespace {
 
 constexpr int kColumnWidths[DuplicatesModel::kColumnCount] = {50, 60, 250, 100, 400};
 
-QLabel* coloured_label(const QString& text, const QFont& font, const QString& colour) {
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-    return label;
-}
-
 }  // namespace
 
 DuplicatesView::DuplicatesView(const Palette& colors, QWidget* tab)
     : QObject(tab), colors_(colors) {
-    auto* layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(create_top_bar(tab));
-    create_tree(tab);
+    QWidget* bar = create_top_bar(tab);
+    lay_out_tab(tab, bar, create_tree());
     create_menu();
 }
 
@@ -51,13 +40,10 @@ QWidget* DuplicatesView::create_top_bar(QWidget* tab) {
     return bar;
 }
 
-void DuplicatesView::create_tree(QWidget* tab) {
-    auto* holder = new QWidget(tab);
-    auto* margins = new QVBoxLayout(holder);
-    margins->setContentsMargins(20, 0, 20, 15);
+QTreeView* DuplicatesView::create_tree() {
     model_ = new DuplicatesModel(this);
     // The toolkit's plain look, not the list style of the other lists.
-    duplicates_tree = new QTreeView(holder);
+    duplicates_tree = new QTreeView;
     duplicates_tree->setObjectName(QStringLiteral("duplicates_tree"));
     duplicates_tree->setModel(model_);
     duplicates_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -69,8 +55,7 @@ void DuplicatesView::create_tree(QWidget* tab) {
         duplicates_tree->setColumnWidth(column, kColumnWidths[column]);
     }
     duplicates_tree->viewport()->installEventFilter(this);
-    margins->addWidget(duplicates_tree);
-    tab->layout()->addWidget(holder);
+    return duplicates_tree;
 }
 
 void DuplicatesView::create_menu() {

@@ -47,7 +47,7 @@ protected:
 
 private:
     QWidget* create_top_bar(QWidget* tab);
-    void create_tree(QWidget* tab);
+    QTreeView* create_tree();
     void create_menu();
 
     const Palette& colors_;
