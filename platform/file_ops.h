@@ -22,6 +22,7 @@ using OpError = std::optional<std::string>;
 // text of the action.
 inline constexpr std::string_view kNotBelowBase = "路径不在扫描的文件夹之内";
 inline constexpr std::string_view kLinkOnTheWay = "路径中的文件夹已被替换为链接，为安全起见未删除";
+inline constexpr std::string_view kOtherFileSystem = "其中挂载了另一个文件系统，为安全起见未删除";
 
 // Deletes the file `path` below `base` permanently (never to a recycle bin).
 // A link is removed as a link; a folder is refused.
@@ -30,6 +31,12 @@ OpError delete_file_beneath(const NativeString& base, const NativeString& path);
 // Removes `path` below `base` only if it is an empty folder (not a link to
 // one).
 OpError remove_empty_folder_beneath(const NativeString& base, const NativeString& path);
+
+// Removes `path` below `base` with everything in it. A file or a link goes
+// as itself; a folder is emptied and removed, every link inside it removed
+// as a link and never entered, and no other file system mounted inside it
+// is entered. Stops at the first failure, leaving what it did not reach.
+OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
 // What makes two paths the same file: device and file number, read
 // following links.

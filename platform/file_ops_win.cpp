@@ -38,6 +38,12 @@ win::Handle open_entry(const NativeString& path, DWORD access, DWORD share) {
                                      nullptr));
 }
 
+bool mark_for_deletion(HANDLE entry) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return ::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != 0;
+}
+
 enum class Removal { file, empty_folder };
 
 // Opens every folder from below `base` down to `path`'s parent, refusing
@@ -98,15 +104,97 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     }
     // Deleting through the handle removes the entry that was checked; a
     // folder with content is refused here (ERROR_DIR_NOT_EMPTY).
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    if (!::SetFileInformationByHandle(entry.get(), FileDispositionInfo, &disposition,
-                                      sizeof disposition)) {
+    if (!mark_for_deletion(entry.get())) {
         return win::last_error_text();
     }
     return std::nullopt;
 }
 
+// The names in `folder` ("." and ".." left out).
+std::optional<std::vector<NativeString>> names_in(const NativeString& folder) {
+    WIN32_FIND_DATAW data{};
+    const HANDLE find = ::FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::vector<NativeString> names;
+    do {
+        const NativeView name(data.cFileName);
+        if (name != L"." && name != L"..") {
+            names.emplace_back(name);
+        }
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return names;
+}
+
+// A folder being emptied, held open so that it cannot be renamed or swapped
+// for a link meanwhile, with the names still to remove.
+struct OpenLevel {
+    NativeString path;
+    win::Handle handle;
+    std::vector<NativeString> names;
+    std::size_t next = 0;
+};
+
+// Removes the entry at `path` if it is a file or a link; pushes it onto
+// `stack` to be emptied first if it is a real folder.
+OpError remove_or_enter(const NativeString& path, std::vector<OpenLevel>& stack) {
+    win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const std::optional<EntryInfo> info = entry.valid() ? entry_info(entry.get()) : std::nullopt;
+    if (!info) {
+        return win::last_error_text();
+    }
+    if (!is_folder(*info) || is_link(*info)) {
+        // A link or junction goes as itself: the handle was opened on it.
+        return mark_for_deletion(entry.get()) ? OpError() : OpError(win::last_error_text());
+    }
+    std::optional<std::vector<NativeString>> names = names_in(path);
+    if (!names) {
+        return win::last_error_text();
+    }
+    stack.push_back({path, std::move(entry), std::move(*names)});
+    return std::nullopt;
+}
+
+OpError remove_tree(const NativeString& path) {
+    std::vector<OpenLevel> stack;
+    if (OpError error = remove_or_enter(path, stack)) {
+        return error;
+    }
+    while (!stack.empty()) {
+        OpenLevel& top = stack.back();
+        if (top.next < top.names.size()) {
+            const NativeString child = join_path(top.path, top.names[top.next++]);
+            if (OpError error = remove_or_enter(child, stack)) {
+                return error;
+            }
+            continue;
+        }
+        // The folder goes when its handle closes, once it is empty.
+        if (!mark_for_deletion(top.handle.get())) {
+            return win::last_error_text();
+        }
+        stack.pop_back();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+OpError remove_tree_beneath(const NativeString& base, const NativeString& path) {
+    const auto names = detail::names_below(base, path);
+    if (!names) {
+        return std::string(kNotBelowBase);
+    }
+    std::vector<win::Handle> held;
+    if (OpError error = hold_folders_on_the_way(base, *names, held)) {
+        return error;
+    }
+    return remove_tree(path);
+}
 
 OpError delete_file_beneath(const NativeString& base, const NativeString& path) {
     return remove_beneath(base, path, Removal::file);

@@ -1,6 +1,7 @@
 // Removals that act only beneath the chosen folder and never through a link.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 
@@ -114,6 +115,50 @@ TEST(GuardedRemoval, TheChosenFolderMayBeALink) {
     EXPECT_EQ(delete_file_beneath(tree.path("chosen"), tree.path("chosen/a/photo.jpg")),
               std::nullopt);
     EXPECT_FALSE(exists_as_entry(real.path("a/photo.jpg")));
+}
+
+// A recursive removal that follows a link empties its target: the classic
+// data loss of cleaners. Links at any depth go as links.
+TEST(RemoveTreeBeneath, RemovesLinksAsLinksAndNeverEntersThem) {
+    TempTree tree, outside;
+    outside.file("precious/photo.jpg", "keep");
+    tree.file("cache/a/b/c.tmp", "x");
+    tree.file("cache/top.tmp", "x");
+    tree.folder("cache/a/empty");
+    tree.symlink(outside.path("precious"), "cache/a/b/deep_link");
+    tree.symlink(outside.path("precious"), "top_link");
+    EXPECT_EQ(remove_tree_beneath(tree.root(), tree.path("cache")), std::nullopt);
+    EXPECT_EQ(remove_tree_beneath(tree.root(), tree.path("top_link")), std::nullopt);
+    EXPECT_FALSE(exists_as_entry(tree.path("cache")));
+    EXPECT_FALSE(exists_as_entry(tree.path("top_link")));
+    EXPECT_TRUE(exists_as_entry(outside.path("precious/photo.jpg")));
+}
+
+TEST(RemoveTreeBeneath, RemovesASingleFileAndRefusesOutsideOrThroughALink) {
+    TempTree tree, outside;
+    tree.file("one.log", "x");
+    outside.file("y/z/data.bin", "keep");
+    tree.symlink(outside.path("y"), "y");
+    EXPECT_EQ(remove_tree_beneath(tree.root(), tree.path("one.log")), std::nullopt);
+    EXPECT_FALSE(exists_as_entry(tree.path("one.log")));
+    EXPECT_EQ(remove_tree_beneath(tree.root(), tree.path("y/z")), std::string(kLinkOnTheWay));
+    EXPECT_EQ(remove_tree_beneath(tree.root(), outside.path("y")), std::string(kNotBelowBase));
+    EXPECT_TRUE(exists_as_entry(outside.path("y/z/data.bin")));
+}
+
+// Root may mount; elsewhere the case is skipped.
+TEST(RemoveTreeBeneath, NeverEntersAnotherFileSystem) {
+    TempTree tree;
+    tree.folder("cache/mounted");
+    if (::mount("none", tree.path("cache/mounted").c_str(), "tmpfs", 0, nullptr) != 0) {
+        GTEST_SKIP() << "cannot mount here";
+    }
+    tree.file("cache/mounted/inside.txt", "keep");
+    const OpError error = remove_tree_beneath(tree.root(), tree.path("cache"));
+    const bool kept = exists_as_entry(tree.path("cache/mounted/inside.txt"));
+    ::umount(tree.path("cache/mounted").c_str());
+    EXPECT_EQ(error, std::string(kOtherFileSystem));
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace
