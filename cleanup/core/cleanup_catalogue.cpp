@@ -57,6 +57,10 @@ std::vector<NativeString> concat(std::vector<NativeString> first,
 
 }  // namespace
 
+NativeString default_drive_root() {
+    return native_from_utf8("C:\\");
+}
+
 NativeString windows_join(NativeView value, NativeView tail) {
     NativeString joined(value);
     if (!value.empty() && !is_separator(value.back()) && !is_bare_drive(value)) {

@@ -9,6 +9,7 @@
 
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
+#include "cleanup/core/drive_analysis.h"
 #include "cleanup/core/folder_size.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/unprivileged.h"
@@ -105,6 +106,14 @@ TEST(GetFolderSize, CountsFilesDownToItsDepthLimitAndNoLinks) {
     EXPECT_EQ(get_folder_size(tree.path("deep"), 5), 0u);
     EXPECT_EQ(get_folder_size(tree.path("deep"), 6), 7u);
     EXPECT_EQ(get_folder_size(tree.path("missing")), 0u);
+}
+
+TEST(FolderShares, AllZeroSizesGiveZeroShares) {
+    const auto rows = folder_shares({{"Windows", 0}, {"Users", 0}});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Windows");
+    EXPECT_EQ(rows[0].share, 0.0);
+    EXPECT_EQ(rows[1].share, 0.0);
 }
 
 TEST(CleanCategories, MissingFoldersGiveNothingAndNoErrors) {
