@@ -19,6 +19,8 @@ class StatsView;
 class LargeFilesController;
 class EmptyFoldersController;
 class DuplicatesController;
+class BatchController;
+class ExportController;
 
 class VantorelV2 : public QObject {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
     DuplicatesController& duplicates() { return *duplicates_; }
+    BatchController& batch() { return *batch_; }
+    ExportController& exporter() { return *export_; }
 
     const Palette colors{};
 
@@ -54,6 +58,8 @@ private:
     std::unique_ptr<LargeFilesController> large_files_;
     std::unique_ptr<EmptyFoldersController> empty_folders_;
     std::unique_ptr<DuplicatesController> duplicates_;
+    std::unique_ptr<BatchController> batch_;
+    std::unique_ptr<ExportController> export_;
 };
 
 }  // namespace vantorel

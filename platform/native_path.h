@@ -12,9 +12,11 @@ namespace vantorel {
 #ifdef _WIN32
 using NativeChar = wchar_t;
 inline constexpr NativeChar kPathSeparator = L'\\';
+inline constexpr std::string_view kTextLineEnd = "\r\n";  // in text files
 #else
 using NativeChar = char;
 inline constexpr NativeChar kPathSeparator = '/';
+inline constexpr std::string_view kTextLineEnd = "\n";  // in text files
 #endif
 using NativeString = std::basic_string<NativeChar>;
 using NativeView = std::basic_string_view<NativeChar>;
@@ -23,6 +25,11 @@ using NativeView = std::basic_string_view<NativeChar>;
 // "..", which would name a folder other than the one walked); on Windows
 // forward slashes become backslashes.
 NativeString join_path(NativeView dir, NativeView name);
+
+// True when `path` names the same place whatever the working folder: "/..."
+// on POSIX; "X:\..." or "\\server\..." on Windows ("C:" and "C:Temp" are
+// relative to the drive's working folder).
+bool is_absolute_path(NativeView path);
 
 // UTF-8 text for showing a native string. On POSIX, bytes that are not valid
 // UTF-8 become U+FFFD; valid names come back unchanged.

@@ -17,8 +17,13 @@ using SharedRecords = std::shared_ptr<const RecordList>;
 
 class Catalogue {
 public:
-    void clear();
+    // Empties the catalogue for a scan of `root` (as typed).
+    void clear(NativeString root = {});
     void append(RecordPtr record);
+
+    // The folder the records were found in: every removal of a listed file
+    // acts only beneath it.
+    NativeString root() const;
 
     // A copy of the records in catalogue order, taken under the lock.
     std::vector<RecordPtr> snapshot() const;
@@ -31,11 +36,14 @@ public:
 
     // Removes every record whose path is `path`; returns how many went.
     std::size_t remove_path(const NativeString& path);
+    // The same for every path of `paths`, in one pass.
+    std::size_t remove_paths(const std::vector<NativeString>& paths);
 
 private:
     mutable std::mutex mutex_;
     void changed();  // drops the cached copy; call with the lock held
 
+    NativeString root_;
     std::vector<RecordPtr> records_;
     mutable SharedRecords cached_;
 };

@@ -117,6 +117,20 @@ void FilesView::show_context_menu(const QPoint& viewport_pos) {
     menu->popup(files_tree->viewport()->mapToGlobal(viewport_pos));
 }
 
+std::vector<RecordPtr> FilesView::selected_records() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : files_tree->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::ranges::sort(rows);
+    std::vector<RecordPtr> records;
+    records.reserve(rows.size());
+    for (int row : rows) {
+        records.push_back(model_.record_at(row));
+    }
+    return records;
+}
+
 RecordPtr FilesView::first_selected() const {
     const QModelIndexList rows = files_tree->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
@@ -172,7 +186,7 @@ void FilesView::delete_file() {
             QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
         return;
     }
-    if (const OpError error = vantorel::delete_file(record->path)) {
+    if (const OpError error = delete_file_beneath(ctx_.state.files_data->root(), record->path)) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("删除失败：") + qstring(*error));
         return;

@@ -66,11 +66,6 @@ private:
     std::stop_callback<Request> on_b_;
 };
 
-// The one place the tab deletes a file.
-OpError delete_member_file(const FileRecord& record) {
-    return delete_file(record.path);
-}
-
 }  // namespace
 
 DuplicatesController::DuplicatesController(const AppContext& context)
@@ -91,6 +86,7 @@ void DuplicatesController::find_duplicates() {
     search_stop_ = std::stop_source();
     searching_ = true;
     ctx_.state.duplicates.clear();
+    search_root_ = ctx_.state.files_data->root();
     ctx_.set_status(qstring(texts::kFindStarted));
     view_->update_progress_tree(qstring(texts::kSearchingRow));
     ctx_.select_tab(kTabDuplicates);
@@ -221,7 +217,8 @@ void DuplicatesController::_delete_check_complete(const DuplicateMember& member,
 
 void DuplicatesController::finish_delete(const DuplicateMember& member, OpError refusal) {
     const FileRecord& record = *member.record;
-    const OpError error = refusal ? std::move(refusal) : delete_member_file(record);
+    const OpError error =
+        refusal ? std::move(refusal) : delete_file_beneath(search_root_, record.path);
     if (error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("删除失败"),
                                 qstring(texts::delete_failed(*error)));

@@ -56,6 +56,9 @@ private:
     std::uint64_t search_ = 0;      // number of the latest search
     bool searching_ = false;        // the latest search has not finished
     bool checking_ = false;         // a delete waits for its check on a worker
+    // The folder the searched catalogue was scanned from; the groups' files
+    // are deleted only beneath it, whatever has been scanned since.
+    NativeString search_root_;
 };
 
 }  // namespace vantorel
