@@ -4,17 +4,19 @@
 //   identical_files_bench DIR [RUNS [COUNT...]]
 //
 // Writes DIR/identical-COUNT (COUNT files of the same 8 bytes in folders of
-// 1,000) unless it is there, scans it once, then times RUNS searches (median;
-// default 3) for each COUNT (default 100,000 and 200,000). Every file lands
-// in one group, so the time per doubling shows whether putting the group
-// together is linear in its members (about 2) or compares each member with
-// all earlier ones (about 4).
+// 1,000) unless it is there, scans it once, then times RUNS searches (median
+// of the wall and of the processor time, all threads; default 3 runs) for
+// each COUNT (default 100,000 and 200,000). Every file lands in one group, so
+// the time per doubling shows whether putting the group together is linear
+// in its members (about 2) or compares each member with all earlier ones
+// (about 4). The processor time varies less on a shared machine.
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     }
     ::mkdir(dir.c_str(), 0755);
 
-    double previous = 0;
+    double previous = 0, previous_cpu = 0;
     std::size_t previous_count = 0;
     for (const std::size_t count : counts) {
         const std::string root = dir + "/identical-" + std::to_string(count);
@@ -77,24 +79,30 @@ int main(int argc, char** argv) {
         vantorel::Catalogue catalogue;
         vantorel::scan_folder(root, catalogue);
         const auto records = catalogue.snapshot();
-        std::vector<double> times;
+        std::vector<double> times, cpu_times;
         std::size_t members = 0;
         for (int run = 0; run < runs; ++run) {
             vantorel::SearchProgress silent;
             const auto start = Clock::now();
+            const std::clock_t cpu_start = std::clock();
             const vantorel::SearchOutcome outcome = vantorel::search_duplicates(records, silent);
+            cpu_times.push_back(static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
             times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
             members = outcome.groups.empty() ? 0 : outcome.groups.front().members.size();
         }
-        const double seconds = median(times);
-        std::printf("%zu identical files: search %.3f s (median of %d), one group of %zu", count,
-                    seconds, runs, members);
+        const double seconds = median(times), cpu_seconds = median(cpu_times);
+        std::printf(
+            "%zu identical files: search %.3f s, processor %.3f s (medians of %d), one "
+            "group of %zu",
+            count, seconds, cpu_seconds, runs, members);
         if (previous > 0) {
-            std::printf(", %.2f times the time for %.2f times the files", seconds / previous,
+            std::printf(", %.2f times the time (processor %.2f) for %.2f times the files",
+                        seconds / previous, cpu_seconds / previous_cpu,
                         static_cast<double>(count) / static_cast<double>(previous_count));
         }
         std::printf("\n");
         previous = seconds;
+        previous_cpu = cpu_seconds;
         previous_count = count;
     }
     return 0;

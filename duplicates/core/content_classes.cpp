@@ -14,7 +14,7 @@ namespace {
 
 // How the files are read: chunk size, and chunk slots per file. While
 // chunks go through MD5 beside the reading, the reading may run ahead by up
-// to 8 MiB of chunks in all (more only if each file's two slots of the
+// to 16 MiB of chunks in all (more only if each file's two slots of the
 // plain chunk size take more), 2 to 16 chunks per file.
 struct Chunking {
     std::size_t size;
@@ -23,7 +23,7 @@ struct Chunking {
 
 Chunking chunking(ClassDigest digest, std::size_t files, std::size_t chunk_size,
                   std::size_t digest_chunk_size) {
-    constexpr std::size_t kAheadBytes = 8 * 1024 * 1024;
+    constexpr std::size_t kAheadBytes = 16 * 1024 * 1024;
     if (digest != ClassDigest::beside || files == 0) {
         return {chunk_size, 1};
     }
@@ -97,7 +97,8 @@ public:
 
     // Compares the next `want` bytes of every open class.
     void compare_round(std::size_t want, std::size_t round) {
-        lane_.wait(depth_ - 1);  // the digest steps that used this round's slots are done
+        // The digest steps that used this round's slots must be done.
+        lane_.make_room(depth_ - 1, depth_ / 2);
         std::vector<FileClass> next;
         std::vector<DigestStep> steps;
         for (FileClass& file_class : open_) {

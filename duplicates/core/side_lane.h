@@ -26,15 +26,24 @@ public:
     // Waits until at most `pending` of the jobs handed over are not done, and
     // rethrows what a job threw (later jobs still run).
     void wait(std::size_t pending = 0);
+    // When more than `most` jobs are not done, waits until at most `then`
+    // are: a caller far ahead sleeps rarely, and long enough for the lane
+    // to have work left when it wakes.
+    void make_room(std::size_t most, std::size_t then);
 
 private:
+    static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
+
+    void wait_until(std::size_t pending);
+    void rethrow();
     void serve(std::stop_token stop);
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::deque<std::function<void()>> jobs_;  // the first one runs
     std::exception_ptr failure_;
-    std::jthread thread_;  // last: it starts once the members above exist
+    std::size_t waiting_for_ = kNobody;  // what the caller waits for, if it waits
+    std::jthread thread_;                // last: it starts once the members above exist
 };
 
 }  // namespace vantorel
