@@ -1,12 +1,11 @@
 #pragma once
 // Where a command writes its results: standard output or a report file.
 //
-// A write can fail (a full disk, a device that refuses writes, a closed
-// pipe); the stream then drops everything after it. The output keeps the
-// system's reason of the first failure, before later calls (such as the walk
-// `empty` runs while it prints) can overwrite errno, so that the command can
-// report it and exit with a failure status instead of losing its results
-// silently.
+// A write can fail (a full disk, a device that refuses writes); the stream
+// then drops everything after it. The output keeps the system's reason for
+// the first failure, before later calls (such as the walk `empty` runs while
+// it prints) can overwrite errno, so that the command can report it and exit
+// with a failure status instead of losing its results silently.
 
 #include <ostream>
 #include <streambuf>
