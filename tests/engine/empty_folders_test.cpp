@@ -1,6 +1,7 @@
 // Finding empty folders bottom-up and removing them.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ TEST(SearchEmptyFolders, NestedEmptyFoldersComeToLightOneLevelPerSearch) {
     for (const char* expected : {"a/b/c", "a/b", "a"}) {
         const std::vector<NativeString> found = found_paths(tree.root());
         ASSERT_EQ(found, std::vector<NativeString>{tree.path(expected)});
-        EXPECT_EQ(remove_empty_folders(found), 1u);
+        EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
     }
     EXPECT_TRUE(found_below(tree.root()).empty());  // the start itself is never reported
     EXPECT_TRUE(exists_as_entry(tree.root()));
@@ -77,20 +78,48 @@ TEST(SearchEmptyFolders, EmptyStartReportsNothing) {
     EXPECT_TRUE(found_below(tree.path("missing")).empty());
 }
 
-TEST(SearchEmptyFolders, LinksAreCheckedButNeverWalkedNorRemoved) {
+TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     TempTree tree, outside;
     outside.folder("empty");
     outside.folder("full/inner_empty");
     tree.symlink(outside.path("empty"), "to_empty");
     tree.symlink(outside.path("full"), "to_full");
     tree.symlink(outside.path("gone"), "dangling");
+    tree.folder("real");
+    // A link to an empty folder is no empty folder of this tree: removing it
+    // could only ever fail, so listing it would overstate the count.
     const std::vector<NativeString> found = found_paths(tree.root());
-    // The link to the empty folder is listed (it reads as empty) but nothing
-    // behind the link to the full one is.
-    ASSERT_EQ(found, std::vector<NativeString>{tree.path("to_empty")});
-    EXPECT_EQ(remove_empty_folders(found), 0u);
+    ASSERT_EQ(found, std::vector<NativeString>{tree.path("real")});
+    EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("to_empty")}), 0u);
     EXPECT_TRUE(exists_as_entry(tree.path("to_empty")));
     EXPECT_TRUE(exists_as_entry(outside.path("empty")));
+}
+
+// Root may mount; elsewhere the case is skipped.
+TEST(SearchEmptyFolders, LeavesOutMountPoints) {
+    TempTree tree;
+    tree.folder("mounted");
+    tree.folder("plain");
+    if (::mount("none", tree.path("mounted").c_str(), "tmpfs", 0, nullptr) != 0) {
+        GTEST_SKIP() << "cannot mount here";
+    }
+    const std::vector<std::string> found = found_below(tree.root());
+    ::umount(tree.path("mounted").c_str());
+    EXPECT_EQ(found, std::vector<std::string>{"plain"});
+}
+
+// The list is read while the user looks at it; a folder on the way may be
+// swapped for a link to another tree before the removal.
+TEST(RemoveEmptyFolders, NeverRemovesThroughAFolderSwappedForALink) {
+    TempTree tree, outside;
+    tree.folder("y/empty");
+    outside.folder("y/empty");
+    const std::vector<NativeString> found = found_paths(tree.root());
+    ASSERT_EQ(found, std::vector<NativeString>{tree.path("y/empty")});
+    std::filesystem::rename(tree.path("y"), tree.path("moved"));
+    tree.symlink(outside.path("y"), "y");
+    EXPECT_EQ(remove_empty_folders(tree.root(), found), 0u);
+    EXPECT_TRUE(exists_as_entry(outside.path("y/empty")));
 }
 
 TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
@@ -100,10 +129,11 @@ TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
     const std::vector<NativeString> found = found_paths(tree.root());
     ASSERT_EQ(found.size(), 2u);
     tree.file("stays/new.txt", "late");
-    EXPECT_EQ(remove_empty_folders(found), 1u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
     EXPECT_TRUE(exists_as_entry(tree.path("stays/new.txt")));
     EXPECT_FALSE(exists_as_entry(tree.path("goes")));
-    EXPECT_EQ(remove_empty_folders({tree.path("missing"), tree.path("stays/new.txt")}), 0u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("missing"), tree.path("stays/new.txt")}),
+              0u);
 }
 
 TEST(SearchEmptyFolders, WalksDeepTreesWithoutRecursion) {
