@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/entry_status.h"
@@ -29,15 +31,23 @@ struct CloseDir {
 
 }  // namespace
 
-std::optional<std::vector<OwnEntry>> list_folder_own(const NativeString& folder) {
+std::optional<std::vector<OwnEntry>> list_folder_own(const NativeString& folder,
+                                                     std::string* error) {
+    const auto failed = [error] {
+        if (error != nullptr) {
+            *error = std::strerror(errno);
+        }
+        return std::nullopt;
+    };
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return std::nullopt;
+        return failed();
     }
     const std::unique_ptr<DIR, CloseDir> dir(::fdopendir(fd));
     if (!dir) {
+        const auto result = failed();
         ::close(fd);
-        return std::nullopt;
+        return result;
     }
     std::vector<OwnEntry> entries;
     while (const dirent* entry = ::readdir(dir.get())) {

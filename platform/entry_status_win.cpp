@@ -26,15 +26,20 @@ EntryStatus to_status(DWORD attributes, DWORD reparse_tag, DWORD size_high, DWOR
 
 }  // namespace
 
-std::optional<std::vector<OwnEntry>> list_folder_own(const NativeString& folder) {
+std::optional<std::vector<OwnEntry>> list_folder_own(const NativeString& folder,
+                                                     std::string* error) {
     const NativeString pattern = join_path(folder, L"*");
     WIN32_FIND_DATAW data{};
     const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
                                            FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
         // An empty drive root lists nothing at all, not even "." and "..".
-        if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) {
             return std::vector<OwnEntry>{};
+        }
+        if (error != nullptr) {
+            *error = win::error_text(code);
         }
         return std::nullopt;
     }

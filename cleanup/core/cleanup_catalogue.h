@@ -37,6 +37,9 @@ struct CleanupEnvironment {
     static CleanupEnvironment from_process(NativeString drive_root);
 };
 
+// The drive the assistant works on: "C:\".
+NativeString default_drive_root();
+
 // `value` and `tail` joined the Windows way: a separator goes between them
 // unless `value` is empty, ends in a separator or is a bare drive ("C:").
 NativeString windows_join(NativeView value, NativeView tail);

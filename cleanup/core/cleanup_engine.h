@@ -11,10 +11,15 @@
 namespace vantorel {
 
 struct CleanupResult {
-    std::uint64_t cleaned_size = 0;   // bytes of what was removed (folders depth-limited)
-    std::size_t cleaned_count = 0;    // top-level entries removed
-    std::vector<std::string> errors;  // "{entry path}: {error text}" or "{pattern}: {reason}"
+    std::uint64_t cleaned_size = 0;     // bytes of what was removed (folders depth-limited)
+    std::size_t cleaned_count = 0;      // top-level entries removed
+    std::vector<std::string> errors;    // "{entry path}: {error text}" or "{pattern}: {reason}"
+    std::vector<NativeString> removed;  // the top-level entries removed, in order
 };
+
+// A preview decides exactly as a cleanup does but removes nothing: what it
+// reports removed is what a cleanup would try to remove.
+enum class CleanupMode { remove, preview };
 
 // Log folders keep what changed within this many days.
 inline constexpr std::int64_t kLogKeepDays = 30;
@@ -30,6 +35,6 @@ inline constexpr std::int64_t kLogKeepDays = 30;
 CleanupResult clean_categories(const CleanupCatalogue& catalogue,
                                const std::vector<std::string>& selected,
                                const CleanupEnvironment& environment, std::int64_t now,
-                               std::stop_token stop = {});
+                               CleanupMode mode = CleanupMode::remove, std::stop_token stop = {});
 
 }  // namespace vantorel

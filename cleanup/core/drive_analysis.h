@@ -13,8 +13,8 @@
 namespace vantorel {
 
 // The main folders of a Windows drive, in the order they are measured.
-inline constexpr const char* kMainFolders[] = {
-    "Windows", "Program Files", "Program Files (x86)", "Users", "ProgramData", "Temp"};
+inline constexpr const char* kMainFolders[] = {"Windows", "Program Files", "Program Files (x86)",
+                                               "Users",   "ProgramData",   "Temp"};
 
 struct FolderSize {
     std::string name;  // one of kMainFolders
