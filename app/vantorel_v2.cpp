@@ -19,7 +19,7 @@ namespace {
 CleanupEnvironment process_cleanup_environment() {
     // The locations are Windows ones on every system; elsewhere they do not
     // exist and the assistant finds nothing to clean.
-    return CleanupEnvironment::from_process(native_from_utf8("C:\\"));
+    return CleanupEnvironment::from_process(default_drive_root());
 }
 
 }  // namespace

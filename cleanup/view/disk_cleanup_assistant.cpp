@@ -83,7 +83,8 @@ void DiskCleanupAssistant::_cleanup_thread(std::shared_ptr<const CleanupCatalogu
                                            DiskCleanupAssistant* self, std::stop_token stop) {
     CleanupResult result;
     try {
-        result = clean_categories(*catalogue, selected_items, environment, seconds_now(), stop);
+        result = clean_categories(*catalogue, selected_items, environment, seconds_now(),
+                                  CleanupMode::remove, stop);
     } catch (const std::exception& error) {
         // Out of memory at worst. What was removed before is not known any
         // more; the failure line at least tells the user the run broke off.
