@@ -27,11 +27,9 @@ QPushButton* function_button(const QString& caption, const QString& colour,
 }  // namespace
 
 AssistantMenu::AssistantMenu(QWidget* owner, const Palette& colors) {
-    set_up_owned_window(this, owner, QStringLiteral("cleanup_menu"), QStringLiteral("C盘清理助手"),
-                        QSize(500, 400), colors);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout =
+        set_up_owned_window(this, owner, QStringLiteral("cleanup_menu"),
+                            QStringLiteral("C盘清理助手"), QSize(500, 400), colors);
 
     add_centred(
         layout,

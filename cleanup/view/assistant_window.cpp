@@ -1,14 +1,16 @@
 #include "cleanup/view/assistant_window.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSize>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace vantorel {
 
-void set_up_owned_window(QWidget* window, QWidget* owner, const QString& object_name,
-                         const QString& title, QSize size, const Palette& colors) {
+QVBoxLayout* set_up_owned_window(QWidget* window, QWidget* owner, const QString& object_name,
+                                 const QString& title, QSize size, const Palette& colors) {
     window->setParent(owner, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(object_name);
@@ -17,6 +19,26 @@ void set_up_owned_window(QWidget* window, QWidget* owner, const QString& object_
     window->setAutoFillBackground(true);
     window->setStyleSheet(
         QStringLiteral("QWidget#%1 { background: %2; }").arg(object_name, colors["bg"]));
+    return tight_column(window);
+}
+
+QVBoxLayout* tight_column(QWidget* widget) {
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+QWidget* button_bar(std::initializer_list<QPushButton*> buttons, const QMargins& margins, int gap) {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(margins);
+    row->setSpacing(gap);
+    for (QPushButton* button : buttons) {
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return bar;
 }
 
 void add_centred(QVBoxLayout* layout, QWidget* widget, int above, int below) {
@@ -27,9 +49,9 @@ void add_centred(QVBoxLayout* layout, QWidget* widget, int above, int below) {
 
 QWidget* with_margins(QWidget* body, int x, int y) {
     auto* area = new QWidget;
-    auto* margins = new QVBoxLayout(area);
-    margins->setContentsMargins(x, y, x, y);
-    margins->addWidget(body);
+    QVBoxLayout* column = tight_column(area);
+    column->setContentsMargins(x, y, x, y);
+    column->addWidget(body);
     return area;
 }
 

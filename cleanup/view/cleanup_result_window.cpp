@@ -26,11 +26,8 @@ QFont check_glyph_font() {
 CleanupResultWindow::CleanupResultWindow(QWidget* owner, const Palette& colors,
                                          const CleanupResult& result)
     : colors_(colors) {
-    set_up_owned_window(this, owner, QStringLiteral("cleanup_result"), QStringLiteral("清理完成"),
-                        QSize(600, 400), colors);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = set_up_owned_window(this, owner, QStringLiteral("cleanup_result"),
+                                              QStringLiteral("清理完成"), QSize(600, 400), colors);
 
     add_centred(layout, coloured_label(QStringLiteral("✅"), check_glyph_font(), colors["success"]),
                 20, 20);
@@ -49,9 +46,7 @@ CleanupResultWindow::CleanupResultWindow(QWidget* owner, const Palette& colors,
 
 QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result) {
     QFrame* frame = card(colors_["bg_card"]);
-    auto* lines = new QVBoxLayout(frame);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    QVBoxLayout* lines = tight_column(frame);
     freed_label = coloured_label(qstring(texts::freed_space(result.cleaned_size)),
                                  app_font(14, true), colors_["success"]);
     add_centred(lines, freed_label, 10, 10);

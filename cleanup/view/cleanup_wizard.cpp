@@ -32,11 +32,9 @@ QString risk_colour(CleanupRisk risk, const Palette& colors) {
 CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
                              const CleanupCatalogue& catalogue)
     : colors_(colors) {
-    set_up_owned_window(this, owner, QStringLiteral("cleanup_wizard"),
-                        QStringLiteral("C盘清理向导"), QSize(900, 700), colors);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout =
+        set_up_owned_window(this, owner, QStringLiteral("cleanup_wizard"),
+                            QStringLiteral("C盘清理向导"), QSize(900, 700), colors);
 
     add_centred(layout,
                 coloured_label(QStringLiteral("🧹 C盘智能清理向导"), app_font(18, true),
@@ -75,9 +73,7 @@ QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) 
 
 QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
     QFrame* frame = card(colors_["bg_card"]);
-    auto* lines = new QVBoxLayout(frame);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    QVBoxLayout* lines = tight_column(frame);
 
     auto* first_line = new QHBoxLayout;
     first_line->setContentsMargins(15, 10, 15, 10);
@@ -108,20 +104,13 @@ QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
 }
 
 QWidget* CleanupWizard::create_bottom_bar() {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(30, 20, 30, 20);
-    row->setSpacing(10);
     start_button = new QPushButton(QStringLiteral("🗑️ 开始清理"));
     style_button(start_button,
                  action_look(colors_["danger"], fixed_colours::kRedPressed, 30, 12, 12));
     cancel_button = new QPushButton(QStringLiteral("取消"));
     style_button(cancel_button, secondary_look(colors_, 30, 12, 12));
     connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    row->addWidget(start_button);
-    row->addWidget(cancel_button);
-    row->addStretch(1);
-    return bar;
+    return button_bar({start_button, cancel_button}, QMargins(30, 20, 30, 20), 10);
 }
 
 }  // namespace vantorel

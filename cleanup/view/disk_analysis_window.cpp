@@ -27,11 +27,9 @@ DiskAnalysisWindow::DiskAnalysisWindow(QWidget* owner, const Palette& colors,
                                        std::optional<VolumeSpace> space,
                                        const std::vector<FolderShare>& rows)
     : colors_(colors) {
-    set_up_owned_window(this, owner, QStringLiteral("disk_analysis"), QStringLiteral("C盘占用分析"),
-                        QSize(800, 600), colors);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout =
+        set_up_owned_window(this, owner, QStringLiteral("disk_analysis"),
+                            QStringLiteral("C盘占用分析"), QSize(800, 600), colors);
 
     add_centred(
         layout,
@@ -46,9 +44,7 @@ DiskAnalysisWindow::DiskAnalysisWindow(QWidget* owner, const Palette& colors,
 
 QWidget* DiskAnalysisWindow::create_drive_card(const VolumeSpace& space) {
     QFrame* frame = card(colors_["bg_card"]);
-    auto* lines = new QVBoxLayout(frame);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    QVBoxLayout* lines = tight_column(frame);
     drive_label = coloured_label(qstring(texts::drive_line(space)), app_font(11), colors_["text"]);
     add_centred(lines, drive_label, 15, 15);
     return frame;
@@ -56,8 +52,7 @@ QWidget* DiskAnalysisWindow::create_drive_card(const VolumeSpace& space) {
 
 QWidget* DiskAnalysisWindow::create_folder_list(const std::vector<FolderShare>& rows) {
     auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = tight_column(list);
     column->setSpacing(2);
     column->addWidget(
         coloured_label(QStringLiteral("主要文件夹占用情况:"), app_font(12, true), colors_["text"]));
@@ -95,19 +90,13 @@ QWidget* DiskAnalysisWindow::create_folder_row(const FolderShare& row) {
 }
 
 QWidget* DiskAnalysisWindow::create_button_bar() {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
     wizard_button = new QPushButton(QStringLiteral("🧹 智能清理建议"));
     style_button(wizard_button,
                  action_look(colors_["success"], fixed_colours::kGreenPressed, 20, 10, 11));
     close_button = new QPushButton(QStringLiteral("关闭"));
     style_button(close_button, secondary_look(colors_, 20, 10, 11));
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-    row->addWidget(wizard_button);
-    row->addWidget(close_button);
-    return bar;
+    return button_bar({wizard_button, close_button}, QMargins(), 5);
 }
 
 }  // namespace vantorel

@@ -47,6 +47,15 @@ QStringList texts_of(const std::vector<QLabel*>& labels) {
     return texts;
 }
 
+// The boxes shown so far, each as "kind|title|text".
+QStringList boxes(const AppHarness& harness) {
+    QStringList shown;
+    for (const ShownBox& box : harness.dialogs.shown) {
+        shown << box.kind + "|" + box.title + "|" + box.text;
+    }
+    return shown;
+}
+
 // An app whose assistant works on `tree`: TEMP is its "temp" folder and the
 // drive is its "drive" folder; TMP and LOCALAPPDATA are unset.
 struct FixtureApp {
@@ -138,11 +147,20 @@ TEST(CleanupAssistant, MenuButtonsCloseTheMenuAndOpenTheWizardOrTheAnalysis) {
     EXPECT_EQ(app.harness.status(), "C盘分析完成");
 }
 
-TEST(CleanupWizard, TicksEveryCategoryButOldWindowsAndConfirmsThemInOrder) {
+// A new wizard of an app on fixture folders.
+class CleanupWizardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wizard = app.open_wizard();
+        ASSERT_NE(wizard, nullptr);
+    }
+
     TempTree tree;
-    FixtureApp app(tree);
-    CleanupWizard* wizard = app.open_wizard();
-    ASSERT_NE(wizard, nullptr);
+    FixtureApp app{tree};
+    CleanupWizard* wizard = nullptr;
+};
+
+TEST_F(CleanupWizardTest, TicksEveryCategoryButOldWindowsAndConfirmsThemInOrder) {
     EXPECT_EQ(wizard->windowTitle(), "C盘清理向导");
     EXPECT_EQ(wizard->size(), QSize(900, 700));
     QStringList ticked;
@@ -162,29 +180,21 @@ TEST(CleanupWizard, TicksEveryCategoryButOldWindowsAndConfirmsThemInOrder) {
     EXPECT_EQ(shown("系统日志文件（保留最近30天）"), 1);
 
     QTest::mouseClick(wizard->start_button, Qt::LeftButton);  // answered no
-    ASSERT_EQ(app.harness.dialogs.shown.size(), 1u);
-    EXPECT_EQ(app.harness.dialogs.shown[0].kind, "question");
-    EXPECT_EQ(app.harness.dialogs.shown[0].title, "确认清理");
-    EXPECT_EQ(app.harness.dialogs.shown[0].text,
-              "确定要清理以下项目吗？\n\n• 临时文件\n• 回收站\n• 浏览器缓存\n• Windows更新缓存\n"
-              "• 日志文件\n\n⚠️ 此操作不可撤销！");
+    EXPECT_EQ(boxes(app.harness),
+              QStringList({"question|确认清理|"
+                           "确定要清理以下项目吗？\n\n"
+                           "• 临时文件\n• 回收站\n• 浏览器缓存\n• Windows更新缓存\n• 日志文件"
+                           "\n\n⚠️ 此操作不可撤销！"}));
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(app.harness.status(), "就绪 | Vantorel v2.1");
 }
 
-TEST(CleanupWizard, NothingTickedWarnsAndKeepsTheWindow) {
-    TempTree tree;
-    FixtureApp app(tree);
-    CleanupWizard* wizard = app.open_wizard();
-    ASSERT_NE(wizard, nullptr);
+TEST_F(CleanupWizardTest, NothingTickedWarnsAndKeepsTheWindow) {
     for (const CleanupTick& tick : wizard->cleanup_vars) {
         tick.box->setChecked(false);
     }
     QTest::mouseClick(wizard->start_button, Qt::LeftButton);
-    ASSERT_EQ(app.harness.dialogs.shown.size(), 1u);
-    EXPECT_EQ(app.harness.dialogs.shown[0].kind, "warning");
-    EXPECT_EQ(app.harness.dialogs.shown[0].title, "提示");
-    EXPECT_EQ(app.harness.dialogs.shown[0].text, "请至少选择一项要清理的内容！");
+    EXPECT_EQ(boxes(app.harness), QStringList({"warning|提示|请至少选择一项要清理的内容！"}));
     EXPECT_TRUE(wizard->isVisible());
 }
 
