@@ -8,10 +8,12 @@
 #include "analyses/view/large_files_controller.h"
 #include "analyses/view/stats_view.h"
 #include "app/tab_index.h"
+#include "batch/view/batch_controller.h"
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
 #include "cleanup/view/disk_cleanup_assistant.h"
 #include "duplicates/view/duplicates_controller.h"
+#include "report/view/export_controller.h"
 
 namespace vantorel {
 namespace {
@@ -62,6 +64,11 @@ void VantorelV2::create_widgets() {
     duplicates_ = std::make_unique<DuplicatesController>(*context_);
     connect(root_->duplicates_button, &QPushButton::clicked, this,
             [this] { duplicates_->find_duplicates(); });
+    batch_ =
+        std::make_unique<BatchController>(*context_, *files_view_, [this] { scan_->scan_files(); });
+    export_ = std::make_unique<ExportController>(*context_);
+    connect(root_->export_button, &QPushButton::clicked, this,
+            [this] { export_->export_report(); });
     connect(root_->cleanup_button, &QPushButton::clicked, this,
             [this] { open_cleanup_assistant(); });
 }

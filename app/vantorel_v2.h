@@ -21,6 +21,8 @@ class StatsView;
 class LargeFilesController;
 class EmptyFoldersController;
 class DuplicatesController;
+class BatchController;
+class ExportController;
 class DiskCleanupAssistant;
 
 class VantorelV2 : public QObject {
@@ -39,6 +41,8 @@ public:
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
     DuplicatesController& duplicates() { return *duplicates_; }
+    BatchController& batch() { return *batch_; }
+    ExportController& exporter() { return *export_; }
     // Nothing until the first press of "✓ C盘清理".
     DiskCleanupAssistant* cleanup_assistant() { return cleanup_assistant_.get(); }
 
@@ -66,6 +70,8 @@ private:
     std::unique_ptr<LargeFilesController> large_files_;
     std::unique_ptr<EmptyFoldersController> empty_folders_;
     std::unique_ptr<DuplicatesController> duplicates_;
+    std::unique_ptr<BatchController> batch_;
+    std::unique_ptr<ExportController> export_;
     std::unique_ptr<DiskCleanupAssistant> cleanup_assistant_;
 };
 

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +204,34 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
         return error;
     }
     return remove_tree_at(parent->get(), name);
+}
+
+OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {
+    NativeString name;
+    OpError error;
+    const std::optional<Descriptor> parent = open_parent(base, path, name, error);
+    if (!parent) {
+        return error;
+    }
+    const NativeString target(new_name);
+    if (::renameat2(parent->get(), name.c_str(), parent->get(), target.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return last_error();
+    }
+    // A file system without the no-replace rename: a new hard link cannot
+    // replace anything either, and the old name goes only once it exists.
+    if (::linkat(parent->get(), name.c_str(), parent->get(), target.c_str(), 0) != 0) {
+        return last_error();
+    }
+    if (::unlinkat(parent->get(), name.c_str(), 0) != 0) {
+        const OpError unlink_error = last_error();
+        ::unlinkat(parent->get(), target.c_str(), 0);
+        return unlink_error;
+    }
+    return std::nullopt;
 }
 
 OpError delete_file_beneath(const NativeString& base, const NativeString& path) {

@@ -1,6 +1,7 @@
 #include "catalogue/core/catalogue.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vantorel {
 
@@ -50,6 +51,17 @@ std::size_t Catalogue::remove_path(const NativeString& path) {
     std::lock_guard lock(mutex_);
     const std::size_t removed =
         std::erase_if(records_, [&](const RecordPtr& r) { return r->path == path; });
+    if (removed > 0) {
+        changed();
+    }
+    return removed;
+}
+
+std::size_t Catalogue::remove_paths(const std::vector<NativeString>& paths) {
+    const std::unordered_set<NativeString> gone(paths.begin(), paths.end());
+    std::lock_guard lock(mutex_);
+    const std::size_t removed =
+        std::erase_if(records_, [&](const RecordPtr& r) { return gone.contains(r->path); });
     if (removed > 0) {
         changed();
     }

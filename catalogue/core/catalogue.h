@@ -36,6 +36,8 @@ public:
 
     // Removes every record whose path is `path`; returns how many went.
     std::size_t remove_path(const NativeString& path);
+    // The same for every path of `paths`, in one pass.
+    std::size_t remove_paths(const std::vector<NativeString>& paths);
 
 private:
     mutable std::mutex mutex_;

@@ -117,6 +117,20 @@ void FilesView::show_context_menu(const QPoint& viewport_pos) {
     menu->popup(files_tree->viewport()->mapToGlobal(viewport_pos));
 }
 
+std::vector<RecordPtr> FilesView::selected_records() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : files_tree->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::ranges::sort(rows);
+    std::vector<RecordPtr> records;
+    records.reserve(rows.size());
+    for (int row : rows) {
+        records.push_back(model_.record_at(row));
+    }
+    return records;
+}
+
 RecordPtr FilesView::first_selected() const {
     const QModelIndexList rows = files_tree->selectionModel()->selectedRows();
     if (rows.isEmpty()) {

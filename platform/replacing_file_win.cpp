@@ -1,0 +1,61 @@
+#include <random>
+
+#include "platform/replacing_file.h"
+#include "platform/win_util.h"
+
+namespace vantorel {
+namespace {
+
+NativeString temporary_beside(const NativeString& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    const std::size_t start = separator == NativeString::npos ? 0 : separator + 1;
+    std::random_device random;
+    return path.substr(0, start) + L"." + path.substr(start, 200) + L"." +
+           std::to_wstring(random() % 1000000) + L".vantorel-tmp";
+}
+
+}  // namespace
+
+OpError write_file_replacing(const NativeString& path,
+                             const std::function<void(std::ostream&)>& write) {
+    const NativeString temporary = temporary_beside(path);
+    HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return win::last_error_text();
+    }
+    DWORD error = 0;
+    detail::SinkBuffer buffer([&](const char* data, std::size_t size) {
+        while (size > 0) {
+            DWORD put = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+            if (!::WriteFile(file, data, chunk, &put, nullptr)) {
+                error = ::GetLastError();
+                return false;
+            }
+            data += put;
+            size -= put;
+        }
+        return true;
+    });
+    std::ostream out(&buffer);
+    write(out);
+    out.flush();
+    if (!out && error == 0) {
+        error = ERROR_WRITE_FAULT;
+    }
+    if (!::CloseHandle(file) && error == 0) {
+        error = ::GetLastError();
+    }
+    if (error == 0 && !::MoveFileExW(temporary.c_str(), path.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = ::GetLastError();
+    }
+    if (error != 0) {
+        ::DeleteFileW(temporary.c_str());
+        return win::error_text(error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantorel
