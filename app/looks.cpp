@@ -137,6 +137,14 @@ QLabel* coloured_label(const QString& text, const QFont& font, const QString& co
     return label;
 }
 
+QFrame* card(const QString& colour, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet(QStringLiteral("QFrame#card { background: %1; }").arg(colour));
+    frame->setObjectName(QStringLiteral("card"));
+    return frame;
+}
+
 void lay_out_tab(QWidget* tab, QWidget* bar, QWidget* body) {
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);

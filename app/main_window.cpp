@@ -11,17 +11,6 @@
 #include "app/looks.h"
 
 namespace vantorel {
-namespace {
-
-QFrame* card(const QString& colour, QWidget* parent = nullptr) {
-    auto* frame = new QFrame(parent);
-    frame->setAutoFillBackground(true);
-    frame->setStyleSheet(QStringLiteral("QFrame#card { background: %1; }").arg(colour));
-    frame->setObjectName(QStringLiteral("card"));
-    return frame;
-}
-
-}  // namespace
 
 MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     setObjectName(QStringLiteral("root"));
