@@ -93,7 +93,7 @@ void write_record(JsonText& json, const FileRecord& record, bool more, std::stri
     json.line(3).key("name").string(display_view(record.native_name(), scratch)).raw(",");
     json.line(3).key("path").string(display_view(record.path, scratch)).raw(",");
     json.line(3).key("type").string(record.type_text()).raw(",");
-    json.line(3).key("ext").string(record.ext).raw(",");
+    json.line(3).key("ext").string(record.ext()).raw(",");
     json.line(3).key("size").number(record.size).raw(",");
     json.line(3).key("mtime").string(std::string_view(record.mtime.data(), record.mtime.size()));
     json.line(2).raw(more ? "}," : "}");
