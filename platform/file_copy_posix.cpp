@@ -129,6 +129,13 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
     if (is_source(into.get(), destination, status)) {
         return std::string(kSameFile);
     }
+    // Only a file or a link is replaced: a folder, device or pipe of that
+    // name stays.
+    struct stat existing {};
+    if (::fstatat(into.get(), destination.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        return error_text(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
+    }
     int fd = -1;
     const std::optional<NativeString> temporary = create_temporary(into.get(), destination, fd);
     if (!temporary) {

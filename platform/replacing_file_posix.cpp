@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,32 @@ bool write_all(int fd, const char* data, std::size_t size, int& error) {
     return true;
 }
 
+OpError write_through(int fd, const std::function<void(std::ostream&)>& write) {
+    int error = 0;
+    {
+        detail::SinkBuffer buffer(
+            [&](const char* data, std::size_t size) { return write_all(fd, data, size, error); });
+        std::ostream out(&buffer);
+        write(out);
+        out.flush();
+        if (!out && error == 0) {
+            error = EIO;
+        }
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? OpError() : OpError(std::strerror(error));
+}
+
+// Whether the entry at `name` is something other than a file or a link: a
+// device, a FIFO or a socket is written into, never replaced.
+bool is_special(int folder, const NativeString& name) {
+    struct stat status {};
+    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 OpError write_file_replacing(const NativeString& path,
@@ -46,6 +73,11 @@ OpError write_file_replacing(const NativeString& path,
     const int folder = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         return std::string(std::strerror(errno));
+    }
+    if (is_special(folder, name)) {
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        ::close(folder);
+        return fd < 0 ? OpError(std::strerror(errno)) : write_through(fd, write);
     }
     std::random_device random;
     const NativeString temporary =
