@@ -58,7 +58,7 @@ TEST(CliScan, HelpDescribesTheCommands) {
 namespace vantorel::testing {
 namespace {
 
-TEST(CliScanReport, WritesJsonForAJsonFileAndKeepsTheOldReportOnFailure) {
+TEST(CliScanReport, WritesJsonOnlyForALowerCaseJsonFile) {
     TempTree tree, scratch;
     tree.file("a.txt", "x");
     const ProgramResult json =
