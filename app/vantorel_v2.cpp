@@ -7,7 +7,7 @@
 #include "analyses/view/empty_folders_controller.h"
 #include "analyses/view/large_files_controller.h"
 #include "analyses/view/stats_view.h"
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "batch/view/batch_controller.h"
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"

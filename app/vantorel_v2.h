@@ -7,10 +7,10 @@
 #include <memory>
 #include <stop_token>
 
-#include "app/app_context.h"
-#include "app/app_state.h"
-#include "app/main_window.h"
-#include "app/palette.h"
+#include "ui/app_context.h"
+#include "ui/app_state.h"
+#include "ui/main_window.h"
+#include "ui/palette.h"
 #include "cleanup/core/cleanup_catalogue.h"
 
 namespace vantorel {

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QVBoxLayout>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "cleanup/view/assistant_window.h"
 
 namespace vantorel {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 
 class QFont;
 class QMargins;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "cleanup/core/cleanup_texts.h"
 #include "cleanup/view/assistant_window.h"
 #include "platform/qt/native_qstring.h"

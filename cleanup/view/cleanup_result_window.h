@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 #include "cleanup/core/cleanup_engine.h"
 
 class QLabel;

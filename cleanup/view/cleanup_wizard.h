@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 #include "cleanup/core/cleanup_catalogue.h"
 
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "catalogue/core/size_text.h"
 #include "cleanup/core/cleanup_texts.h"
 #include "cleanup/view/assistant_window.h"

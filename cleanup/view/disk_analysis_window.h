@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 #include "cleanup/core/drive_analysis.h"
 
 class QLabel;

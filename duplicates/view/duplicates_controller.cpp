@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <thread>
 
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"

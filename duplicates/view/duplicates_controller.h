@@ -5,7 +5,7 @@
 #include <memory>
 #include <stop_token>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "duplicates/view/duplicates_view.h"
 
 namespace vantorel {

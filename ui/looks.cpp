@@ -1,4 +1,4 @@
-#include "app/looks.h"
+#include "ui/looks.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

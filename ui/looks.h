@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 
 #include <span>
 
