@@ -9,28 +9,12 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/posix_descriptor.h"
 
 namespace vantorel {
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    bool valid() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    // Closes now, reporting what close reports (a delayed write error).
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
+using posix::Descriptor;
 
 std::string error_text(int error) {
     return std::strerror(error);

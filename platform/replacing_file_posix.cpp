@@ -36,7 +36,8 @@ bool write_all(int fd, const char* data, std::size_t size, int& error) {
     return true;
 }
 
-OpError write_through(int fd, const std::function<void(std::ostream&)>& write) {
+// Writes everything into `fd` and closes it; the first error, or 0.
+int write_and_close(int fd, const std::function<void(std::ostream&)>& write) {
     int error = 0;
     {
         detail::SinkBuffer buffer(
@@ -51,6 +52,10 @@ OpError write_through(int fd, const std::function<void(std::ostream&)>& write) {
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
+    return error;
+}
+
+OpError as_op_error(int error) {
     return error == 0 ? OpError() : OpError(std::strerror(error));
 }
 
@@ -77,26 +82,15 @@ OpError write_file_replacing(const NativeString& path,
     if (is_special(folder, name)) {
         const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         ::close(folder);
-        return fd < 0 ? OpError(std::strerror(errno)) : write_through(fd, write);
+        return as_op_error(fd < 0 ? errno : write_and_close(fd, write));
     }
     std::random_device random;
     const NativeString temporary =
         "." + name.substr(0, 200) + "." + std::to_string(random() % 1000000) + ".vantorel-tmp";
     const int fd =
         ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    int error = fd < 0 ? errno : 0;
+    int error = fd < 0 ? errno : write_and_close(fd, write);
     if (fd >= 0) {
-        detail::SinkBuffer buffer(
-            [&](const char* data, std::size_t size) { return write_all(fd, data, size, error); });
-        std::ostream out(&buffer);
-        write(out);
-        out.flush();
-        if (!out && error == 0) {
-            error = EIO;
-        }
-        if (::close(fd) != 0 && error == 0) {
-            error = errno;
-        }
         if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
             error = errno;
         }
@@ -105,7 +99,7 @@ OpError write_file_replacing(const NativeString& path,
         }
     }
     ::close(folder);
-    return error == 0 ? OpError() : OpError(std::strerror(error));
+    return as_op_error(error);
 }
 
 }  // namespace vantorel
