@@ -52,7 +52,10 @@ void VantorelV2::create_widgets() {
     stats_view_ = std::make_unique<StatsView>(*context_);
     stats_view_->create_stats_view(root_->tabs[kTabStats]);
 
-    scan_ = std::make_unique<ScanController>(*context_, [this] { refresh_catalogue_views(); });
+    // A new scan stops a running duplicate search: its groups would name the
+    // files of the catalogue being replaced.
+    scan_ = std::make_unique<ScanController>(
+        *context_, [this] { duplicates_->stop_search(); }, [this] { refresh_catalogue_views(); });
     connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
     connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
     large_files_ = std::make_unique<LargeFilesController>(*context_);

@@ -1,9 +1,7 @@
-#define NOMINMAX
-#include <windows.h>
-
 #include <algorithm>
 
 #include "platform/file_reader.h"
+#include "platform/win_util.h"
 
 namespace vantorel {
 namespace {
@@ -30,12 +28,7 @@ std::optional<FileReader> FileReader::open(const NativeString& path) {
         ::CloseHandle(handle);
         return std::nullopt;
     }
-    const std::uint64_t size =
-        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    const std::uint64_t index =
-        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return FileReader(reinterpret_cast<std::intptr_t>(handle), size,
-                      FileIdentity{info.dwVolumeSerialNumber, index});
+    return FileReader(reinterpret_cast<std::intptr_t>(handle), win::stamp_of(info));
 }
 
 std::optional<std::size_t> FileReader::read(std::span<std::byte> buffer) {

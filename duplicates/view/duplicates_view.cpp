@@ -80,6 +80,13 @@ void DuplicatesView::update_progress_tree(const QString& message, const QString&
         tree, std::max(kColumnWidths[tree], duplicates_tree->columnWidth(tree)));
 }
 
+void DuplicatesView::show_waiting() {
+    model_->clear();
+    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn,
+                                    kColumnWidths[DuplicatesModel::kTreeColumn]);
+    duplicates_info_label->setText(qstring(texts::kDuplicatesWaiting));
+}
+
 void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
     model_->show_groups(groups);
     duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn,
