@@ -3,13 +3,15 @@
 // feature's controller for the life of the process.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <stop_token>
 
-#include "app/app_context.h"
-#include "app/app_state.h"
-#include "app/main_window.h"
-#include "app/palette.h"
+#include "ui/app_context.h"
+#include "ui/app_state.h"
+#include "ui/main_window.h"
+#include "ui/palette.h"
+#include "cleanup/core/cleanup_catalogue.h"
 
 namespace vantorel {
 
@@ -21,6 +23,7 @@ class EmptyFoldersController;
 class DuplicatesController;
 class BatchController;
 class ExportController;
+class DiskCleanupAssistant;
 
 class VantorelV2 : public QObject {
     Q_OBJECT
@@ -40,8 +43,17 @@ public:
     DuplicatesController& duplicates() { return *duplicates_; }
     BatchController& batch() { return *batch_; }
     ExportController& exporter() { return *export_; }
+    // Nothing until the first press of "✓ C盘清理".
+    DiskCleanupAssistant* cleanup_assistant() { return cleanup_assistant_.get(); }
+
+    // "✓ C盘清理": creates the assistant on first use, then opens a new
+    // assistant menu.
+    void open_cleanup_assistant();
 
     const Palette colors{};
+    // Read once, when the assistant is created: the process environment
+    // with drive "C:\". Tests point it at fixture folders.
+    std::function<CleanupEnvironment()> read_cleanup_environment;
 
 private:
     void create_widgets();
@@ -60,6 +72,7 @@ private:
     std::unique_ptr<DuplicatesController> duplicates_;
     std::unique_ptr<BatchController> batch_;
     std::unique_ptr<ExportController> export_;
+    std::unique_ptr<DiskCleanupAssistant> cleanup_assistant_;
 };
 
 }  // namespace vantorel

@@ -9,28 +9,12 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/posix_descriptor.h"
 
 namespace vantorel {
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    bool valid() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    // Closes now, reporting what close reports (a delayed write error).
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
+using posix::Descriptor;
 
 std::string error_text(int error) {
     return std::strerror(error);
@@ -128,6 +112,13 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
     }
     if (is_source(into.get(), destination, status)) {
         return std::string(kSameFile);
+    }
+    // Only a file or a link is replaced: a folder, device or pipe of that
+    // name stays.
+    struct stat existing {};
+    if (::fstatat(into.get(), destination.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        return error_text(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
     }
     int fd = -1;
     const std::optional<NativeString> temporary = create_temporary(into.get(), destination, fd);

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/posix_descriptor.h"
 
 namespace vantorel {
 namespace {
+
+using posix::Descriptor;
 
 // O_PATH enters a folder that may be searched but not listed, which is all a
 // removal needs.
@@ -22,26 +25,6 @@ constexpr int kFolderOnly = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int kFolderOnly = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    bool valid() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 OpError last_error() {
     return std::string(std::strerror(errno));

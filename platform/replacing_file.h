@@ -14,7 +14,9 @@ namespace vantorel {
 
 // Writes a new file at `path` through `write`, into a temporary file beside
 // it, and renames that over `path` once everything is written and closed. On
-// a failure `path` is left as it was and no temporary file remains.
+// a failure `path` is left as it was and no temporary file remains. A device
+// or pipe at `path` (such as /dev/stdout or NUL) is written into instead:
+// replacing it would put a file where the device was.
 OpError write_file_replacing(const NativeString& path,
                              const std::function<void(std::ostream&)>& write);
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,37 @@ bool write_all(int fd, const char* data, std::size_t size, int& error) {
     return true;
 }
 
+// Writes everything into `fd` and closes it; the first error, or 0.
+int write_and_close(int fd, const std::function<void(std::ostream&)>& write) {
+    int error = 0;
+    {
+        detail::SinkBuffer buffer(
+            [&](const char* data, std::size_t size) { return write_all(fd, data, size, error); });
+        std::ostream out(&buffer);
+        write(out);
+        out.flush();
+        if (!out && error == 0) {
+            error = EIO;
+        }
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error;
+}
+
+OpError as_op_error(int error) {
+    return error == 0 ? OpError() : OpError(std::strerror(error));
+}
+
+// Whether the entry at `name` is something other than a file or a link: a
+// device, a FIFO or a socket is written into, never replaced.
+bool is_special(int folder, const NativeString& name) {
+    struct stat status {};
+    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 OpError write_file_replacing(const NativeString& path,
@@ -47,24 +79,18 @@ OpError write_file_replacing(const NativeString& path,
     if (folder < 0) {
         return std::string(std::strerror(errno));
     }
+    if (is_special(folder, name)) {
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        ::close(folder);
+        return as_op_error(fd < 0 ? errno : write_and_close(fd, write));
+    }
     std::random_device random;
     const NativeString temporary =
         "." + name.substr(0, 200) + "." + std::to_string(random() % 1000000) + ".vantorel-tmp";
     const int fd =
         ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    int error = fd < 0 ? errno : 0;
+    int error = fd < 0 ? errno : write_and_close(fd, write);
     if (fd >= 0) {
-        detail::SinkBuffer buffer(
-            [&](const char* data, std::size_t size) { return write_all(fd, data, size, error); });
-        std::ostream out(&buffer);
-        write(out);
-        out.flush();
-        if (!out && error == 0) {
-            error = EIO;
-        }
-        if (::close(fd) != 0 && error == 0) {
-            error = errno;
-        }
         if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
             error = errno;
         }
@@ -73,7 +99,7 @@ OpError write_file_replacing(const NativeString& path,
         }
     }
     ::close(folder);
-    return error == 0 ? OpError() : OpError(std::strerror(error));
+    return as_op_error(error);
 }
 
 }  // namespace vantorel

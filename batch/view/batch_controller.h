@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "batch/core/batch_operations.h"
 #include "batch/view/rename_dialog.h"
 

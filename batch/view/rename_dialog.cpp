@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {

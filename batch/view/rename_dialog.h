@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 #include "batch/core/rename_rule.h"
 
 class QCheckBox;

@@ -42,6 +42,14 @@ SharedRecords Catalogue::shared_snapshot() const {
     return cached_;
 }
 
+std::vector<RecordPtr> Catalogue::take() {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordPtr> records = std::move(records_);
+    records_.clear();
+    changed();
+    return records;
+}
+
 std::size_t Catalogue::size() const {
     std::lock_guard lock(mutex_);
     return records_.size();

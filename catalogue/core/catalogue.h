@@ -31,6 +31,9 @@ public:
     // changed returns the same copy, so repeated filtering of a large
     // catalogue does not copy it each time.
     SharedRecords shared_snapshot() const;
+    // Empties the catalogue and hands over its records without copying them:
+    // for callers that need the records once, such as the command line.
+    std::vector<RecordPtr> take();
     std::size_t size() const;
     bool empty() const { return size() == 0; }
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "catalogue/core/name_filter.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "catalogue/view/files_model.h"
 
 class QLineEdit;

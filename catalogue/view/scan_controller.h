@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "platform/native_path.h"
 
 namespace vantorel {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stop_token>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "duplicates/view/duplicates_view.h"
 #include "platform/file_ops.h"
 

@@ -8,7 +8,7 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/qt/native_qstring.h"
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <optional>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 #include "duplicates/view/duplicates_model.h"
 
 class QAction;

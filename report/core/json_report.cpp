@@ -36,96 +36,110 @@ void append_escape(std::string& out, unsigned char c) {
     }
 }
 
-// One line of the report: indentation, then `text`, then the line end
-// before it unless it is the first.
-class Lines {
+// The report's text, built a record at a time and written in large pieces:
+// a million records must not cost a million small writes.
+class JsonText {
 public:
-    Lines(std::ostream& out, std::string_view line_end) : out_(out), line_end_(line_end) {}
+    JsonText(std::ostream& out, std::string_view line_end) : out_(out), line_end_(line_end) {}
+    ~JsonText() { flush(); }
 
-    void put(int depth, std::string_view text) {
-        buffer_.clear();
+    // Starts a line at `depth` (after a line end unless it is the first).
+    JsonText& line(int depth) {
         if (!first_) {
-            buffer_ += line_end_;
+            text_ += line_end_;
         }
         first_ = false;
-        buffer_.append(static_cast<std::size_t>(depth) * 2, ' ');
-        buffer_ += text;
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        text_.append(static_cast<std::size_t>(depth) * 2, ' ');
+        return *this;
+    }
+    JsonText& raw(std::string_view text) {
+        text_ += text;
+        return *this;
+    }
+    JsonText& string(std::string_view text) {
+        append_json_string(text_, text);
+        return *this;
+    }
+    JsonText& key(std::string_view name) {
+        text_.push_back('"');
+        text_ += name;
+        text_ += "\": ";
+        return *this;
+    }
+    JsonText& number(std::uint64_t value) {
+        text_ += std::to_string(value);
+        return *this;
+    }
+    void flush_if_large() {
+        if (text_.size() > (1 << 16)) {
+            flush();
+        }
     }
 
 private:
+    void flush() {
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
     std::ostream& out_;
     std::string_view line_end_;
-    std::string buffer_;
+    std::string text_;
     bool first_ = true;
 };
 
-std::string member(std::string_view key, std::string_view json_value, bool more) {
-    std::string text;
-    append_json_string(text, key);
-    text += ": ";
-    text += json_value;
-    if (more) {
-        text.push_back(',');
-    }
-    return text;
-}
-
-std::string quoted(std::string_view text) {
-    std::string json;
-    append_json_string(json, text);
-    return json;
-}
-
-void write_record(Lines& lines, const FileRecord& record, bool more, std::string& scratch) {
-    lines.put(2, "{");
-    lines.put(3, member("name", quoted(display_view(record.native_name(), scratch)), true));
-    lines.put(3, member("path", quoted(display_view(record.path, scratch)), true));
-    lines.put(3, member("type", quoted(record.type_text()), true));
-    lines.put(3, member("ext", quoted(record.ext), true));
-    lines.put(3, member("size", std::to_string(record.size), true));
-    lines.put(3, member("mtime", quoted(std::string_view(record.mtime.data(), record.mtime.size())),
-                        false));
-    lines.put(2, more ? "}," : "}");
+void write_record(JsonText& json, const FileRecord& record, bool more, std::string& scratch) {
+    json.line(2).raw("{");
+    json.line(3).key("name").string(display_view(record.native_name(), scratch)).raw(",");
+    json.line(3).key("path").string(display_view(record.path, scratch)).raw(",");
+    json.line(3).key("type").string(record.type_text()).raw(",");
+    json.line(3).key("ext").string(record.ext()).raw(",");
+    json.line(3).key("size").number(record.size).raw(",");
+    json.line(3).key("mtime").string(std::string_view(record.mtime.data(), record.mtime.size()));
+    json.line(2).raw(more ? "}," : "}");
+    json.flush_if_large();
 }
 
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || c == '"' || c == '\\') {
+    // Runs of plain characters are copied whole.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == '"' || byte == '\\') {
+            out.append(text.substr(plain, i - plain));
             append_escape(out, byte);
-        } else {
-            out.push_back(c);
+            plain = i + 1;
         }
     }
+    out.append(text.substr(plain));
     out.push_back('"');
 }
 
 void write_json_report(std::ostream& out, const JsonReportFacts& facts,
                        const std::vector<RecordPtr>& records, std::string_view line_end) {
-    Lines lines(out, line_end);
-    lines.put(0, "{");
-    lines.put(1, member("scan_time", quoted(facts.scan_time), true));
-    lines.put(1, member("scan_path", quoted(facts.scan_path), true));
-    lines.put(1, member("total_files", std::to_string(records.size()), true));
-    lines.put(1, member("total_size", std::to_string(total_size(records)), true));
+    JsonText json(out, line_end);
+    json.line(0).raw("{");
+    json.line(1).key("scan_time").string(facts.scan_time).raw(",");
+    json.line(1).key("scan_path").string(facts.scan_path).raw(",");
+    json.line(1).key("total_files").number(records.size()).raw(",");
+    json.line(1).key("total_size").number(total_size(records)).raw(",");
     if (records.empty()) {
-        lines.put(1, member("files", "[]", true));
+        json.line(1).key("files").raw("[],");
     } else {
-        lines.put(1, member("files", "[", false));
+        json.line(1).key("files").raw("[");
         std::string scratch;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            write_record(lines, *records[i], i + 1 < records.size(), scratch);
+            write_record(json, *records[i], i + 1 < records.size(), scratch);
         }
-        lines.put(1, "],");
+        json.line(1).raw("],");
     }
-    lines.put(1, member("duplicates", std::to_string(facts.duplicates), true));
-    lines.put(1, member("large_files", std::to_string(facts.large_files), true));
-    lines.put(1, member("empty_folders", std::to_string(facts.empty_folders), false));
-    lines.put(0, "}");
+    json.line(1).key("duplicates").number(facts.duplicates).raw(",");
+    json.line(1).key("large_files").number(facts.large_files).raw(",");
+    json.line(1).key("empty_folders").number(facts.empty_folders);
+    json.line(0).raw("}");
 }
 
 }  // namespace vantorel

@@ -1,7 +1,7 @@
 #pragma once
 // "⤓ 导出": writes the catalogue as a CSV or JSON report to a chosen file.
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 

@@ -54,3 +54,27 @@ TEST(CliScan, HelpDescribesTheCommands) {
 
 }  // namespace
 }  // namespace vantorel
+
+namespace vantorel::testing {
+namespace {
+
+TEST(CliScanReport, WritesJsonOnlyForALowerCaseJsonFile) {
+    TempTree tree, scratch;
+    tree.file("a.txt", "x");
+    const ProgramResult json =
+        run_cli({"scan", tree.root(), "-o", scratch.path("r.json")}, scratch);
+    EXPECT_EQ(json.status, 0);
+    const std::string text = read_whole_file(scratch.path("r.json"));
+    EXPECT_EQ(text.rfind("{\n  \"scan_time\": \"", 0), 0u);
+    EXPECT_NE(text.find("\"scan_path\": \"" + tree.root() + "\",\n  \"total_files\": 1,"),
+              std::string::npos);
+    EXPECT_TRUE(
+        text.ends_with("\"duplicates\": 0,\n  \"large_files\": 0,\n  \"empty_folders\": 0\n}"));
+
+    // Upper case is not ".json": the CSV goes there.
+    EXPECT_EQ(run_cli({"scan", tree.root(), "-o", scratch.path("R.JSON")}, scratch).status, 0);
+    EXPECT_EQ(read_whole_file(scratch.path("R.JSON")).rfind("\xEF\xBB\xBF", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vantorel::testing

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <sstream>
@@ -85,6 +89,20 @@ TEST(WriteFileReplacing, ReplacesOnlyACompleteFileAndLeavesNoTemporary) {
     EXPECT_EQ(testing::read_whole_file(report), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1);
     EXPECT_NE(write_file_replacing(tree.path("missing/r.csv"), [](std::ostream&) {}), std::nullopt);
+}
+
+// A device is written into, never replaced by a file. Root may make one in
+// the fixture; elsewhere the case is skipped.
+TEST(WriteFileReplacing, WritesIntoADeviceInsteadOfReplacingIt) {
+    TempTree tree;
+    const std::string full = tree.path("full");
+    if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "cannot make a device here";
+    }
+    EXPECT_EQ(write_file_replacing(full, [](std::ostream& out) { out << "x"; }),
+              std::string(std::strerror(ENOSPC)));
+    EXPECT_TRUE(std::filesystem::is_character_file(full));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1);
 }
 
 // A full file system fails the write itself.
