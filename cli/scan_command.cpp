@@ -1,5 +1,6 @@
 // vantorel-cli scan DIR [-o FILE]: the catalogue as the CSV report.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -25,7 +26,8 @@ int run_scan(std::span<const std::string_view> args) {
     const auto records = catalogue.snapshot();
 
     if (output) {
-        std::ofstream file(native_from_utf8(*output), std::ios::binary);
+        // libstdc++ opens wide names only through a filesystem path.
+        std::ofstream file(std::filesystem::path(native_from_utf8(*output)), std::ios::binary);
         write_csv_report(file, records);
         file.close();
         if (!file) {

@@ -1,5 +1,4 @@
-#define NOMINMAX
-#include <windows.h>
+#include "platform/win_util.h"
 
 #include <algorithm>
 

@@ -2,8 +2,12 @@
 // Helpers shared by the Windows implementations of the platform layer.
 #ifdef _WIN32
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX  // MinGW's headers define it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <string>
