@@ -21,10 +21,11 @@ OpError delete_file(const NativeString& path);
 OpError remove_empty_folder(const NativeString& path);
 
 // What makes two paths the same file: device and file number, read
-// following links.
+// following links. File numbers on Windows' ReFS take 128 bits.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
+    std::uint64_t file_high = 0;  // the upper half of a 128-bit file number
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
