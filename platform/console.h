@@ -1,6 +1,7 @@
 #pragma once
 // The process's command line and standard streams.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,21 @@ void set_binary_stdout();
 
 // True when standard error is a terminal (progress is shown only then).
 bool stderr_is_terminal();
+
+// While it lives, what is written to std::cout and std::cerr reaches a
+// Windows console as text (through its wide-character interface) rather
+// than as bytes in the console's code page; output to pipes and files stays
+// UTF-8. Elsewhere it does nothing. One, at the start of main.
+class ConsoleStreams {
+public:
+    ConsoleStreams();
+    ~ConsoleStreams();
+    ConsoleStreams(const ConsoleStreams&) = delete;
+    ConsoleStreams& operator=(const ConsoleStreams&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace vantorel

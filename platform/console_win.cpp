@@ -5,6 +5,10 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "platform/console_text_win.h"
 
 #include "platform/console.h"
 
@@ -29,5 +33,56 @@ void set_binary_stdout() {
 bool stderr_is_terminal() {
     return ::_isatty(::_fileno(stderr)) != 0;
 }
+
+namespace {
+
+// One standard stream turned to a console while it lives.
+class ConsoleStream {
+public:
+    ConsoleStream(std::ostream& stream, HANDLE console)
+        : stream_(stream), buffer_(win::console_sink(console)), saved_(stream.rdbuf(&buffer_)) {}
+    ~ConsoleStream() {
+        stream_.flush();
+        buffer_.finish();
+        stream_.rdbuf(saved_);
+    }
+    ConsoleStream(const ConsoleStream&) = delete;
+    ConsoleStream& operator=(const ConsoleStream&) = delete;
+
+private:
+    std::ostream& stream_;
+    win::ConsoleTextBuffer buffer_;
+    std::streambuf* saved_;
+};
+
+bool is_console(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+struct ConsoleStreams::State {
+    std::optional<ConsoleStream> out, err;
+};
+
+ConsoleStreams::ConsoleStreams() : state_(std::make_unique<State>()) {
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (!is_console(out) && !is_console(err)) {
+        return;
+    }
+    // Leaving stdio's side now makes any later call a no-op; made later, it
+    // would put buffers of its own back onto std::cout and std::cerr.
+    std::ios::sync_with_stdio(false);
+    if (is_console(out)) {
+        state_->out.emplace(std::cout, out);
+    }
+    if (is_console(err)) {
+        state_->err.emplace(std::cerr, err);
+    }
+}
+
+ConsoleStreams::~ConsoleStreams() = default;
 
 }  // namespace vantorel

@@ -42,7 +42,7 @@ private:
 };
 
 // `path` made absolute by the system's rules ("." and ".." resolved by
-// their text, "/" turned into "\\"); unchanged when that fails.
+// their text, "/" turned into a backslash); unchanged when that fails.
 NativeString full_path(NativeView path);
 
 // The form of `path` that every file-system call is given: made absolute
