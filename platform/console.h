@@ -19,7 +19,8 @@ bool stderr_is_terminal();
 // While it lives, what is written to std::cout and std::cerr reaches a
 // Windows console as text (through its wide-character interface) rather
 // than as bytes in the console's code page; output to pipes and files stays
-// UTF-8. Elsewhere it does nothing. One, at the start of main.
+// UTF-8, its lines ending in "\n" as elsewhere. On other systems it does
+// nothing. One, at the start of main.
 class ConsoleStreams {
 public:
     ConsoleStreams();

@@ -67,6 +67,9 @@ struct ConsoleStreams::State {
 };
 
 ConsoleStreams::ConsoleStreams() : state_(std::make_unique<State>()) {
+    // Lines end in "\n" on standard error as on standard output (binary
+    // there for the reports' CR LF) and as on other systems.
+    ::_setmode(::_fileno(stderr), _O_BINARY);
     const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
     if (!is_console(out) && !is_console(err)) {

@@ -17,7 +17,7 @@ TEST(CliScan, WritesTheCatalogueAsCsv) {
     TempTree tree, scratch;
     tree.file("a,b.txt", "12345");
     tree.file("sub/pic.PNG", std::string(2048, 'x'));
-    const ProgramResult result = run_cli({"scan", tree.root()}, scratch);
+    const ProgramResult result = run_cli({"scan", tree.text()}, scratch);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("\xEF\xBB\xBF文件名,类型,大小(字节),大小,修改时间,路径\r\n", 0), 0u);
     EXPECT_NE(result.out.find("\"a,b.txt\",文档,5,5.00 B,"), std::string::npos);
@@ -28,16 +28,17 @@ TEST(CliScan, WritesTheCatalogueAsCsv) {
 TEST(CliScan, WritesToTheOutputFileWhenAsked) {
     TempTree tree, scratch;
     tree.file("x.md", "x");
-    const std::string report = scratch.path("report.csv");
-    const ProgramResult result = run_cli({"scan", tree.root(), "-o", report}, scratch);
+    const ProgramResult result =
+        run_cli({"scan", tree.text(), "-o", scratch.text("report.csv")}, scratch);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.empty());
-    EXPECT_NE(read_whole_file(report).find("x.md,文档,1,1.00 B,"), std::string::npos);
+    EXPECT_NE(read_whole_file(scratch.path("report.csv")).find("x.md,文档,1,1.00 B,"),
+              std::string::npos);
 }
 
 TEST(CliScan, RejectsAnInvalidFolder) {
     TempTree scratch;
-    for (const std::string& dir : {std::string(), scratch.path("missing")}) {
+    for (const std::string& dir : {std::string(), scratch.text("missing")}) {
         const ProgramResult result = run_cli({"scan", dir}, scratch);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.err, "请选择有效的目录！\n");

@@ -1,8 +1,8 @@
 // The check before deleting a duplicate: never the last copy of a content.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "duplicates/core/delete_check.h"
@@ -14,14 +14,15 @@
 namespace vantorel {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::records_of;
 using testing::TempTree;
 
 struct Fixture {
     TempTree tree;
-    std::string a = tree.file("a.txt", "same content");
-    std::string b = tree.file("b.txt", "same content");
-    std::string c = tree.file("c.txt", "same content");
+    NativeString a = tree.file("a.txt", "same content");
+    NativeString b = tree.file("b.txt", "same content");
+    NativeString c = tree.file("c.txt", "same content");
     DuplicateGroup group{md5_hex("same content"), records_of({a, b, c})};
     const FileRecord& member(int i) { return *group.members[static_cast<std::size_t>(i)]; }
 };
@@ -29,21 +30,23 @@ struct Fixture {
 TEST(DuplicateDeleteCheck, AllowsWhileAnotherCopyHoldsTheSameBytes) {
     Fixture f;
     EXPECT_EQ(check_duplicate_delete(f.group, f.member(0)), std::nullopt);
-    ::unlink(f.b.c_str());
+    fs::remove(f.b);
     EXPECT_EQ(check_duplicate_delete(f.group, f.member(0)), std::nullopt);  // c still holds it
 }
 
 TEST(DuplicateDeleteCheck, RefusesWhenNoOtherCopyIsLeft) {
     const std::function<void(Fixture&)> spoil_others[] = {
-        [](Fixture& f) { ::unlink(f.b.c_str()), ::unlink(f.c.c_str()); },  // deleted meanwhile
+        [](Fixture& f) { fs::remove(f.b), fs::remove(f.c); },  // deleted meanwhile
         [](Fixture& f) {  // changed after the search, same size
             f.tree.file("b.txt", "SAME CONTENT");
-            ::unlink(f.c.c_str());
+            fs::remove(f.c);
         },
         [](Fixture& f) {  // now only other names of the member itself
-            ::unlink(f.b.c_str()), ::unlink(f.c.c_str());
-            (void)::link(f.a.c_str(), f.b.c_str());
-            (void)::symlink(f.a.c_str(), f.c.c_str());
+            fs::remove(f.b), fs::remove(f.c);
+            fs::create_hard_link(f.a, f.b);
+#ifndef _WIN32  // Wine makes no symbolic links
+            fs::create_symlink(f.a, f.c);
+#endif
         },
     };
     for (const auto& spoil : spoil_others) {
@@ -57,7 +60,7 @@ TEST(DuplicateDeleteCheck, RefusesAMemberThatIsNoLongerTheFileHashed) {
     for (const bool removed : {false, true}) {
         Fixture f;
         if (removed) {
-            ::unlink(f.a.c_str());
+            fs::remove(f.a);
         } else {
             f.tree.file("a.txt", "grown since the search");
         }

@@ -1,0 +1,16 @@
+#pragma once
+// Paths written in tests as UTF-8 with "/" between names, in native form.
+
+#include <string_view>
+
+#include "platform/native_path.h"
+
+namespace vantorel::testing {
+
+// The native form of `text`, its "/" turned into the platform's separator
+// by the platform's own join.
+inline NativeString native(std::string_view text) {
+    return join_path({}, native_from_utf8(text));
+}
+
+}  // namespace vantorel::testing
