@@ -23,5 +23,7 @@ int run_scan(std::span<const std::string_view> args);
 int run_large(std::span<const std::string_view> args);
 int run_empty(std::span<const std::string_view> args);
 int run_duplicates(std::span<const std::string_view> args);
+int run_cleanup(std::span<const std::string_view> args);
+int run_analyze(std::span<const std::string_view> args);
 
 }  // namespace vantorel::cli

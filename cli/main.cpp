@@ -12,7 +12,7 @@ namespace {
 
 using vantorel::cli::Command;
 
-const std::array<Command, 4> kCommands = {{
+const std::array<Command, 6> kCommands = {{
     {"scan", "scan DIR [-o FILE]    扫描 DIR，把文件目录以 CSV 报告写到标准输出或 FILE",
      vantorel::cli::run_scan},
     {"large", "large DIR [--threshold MB]  列出 DIR 中不小于 MB（默认 100）的文件，从大到小",
@@ -20,6 +20,11 @@ const std::array<Command, 4> kCommands = {{
     {"empty", "empty DIR             列出 DIR 下的空文件夹（不删除）", vantorel::cli::run_empty},
     {"duplicates", "duplicates DIR [--json]  扫描 DIR 并列出内容相同的文件组",
      vantorel::cli::run_duplicates},
+    {"cleanup",
+     "cleanup [KEY...] [--yes] [--drive ROOT]  列出C盘清理的类别；给出 KEY 时预览，加 --yes 才清理",
+     vantorel::cli::run_cleanup},
+    {"analyze", "analyze [ROOT]        分析驱动器（默认 C:\\）及其主要文件夹的占用",
+     vantorel::cli::run_analyze},
 }};
 
 void print_help(std::ostream& out) {

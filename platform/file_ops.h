@@ -1,10 +1,15 @@
 #pragma once
-// Changing the file system. Every call acts on the exact native path and
-// never follows a link to a folder into its contents.
+// Changing the file system. Every removal names the folder the user chose
+// (`base`, as typed) and a path below it, and acts only beneath that folder:
+// from `base` on, each folder on the way is entered without following a
+// link, so a folder swapped for a link after a search cannot redirect the
+// removal outside the tree. Paths are the exact native strings.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/native_path.h"
 
@@ -13,12 +18,25 @@ namespace vantorel {
 // Error text on failure, nothing on success.
 using OpError = std::optional<std::string>;
 
-// Deletes a file permanently (never to a recycle bin). A link is removed as a
-// link; a folder is refused.
-OpError delete_file(const NativeString& path);
+// Reasons a guarded removal refuses, shown to the user after the failure
+// text of the action.
+inline constexpr std::string_view kNotBelowBase = "路径不在扫描的文件夹之内";
+inline constexpr std::string_view kLinkOnTheWay = "路径中的文件夹已被替换为链接，为安全起见未删除";
+inline constexpr std::string_view kOtherFileSystem = "其中挂载了另一个文件系统，为安全起见未删除";
 
-// Removes `path` only if it is an empty folder (not a link to one).
-OpError remove_empty_folder(const NativeString& path);
+// Deletes the file `path` below `base` permanently (never to a recycle bin).
+// A link is removed as a link; a folder is refused.
+OpError delete_file_beneath(const NativeString& base, const NativeString& path);
+
+// Removes `path` below `base` only if it is an empty folder (not a link to
+// one).
+OpError remove_empty_folder_beneath(const NativeString& base, const NativeString& path);
+
+// Removes `path` below `base` with everything in it. A file or a link goes
+// as itself; a folder is emptied and removed, every link inside it removed
+// as a link and never entered, and no other file system mounted inside it
+// is entered. Stops at the first failure, leaving what it did not reach.
+OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
 // What makes two paths the same file: device and file number, read
 // following links. File numbers on Windows' ReFS take 128 bits.
@@ -30,5 +48,14 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> file_identity(const NativeString& path);
+
+namespace detail {
+
+// The names leading from `base` to `path`, or nothing when `path` is not
+// strictly below `base` (or a name on the way is empty, "." or "..").
+// Separators are the platform's; on Windows '/' counts as one too.
+std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView path);
+
+}  // namespace detail
 
 }  // namespace vantorel

@@ -1,29 +1,207 @@
+#include <vector>
+
 #include "platform/file_ops.h"
 #include "platform/win_util.h"
 
 namespace vantorel {
+namespace {
 
-OpError delete_file(const NativeString& path) {
-    // DeleteFileW removes a file link itself and refuses folders.
-    if (!::DeleteFileW(path.c_str())) {
+struct EntryInfo {
+    DWORD attributes = 0;
+    DWORD reparse_tag = 0;
+};
+
+std::optional<EntryInfo> entry_info(HANDLE handle) {
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info)) {
+        return std::nullopt;
+    }
+    return EntryInfo{info.FileAttributes, info.ReparseTag};
+}
+
+// Symbolic links and junctions lead elsewhere; other reparse points (cloud
+// files, deduplicated files) are ordinary entries.
+bool is_link(const EntryInfo& info) {
+    return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (info.reparse_tag == IO_REPARSE_TAG_SYMLINK ||
+            info.reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+bool is_folder(const EntryInfo& info) {
+    return (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Opens the entry itself, never what a link points to.
+win::Handle open_entry(const NativeString& path, DWORD access, DWORD share) {
+    return win::Handle(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr));
+}
+
+bool mark_for_deletion(HANDLE entry) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return ::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != 0;
+}
+
+enum class Removal { file, empty_folder };
+
+// Opens every folder from below `base` down to `path`'s parent, refusing
+// links and junctions, and keeps them open without delete sharing: while the
+// handles are held none of those folders can be renamed, removed or swapped
+// for a link, so the path checked is the path the removal acts on.
+OpError hold_folders_on_the_way(const NativeString& base, const std::vector<NativeView>& names,
+                                std::vector<win::Handle>& held) {
+    NativeString prefix = base;
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        prefix = join_path(prefix, names[i]);
+        win::Handle folder =
+            open_entry(prefix, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        const std::optional<EntryInfo> info =
+            folder.valid() ? entry_info(folder.get()) : std::nullopt;
+        if (!info) {
+            return win::last_error_text();
+        }
+        if (is_link(*info)) {
+            return std::string(kLinkOnTheWay);
+        }
+        if (!is_folder(*info)) {
+            return win::error_text(ERROR_DIRECTORY);
+        }
+        held.push_back(std::move(folder));
+    }
+    return std::nullopt;
+}
+
+OpError refusal(const EntryInfo& info, Removal kind) {
+    if (kind == Removal::file && is_folder(info)) {
+        return win::error_text(ERROR_ACCESS_DENIED);
+    }
+    if (kind == Removal::empty_folder && (!is_folder(info) || is_link(info))) {
+        return win::error_text(ERROR_DIRECTORY);
+    }
+    return std::nullopt;
+}
+
+OpError remove_beneath(const NativeString& base, const NativeString& path, Removal kind) {
+    const auto names = detail::names_below(base, path);
+    if (!names) {
+        return std::string(kNotBelowBase);
+    }
+    std::vector<win::Handle> held;
+    held.reserve(names->size());
+    if (OpError error = hold_folders_on_the_way(base, *names, held)) {
+        return error;
+    }
+    const win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const std::optional<EntryInfo> info = entry.valid() ? entry_info(entry.get()) : std::nullopt;
+    if (!info) {
+        return win::last_error_text();
+    }
+    if (OpError error = refusal(*info, kind)) {
+        return error;
+    }
+    // Deleting through the handle removes the entry that was checked; a
+    // folder with content is refused here (ERROR_DIR_NOT_EMPTY).
+    if (!mark_for_deletion(entry.get())) {
         return win::last_error_text();
     }
     return std::nullopt;
 }
 
-OpError remove_empty_folder(const NativeString& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+// The names in `folder` ("." and ".." left out).
+std::optional<std::vector<NativeString>> names_in(const NativeString& folder) {
+    WIN32_FIND_DATAW data{};
+    const HANDLE find = ::FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::vector<NativeString> names;
+    do {
+        const NativeView name(data.cFileName);
+        if (name != L"." && name != L"..") {
+            names.emplace_back(name);
+        }
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return names;
+}
+
+// A folder being emptied, held open so that it cannot be renamed or swapped
+// for a link meanwhile, with the names still to remove.
+struct OpenLevel {
+    NativeString path;
+    win::Handle handle;
+    std::vector<NativeString> names;
+    std::size_t next = 0;
+};
+
+// Removes the entry at `path` if it is a file or a link; pushes it onto
+// `stack` to be emptied first if it is a real folder.
+OpError remove_or_enter(const NativeString& path, std::vector<OpenLevel>& stack) {
+    win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const std::optional<EntryInfo> info = entry.valid() ? entry_info(entry.get()) : std::nullopt;
+    if (!info) {
         return win::last_error_text();
     }
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        return std::string("not a folder: a link or junction");
+    if (!is_folder(*info) || is_link(*info)) {
+        // A link or junction goes as itself: the handle was opened on it.
+        return mark_for_deletion(entry.get()) ? OpError() : OpError(win::last_error_text());
     }
-    // RemoveDirectoryW fails on a folder that has content.
-    if (!::RemoveDirectoryW(path.c_str())) {
+    std::optional<std::vector<NativeString>> names = names_in(path);
+    if (!names) {
         return win::last_error_text();
+    }
+    stack.push_back({path, std::move(entry), std::move(*names)});
+    return std::nullopt;
+}
+
+OpError remove_tree(const NativeString& path) {
+    std::vector<OpenLevel> stack;
+    if (OpError error = remove_or_enter(path, stack)) {
+        return error;
+    }
+    while (!stack.empty()) {
+        OpenLevel& top = stack.back();
+        if (top.next < top.names.size()) {
+            const NativeString child = join_path(top.path, top.names[top.next++]);
+            if (OpError error = remove_or_enter(child, stack)) {
+                return error;
+            }
+            continue;
+        }
+        // The folder goes when its handle closes, once it is empty.
+        if (!mark_for_deletion(top.handle.get())) {
+            return win::last_error_text();
+        }
+        stack.pop_back();
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+OpError remove_tree_beneath(const NativeString& base, const NativeString& path) {
+    const auto names = detail::names_below(base, path);
+    if (!names) {
+        return std::string(kNotBelowBase);
+    }
+    std::vector<win::Handle> held;
+    if (OpError error = hold_folders_on_the_way(base, *names, held)) {
+        return error;
+    }
+    return remove_tree(path);
+}
+
+OpError delete_file_beneath(const NativeString& base, const NativeString& path) {
+    return remove_beneath(base, path, Removal::file);
+}
+
+OpError remove_empty_folder_beneath(const NativeString& base, const NativeString& path) {
+    return remove_beneath(base, path, Removal::empty_folder);
 }
 
 std::optional<FileIdentity> file_identity(const NativeString& path) {

@@ -76,6 +76,10 @@ bool is_valid_utf8(std::string_view text) {
 
 #ifndef _WIN32
 
+bool is_absolute_path(NativeView path) {
+    return !path.empty() && path.front() == '/';
+}
+
 NativeString join_path(NativeView dir, NativeView name) {
     NativeString joined;
     joined.reserve(dir.size() + 1 + name.size());

@@ -24,6 +24,11 @@ using NativeView = std::basic_string_view<NativeChar>;
 // forward slashes become backslashes.
 NativeString join_path(NativeView dir, NativeView name);
 
+// True when `path` names the same place whatever the working folder: "/..."
+// on POSIX; "X:\..." or "\\server\..." on Windows ("C:" and "C:Temp" are
+// relative to the drive's working folder).
+bool is_absolute_path(NativeView path);
+
 // UTF-8 text for showing a native string. On POSIX, bytes that are not valid
 // UTF-8 become U+FFFD; valid names come back unchanged.
 std::string display_text(NativeView native);

@@ -49,4 +49,12 @@ NativeString native_from_utf8(std::string_view text) {
     return native;
 }
 
+bool is_absolute_path(NativeView path) {
+    const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (path.size() >= 2 && separator(path[0]) && separator(path[1])) {
+        return true;  // UNC or a device path
+    }
+    return path.size() >= 3 && path[1] == L':' && separator(path[2]);
+}
+
 }  // namespace vantorel

@@ -2,8 +2,9 @@
 
 namespace vantorel {
 
-EmptyFolderList::Ticket EmptyFolderList::start_search() {
+EmptyFolderList::Ticket EmptyFolderList::start_search(NativeString root) {
     std::lock_guard lock(mutex_);
+    root_ = std::move(root);
     folders_.clear();
     return ++latest_;
 }
@@ -18,6 +19,11 @@ void EmptyFolderList::append(Ticket search, NativeString path) {
 bool EmptyFolderList::is_latest(Ticket search) const {
     std::lock_guard lock(mutex_);
     return search == latest_;
+}
+
+NativeString EmptyFolderList::root() const {
+    std::lock_guard lock(mutex_);
+    return root_;
 }
 
 std::vector<NativeString> EmptyFolderList::snapshot() const {

@@ -19,11 +19,14 @@ class EmptyFolderList {
 public:
     using Ticket = std::uint64_t;
 
-    // Empties the list for a new search and returns that search's ticket.
-    Ticket start_search();
+    // Empties the list for a new search below `root` and returns that
+    // search's ticket.
+    Ticket start_search(NativeString root = {});
     // Appends `path` when `search` is the latest search; otherwise drops it.
     void append(Ticket search, NativeString path);
     bool is_latest(Ticket search) const;
+    // The folder the latest search started from: removals act beneath it.
+    NativeString root() const;
 
     // A copy of the folders in the order found.
     std::vector<NativeString> snapshot() const;
@@ -32,6 +35,7 @@ public:
 private:
     mutable std::mutex mutex_;
     Ticket latest_ = 0;
+    NativeString root_;
     std::vector<NativeString> folders_;
 };
 

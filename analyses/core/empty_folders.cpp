@@ -25,10 +25,25 @@ std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path
     return entries;
 }
 
+// A folder on another device than its parent is where a file system is
+// mounted.
+bool is_mount_point(const NativeString& folder, std::optional<FileIdentity>& parent,
+                    const NativeString& parent_path) {
+    if (!parent) {
+        parent = file_identity(parent_path);
+    }
+    const std::optional<FileIdentity> own = file_identity(folder);
+    return !parent || !own || own->device != parent->device;
+}
+
 void report_empty_subfolders(const OpenFolder& folder, const EmptyFolderVisitor& found) {
+    std::optional<FileIdentity> parent;  // read once, and only when needed
     for (const FolderEntry& entry : folder.subfolders) {
+        if (entry.kind != EntryKind::folder) {
+            continue;
+        }
         NativeString path = join_path(folder.path, entry.name);
-        if (is_empty_folder(path) == true) {
+        if (is_empty_folder(path) == true && !is_mount_point(path, parent, folder.path)) {
             found(std::move(path));
         }
     }
@@ -65,10 +80,11 @@ void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& fo
     }
 }
 
-std::size_t remove_empty_folders(const std::vector<NativeString>& folders) {
+std::size_t remove_empty_folders(const NativeString& root,
+                                 const std::vector<NativeString>& folders) {
     std::size_t removed = 0;
     for (const NativeString& folder : folders) {
-        if (!remove_empty_folder(folder)) {
+        if (!remove_empty_folder_beneath(root, folder)) {
             ++removed;
         }
     }

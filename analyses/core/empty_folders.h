@@ -16,15 +16,18 @@ using EmptyFolderVisitor = std::function<void(NativeString folder)>;
 // checked, in listing order, once its whole subtree has been walked, so a
 // folder holding nothing but empty folders is not empty yet and nested empty
 // folders come to light one level per search. `root` itself is never
-// reported. Links to folders are checked like folders (through the link) but
-// never walked into; folders that cannot be listed are skipped. The paths
-// are `root` joined with the names below it.
+// reported. Links to folders are neither walked into nor reported (removing
+// one could only remove the link), nor are mount points (the root of another
+// file system cannot be removed); folders that cannot be listed are skipped.
+// The paths are `root` joined with the names below it.
 void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& found,
                           std::stop_token stop = {});
 
-// Removes each folder that is still an empty directory (never a link to one,
-// never one that has received content since it was found) and returns how
+// Removes each folder that is still an empty directory below `root` (never
+// a link to one, never one that has received content since it was found,
+// never through a folder on the way that has become a link) and returns how
 // many went. Failures are skipped.
-std::size_t remove_empty_folders(const std::vector<NativeString>& folders);
+std::size_t remove_empty_folders(const NativeString& root,
+                                 const std::vector<NativeString>& folders);
 
 }  // namespace vantorel

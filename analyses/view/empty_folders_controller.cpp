@@ -35,7 +35,7 @@ void EmptyFoldersController::_find_empty_folders_thread(NativeString root,
                                                         UiQueue::Poster post,
                                                         EmptyFoldersController* self,
                                                         std::stop_token stop) {
-    const EmptyFolderList::Ticket search = folders->start_search();
+    const EmptyFolderList::Ticket search = folders->start_search(root);
     try {
         search_empty_folders(
             root, [&](NativeString folder) { folders->append(search, std::move(folder)); }, stop);
@@ -77,7 +77,7 @@ void EmptyFoldersController::delete_empty_folders() {
                                  qstring(texts::confirm_delete_empty_folders(folders.size())))) {
         return;
     }
-    const std::size_t removed = remove_empty_folders(folders);
+    const std::size_t removed = remove_empty_folders(ctx_.state.empty_folders->root(), folders);
     ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
                            qstring(texts::empty_folders_deleted(removed)));
     find_empty_folders();

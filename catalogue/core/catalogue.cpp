@@ -4,10 +4,16 @@
 
 namespace vantorel {
 
-void Catalogue::clear() {
+void Catalogue::clear(NativeString root) {
     std::lock_guard lock(mutex_);
+    root_ = std::move(root);
     records_.clear();
     changed();
+}
+
+NativeString Catalogue::root() const {
+    std::lock_guard lock(mutex_);
+    return root_;
 }
 
 void Catalogue::append(RecordPtr record) {

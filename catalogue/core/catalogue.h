@@ -17,8 +17,13 @@ using SharedRecords = std::shared_ptr<const RecordList>;
 
 class Catalogue {
 public:
-    void clear();
+    // Empties the catalogue for a scan of `root` (as typed).
+    void clear(NativeString root = {});
     void append(RecordPtr record);
+
+    // The folder the records were found in: every removal of a listed file
+    // acts only beneath it.
+    NativeString root() const;
 
     // A copy of the records in catalogue order, taken under the lock.
     std::vector<RecordPtr> snapshot() const;
@@ -36,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     void changed();  // drops the cached copy; call with the lock held
 
+    NativeString root_;
     std::vector<RecordPtr> records_;
     mutable SharedRecords cached_;
 };

@@ -6,7 +6,7 @@ namespace vantorel {
 
 std::size_t scan_folder(const NativeString& root, Catalogue& catalogue,
                         const ScanProgress& progress, std::stop_token stop) {
-    catalogue.clear();
+    catalogue.clear(root);
     std::size_t count = 0;
     LocalTimeFormatter times;
     walk_files(

@@ -172,7 +172,7 @@ void FilesView::delete_file() {
             QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
         return;
     }
-    if (const OpError error = vantorel::delete_file(record->path)) {
+    if (const OpError error = delete_file_beneath(ctx_.state.files_data->root(), record->path)) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("删除失败：") + qstring(*error));
         return;

@@ -63,6 +63,7 @@ void DuplicatesController::find_duplicates() {
         return;
     }
     ctx_.state.duplicates.clear();
+    search_root_ = ctx_.state.files_data->root();
     ctx_.set_status(qstring(texts::kFindStarted));
     view_->update_progress_tree(qstring(texts::kSearchingRow));
     ctx_.select_tab(kTabDuplicates);
@@ -129,7 +130,7 @@ void DuplicatesController::delete_selected_duplicate() {
     OpError error =
         check_duplicate_delete(group != ctx_.state.duplicates.end() ? *group : alone, record);
     if (!error) {
-        error = delete_file(record.path);
+        error = delete_file_beneath(search_root_, record.path);
     }
     if (error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("删除失败"),

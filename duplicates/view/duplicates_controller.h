@@ -34,6 +34,9 @@ private:
 
     const AppContext& ctx_;
     DuplicatesView* view_;  // owned by its tab
+    // The folder the searched catalogue was scanned from; the groups' files
+    // are deleted only beneath it, whatever has been scanned since.
+    NativeString search_root_;
 };
 
 }  // namespace vantorel

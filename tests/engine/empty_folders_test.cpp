@@ -11,6 +11,7 @@
 #include "tests/support/temp_tree.h"
 
 #ifndef _WIN32
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "tests/support/unprivileged.h"
@@ -47,7 +48,7 @@ TEST(SearchEmptyFolders, NestedEmptyFoldersComeToLightOneLevelPerSearch) {
     for (const char* expected : {"a/b/c", "a/b", "a"}) {
         const Paths found = found_paths(tree.root());
         ASSERT_EQ(found, Paths{tree.path(expected)});
-        EXPECT_EQ(remove_empty_folders(found), 1u);
+        EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
     }
     EXPECT_TRUE(found_below(tree.root()).empty());  // the start itself is never reported
     EXPECT_TRUE(exists_as_entry(tree.root()));
@@ -82,22 +83,67 @@ TEST(SearchEmptyFolders, EmptyStartReportsNothing) {
     EXPECT_TRUE(found_below(tree.path("missing")).empty());
 }
 
-#ifndef _WIN32  // Wine hides links to folders; see the Windows platform tests
-TEST(SearchEmptyFolders, LinksAreCheckedButNeverWalkedNorRemoved) {
+#ifndef _WIN32
+// Links, mount points and permission bits as POSIX has them. Wine hides links
+// to folders; the Windows platform tests check which reparse points are
+// links.
+
+TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     TempTree tree, outside;
     outside.folder("empty");
     outside.folder("full/inner_empty");
     tree.symlink(outside.path("empty"), "to_empty");
     tree.symlink(outside.path("full"), "to_full");
     tree.symlink(outside.path("gone"), "dangling");
+    tree.folder("real");
+    // A link to an empty folder is no empty folder of this tree: removing it
+    // could only ever fail, so listing it would overstate the count.
     const Paths found = found_paths(tree.root());
-    // The link to the empty folder is listed (it reads as empty) but nothing
-    // behind the link to the full one is.
-    ASSERT_EQ(found, Paths{tree.path("to_empty")});
-    EXPECT_EQ(remove_empty_folders(found), 0u);
+    ASSERT_EQ(found, Paths{tree.path("real")});
+    EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("to_empty")}), 0u);
     EXPECT_TRUE(exists_as_entry(tree.path("to_empty")));
     EXPECT_TRUE(exists_as_entry(outside.path("empty")));
 }
+
+// Root may mount; elsewhere the case is skipped.
+TEST(SearchEmptyFolders, LeavesOutMountPoints) {
+    TempTree tree;
+    tree.folder("mounted");
+    tree.folder("plain");
+    if (::mount("none", tree.path("mounted").c_str(), "tmpfs", 0, nullptr) != 0) {
+        GTEST_SKIP() << "cannot mount here";
+    }
+    const std::vector<std::string> found = found_below(tree.root());
+    ::umount(tree.path("mounted").c_str());
+    EXPECT_EQ(found, std::vector<std::string>{"plain"});
+}
+
+// The list is read while the user looks at it; a folder on the way may be
+// swapped for a link to another tree before the removal.
+TEST(RemoveEmptyFolders, NeverRemovesThroughAFolderSwappedForALink) {
+    TempTree tree, outside;
+    tree.folder("y/empty");
+    outside.folder("y/empty");
+    const Paths found = found_paths(tree.root());
+    ASSERT_EQ(found, Paths{tree.path("y/empty")});
+    std::filesystem::rename(tree.path("y"), tree.path("moved"));
+    tree.symlink(outside.path("y"), "y");
+    EXPECT_EQ(remove_empty_folders(tree.root(), found), 0u);
+    EXPECT_TRUE(exists_as_entry(outside.path("y/empty")));
+}
+
+// Root lists any folder whatever its permission bits, so the search runs in
+// a child that has dropped to an unprivileged user.
+TEST(SearchEmptyFolders, SkipsFoldersThatCannotBeListed) {
+    TempTree tree;
+    tree.folder("locked/inner");
+    tree.folder("free");
+    ::chmod(tree.path("locked").c_str(), 0);
+    const auto found = testing::run_unprivileged([&] { return found_below(tree.root()); });
+    ::chmod(tree.path("locked").c_str(), 0755);
+    EXPECT_EQ(found, std::vector<std::string>{"free"});
+}
+
 #endif
 
 TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
@@ -107,16 +153,17 @@ TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
     const Paths found = found_paths(tree.root());
     ASSERT_EQ(found.size(), 2u);
     tree.file("stays/new.txt", "late");
-    EXPECT_EQ(remove_empty_folders(found), 1u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
     EXPECT_TRUE(exists_as_entry(tree.path("stays/new.txt")));
     EXPECT_FALSE(exists_as_entry(tree.path("goes")));
-    EXPECT_EQ(remove_empty_folders({tree.path("missing"), tree.path("stays/new.txt")}), 0u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("missing"), tree.path("stays/new.txt")}),
+              0u);
 }
 
 // On Windows the deepest folder's path passes the old 260-character limit,
-// which the search, like every call, goes beyond. (Wine looks up every
-// folder of a path on each call, so a tree of 1,000 levels takes minutes
-// there.)
+// which the search and the removal, like every call, go beyond. (Wine looks
+// up every folder of a path on each call, so a tree of 1,000 levels takes
+// minutes there.)
 TEST(SearchEmptyFolders, WalksDeepTreesWithoutRecursion) {
 #ifdef _WIN32
     constexpr int kLevels = 200;
@@ -131,7 +178,7 @@ TEST(SearchEmptyFolders, WalksDeepTreesWithoutRecursion) {
     tree.folder(deep);
     const Paths found = found_paths(tree.root());
     ASSERT_EQ(found, Paths{tree.path(deep)});
-    EXPECT_EQ(remove_empty_folders(found), 1u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
     EXPECT_FALSE(path_exists(tree.path(deep)));
 }
 
@@ -156,19 +203,6 @@ TEST(EmptyFolderList, ANewSearchVoidsTheAppendsOfOlderOnes) {
     EXPECT_TRUE(list.is_latest(second));
 }
 
-#ifndef _WIN32  // permission bits
-// Root lists any folder whatever its permission bits, so the search runs in
-// a child that has dropped to an unprivileged user.
-TEST(SearchEmptyFolders, SkipsFoldersThatCannotBeListed) {
-    TempTree tree;
-    tree.folder("locked/inner");
-    tree.folder("free");
-    ::chmod(tree.path("locked").c_str(), 0);
-    const auto found = testing::run_unprivileged([&] { return found_below(tree.root()); });
-    ::chmod(tree.path("locked").c_str(), 0755);
-    EXPECT_EQ(found, std::vector<std::string>{"free"});
-}
-#endif
 
 }  // namespace
 }  // namespace vantorel

@@ -10,6 +10,7 @@
 
 #include "analyses/view/stats_view.h"
 #include "catalogue/view/files_view.h"
+#include "platform/file_ops.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
 
@@ -153,6 +154,22 @@ TEST_F(FilesViewTest, DeleteFailureReportsAndKeepsTheRow) {
     EXPECT_TRUE(harness.dialogs.shown[1].text.startsWith("删除失败："));
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(harness.app->state().files_data->size(), 3u);
+}
+
+TEST_F(FilesViewTest, DeleteRefusesAFolderSwappedForALinkSinceTheScan) {
+    TempTree outside;
+    outside.file("docs/Report.txt", "abc");
+    select_row(row_named("Report.txt"));
+    std::filesystem::rename(tree.path("docs"), tree.path("moved"));
+    tree.symlink(outside.path("docs"), "docs");
+    harness.dialogs.answers = {true};
+    view().delete_file();
+    ASSERT_EQ(harness.dialogs.shown.size(), 2u);
+    EXPECT_EQ(harness.dialogs.shown[1].text,
+              QStringLiteral("删除失败：") +
+                  QString::fromUtf8(kLinkOnTheWay.data(), kLinkOnTheWay.size()));
+    EXPECT_TRUE(std::filesystem::exists(outside.path("docs/Report.txt")));
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(FilesViewTest, CopyPathPutsThePathOnTheClipboard) {

@@ -1,0 +1,56 @@
+#pragma once
+// The cleanup catalogue `safe_cleanup_paths`: the categories of folders the
+// drive cleanup may empty, in the order they are shown, with the path
+// patterns each one covers.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+enum class CleanupRisk { low, medium, high };
+
+struct CleanupCategory {
+    std::string key;                  // "temp_files", ...
+    std::string name;                 // shown to the user
+    std::vector<NativeString> paths;  // patterns, each ending in "\*"
+    std::string description;
+    CleanupRisk risk = CleanupRisk::low;
+};
+
+using CleanupCatalogue = std::vector<CleanupCategory>;
+
+// What the catalogue is built from. The app reads it once from the process
+// environment with the drive "C:\"; tests point it at fixture folders.
+struct CleanupEnvironment {
+    std::optional<NativeString> temp;            // TEMP
+    std::optional<NativeString> tmp;             // TMP
+    std::optional<NativeString> local_app_data;  // LOCALAPPDATA
+    std::optional<NativeString> user_profile;    // the user's home folder
+    NativeString drive_root;                     // "C:\" in the app
+
+    // The values of this process, read now.
+    static CleanupEnvironment from_process(NativeString drive_root);
+};
+
+// The drive the assistant works on: "C:\".
+NativeString default_drive_root();
+
+// `value` and `tail` joined the Windows way: a separator goes between them
+// unless `value` is empty, ends in a separator or is a bare drive ("C:").
+NativeString windows_join(NativeView value, NativeView tail);
+
+// The folder a pattern empties: the pattern with every separator-asterisk
+// pair removed ("C:\Windows\Temp\*" gives "C:\Windows\Temp").
+NativeString base_folder(NativeView pattern);
+
+// Builds the six categories. Patterns whose folder would not be absolute
+// (an empty or relative TEMP or TMP, an unset LOCALAPPDATA) are left out:
+// they would be resolved against the working folder.
+CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& environment);
+
+}  // namespace vantorel

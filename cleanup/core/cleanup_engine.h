@@ -1,0 +1,40 @@
+#pragma once
+// The cleanup engine: empties the base folders of the chosen categories.
+
+#include <cstdint>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "cleanup/core/cleanup_catalogue.h"
+
+namespace vantorel {
+
+struct CleanupResult {
+    std::uint64_t cleaned_size = 0;     // bytes of what was removed (folders depth-limited)
+    std::size_t cleaned_count = 0;      // top-level entries removed
+    std::vector<std::string> errors;    // "{entry path}: {error text}" or "{pattern}: {reason}"
+    std::vector<NativeString> removed;  // the top-level entries removed, in order
+};
+
+// A preview decides exactly as a cleanup does but removes nothing: what it
+// reports removed is what a cleanup would try to remove.
+enum class CleanupMode { remove, preview };
+
+// Log folders keep what changed within this many days.
+inline constexpr std::int64_t kLogKeepDays = 30;
+
+// Empties, for each key of `selected` in catalogue order and each of its
+// patterns, the pattern's base folder: every top-level file and real folder
+// goes (a folder with everything in it); a link to a folder is refused and
+// counted as a failure; a base folder that is missing is skipped silently.
+// A base folder that is too broad to empty (a drive root, the user's home,
+// the Windows or a program-files folder, or one holding any of them) is
+// refused with an error. In `log_files`, entries with content modified
+// within the last 30 days before `now` (seconds since the epoch) are kept.
+CleanupResult clean_categories(const CleanupCatalogue& catalogue,
+                               const std::vector<std::string>& selected,
+                               const CleanupEnvironment& environment, std::int64_t now,
+                               CleanupMode mode = CleanupMode::remove, std::stop_token stop = {});
+
+}  // namespace vantorel

@@ -1,0 +1,96 @@
+#include "cleanup/core/cleanup_texts.h"
+
+#include <charconv>
+
+#include "catalogue/core/size_text.h"
+
+namespace vantorel::texts {
+namespace {
+
+// Locale-independent, as every number the product shows.
+std::string one_decimal(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return std::string(text, end.ptr);
+}
+
+std::string size_text(std::uint64_t bytes) {
+    return format_size(static_cast<double>(bytes));
+}
+
+}  // namespace
+
+std::string_view risk_tag(CleanupRisk risk) {
+    switch (risk) {
+        case CleanupRisk::low:
+            return "低风险";
+        case CleanupRisk::medium:
+            return "中风险";
+        case CleanupRisk::high:
+            return "高风险";
+    }
+    return {};
+}
+
+std::string_view risk_key(CleanupRisk risk) {
+    switch (risk) {
+        case CleanupRisk::low:
+            return "low";
+        case CleanupRisk::medium:
+            return "medium";
+        case CleanupRisk::high:
+            return "high";
+    }
+    return {};
+}
+
+std::string confirm_cleanup(const std::vector<std::string>& names) {
+    std::string text = "确定要清理以下项目吗？\n\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += '\n';
+        }
+        text += "• ";
+        text += names[i];
+    }
+    text += "\n\n⚠️ 此操作不可撤销！";
+    return text;
+}
+
+std::string freed_space(std::uint64_t bytes) {
+    return "释放空间: " + size_text(bytes);
+}
+
+std::string cleaned_files(std::size_t count) {
+    return "清理文件: " + std::to_string(count) + " 个";
+}
+
+std::string cleanup_failures(std::size_t count) {
+    return "⚠️ " + std::to_string(count) + " 个文件清理失败（可能被占用）";
+}
+
+std::string cleanup_done_status(std::uint64_t bytes) {
+    return "清理完成 | " + freed_space(bytes);
+}
+
+std::string drive_line(const VolumeSpace& space) {
+    const std::uint64_t used = space.total >= space.free ? space.total - space.free : 0;
+    const double percent =
+        space.total == 0 ? 0.0 : static_cast<double>(used) / static_cast<double>(space.total) * 100;
+    return "总容量: " + size_text(space.total) + " | 已用: " + size_text(used) + " (" +
+           one_decimal(percent) + "%) | 可用: " + size_text(space.free);
+}
+
+std::string folder_label(std::string_view name) {
+    return "📁 " + std::string(name);
+}
+
+std::string share_text(double share) {
+    return one_decimal(share) + "%";
+}
+
+std::string analysis_failed(std::string_view error) {
+    return "分析失败：" + std::string(error);
+}
+
+}  // namespace vantorel::texts

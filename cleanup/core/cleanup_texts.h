@@ -1,0 +1,39 @@
+#pragma once
+// The drive cleanup's texts, shared by the app and the command line.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cleanup/core/cleanup_catalogue.h"
+#include "cleanup/core/drive_analysis.h"
+
+namespace vantorel::texts {
+
+// "低风险", "中风险", "高风险".
+std::string_view risk_tag(CleanupRisk risk);
+// "low", "medium", "high".
+std::string_view risk_key(CleanupRisk risk);
+
+inline constexpr std::string_view kNothingTicked = "请至少选择一项要清理的内容！";
+inline constexpr std::string_view kCleaningStatus = "正在清理...";
+inline constexpr std::string_view kAnalyzingStatus = "正在分析C盘占用情况...";
+inline constexpr std::string_view kAnalysisDoneStatus = "C盘分析完成";
+
+// "确定要清理以下项目吗？\n\n• {name}\n• {name}\n\n⚠️ 此操作不可撤销！"
+std::string confirm_cleanup(const std::vector<std::string>& names);
+
+std::string freed_space(std::uint64_t bytes);  // "释放空间: {size}"
+std::string cleaned_files(std::size_t count);  // "清理文件: {n} 个"
+std::string cleanup_failures(
+    std::size_t count);  // "⚠️ {n} 个文件清理失败（可能被占用）"
+std::string cleanup_done_status(std::uint64_t bytes);  // "清理完成 | 释放空间: {size}"
+
+// "总容量: {total} | 已用: {used} ({pct}%) | 可用: {free}"
+std::string drive_line(const VolumeSpace& space);
+std::string folder_label(std::string_view name);      // "📁 {name}"
+std::string share_text(double share);                 // "{share with one decimal}%"
+std::string analysis_failed(std::string_view error);  // "分析失败：{error}"
+
+}  // namespace vantorel::texts

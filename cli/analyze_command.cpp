@@ -1,0 +1,34 @@
+// vantorel-cli analyze [ROOT]: how full the drive is and how much its main
+// folders take, largest first.
+
+#include <iostream>
+
+#include "catalogue/core/size_text.h"
+#include "cleanup/core/cleanup_catalogue.h"
+#include "cleanup/core/cleanup_texts.h"
+#include "cleanup/core/drive_analysis.h"
+#include "cli/cli_command.h"
+#include "cli/cli_io.h"
+
+namespace vantorel::cli {
+
+int run_analyze(std::span<const std::string_view> args) {
+    if (args.size() > 1) {
+        print_error("用法: vantorel-cli analyze [ROOT]");
+        return kExitUsage;
+    }
+    const NativeString drive = args.empty() ? default_drive_root() : native_from_utf8(args[0]);
+    std::ostream& out = binary_stdout();
+    if (const std::optional<VolumeSpace> space = volume_space(drive)) {
+        out << texts::drive_line(*space) << '\n';
+    }
+    for (const FolderShare& row : folder_shares(measure_main_folders(drive))) {
+        out << texts::folder_label(row.name) << '\t' << format_size(static_cast<double>(row.size))
+            << '\t' << texts::share_text(row.share) << '\n';
+    }
+    out.flush();
+    print_error(texts::kAnalysisDoneStatus);
+    return kExitOk;
+}
+
+}  // namespace vantorel::cli

@@ -1,0 +1,126 @@
+// vantorel-cli cleanup [KEY...] [--yes] [--drive ROOT]: the drive cleanup.
+// Without keys it lists the categories and their folders; with keys it
+// previews what would be removed, and removes it only with --yes.
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "catalogue/core/size_text.h"
+#include "cleanup/core/base_folder_guard.h"
+#include "cleanup/core/cleanup_engine.h"
+#include "cleanup/core/cleanup_texts.h"
+#include "cleanup/core/folder_size.h"
+#include "cli/cli_command.h"
+#include "cli/cli_io.h"
+#include "platform/file_status.h"
+
+namespace vantorel::cli {
+namespace {
+
+constexpr std::string_view kUsage = "用法: vantorel-cli cleanup [KEY...] [--yes] [--drive ROOT]";
+
+struct CleanupArguments {
+    std::vector<std::string> keys;
+    bool confirmed = false;
+    NativeString drive = default_drive_root();
+};
+
+std::optional<CleanupArguments> parse(std::span<const std::string_view> args,
+                                      const CleanupCatalogue& known) {
+    CleanupArguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--yes") {
+            parsed.confirmed = true;
+        } else if (args[i] == "--drive" && i + 1 < args.size()) {
+            parsed.drive = native_from_utf8(args[++i]);
+        } else if (std::ranges::find(known, args[i], &CleanupCategory::key) != known.end()) {
+            parsed.keys.emplace_back(args[i]);
+        } else {
+            print_error(kUsage);
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+std::string size_text(std::uint64_t bytes) {
+    return format_size(static_cast<double>(bytes));
+}
+
+void list_categories(const CleanupCatalogue& catalogue, const CleanupEnvironment& environment,
+                     std::ostream& out) {
+    for (const CleanupCategory& category : catalogue) {
+        out << category.key << '\t' << category.name << '\t' << texts::risk_tag(category.risk)
+            << '\n';
+        for (const NativeString& pattern : category.paths) {
+            const NativeString base = base_folder(pattern);
+            out << "  " << display_text(base) << '\t';
+            if (!path_exists(base)) {
+                out << "不存在\n";
+            } else if (const auto reason = too_broad_to_empty(base, environment)) {
+                out << "不会清理: " << *reason << '\n';
+            } else {
+                out << "存在\t" << size_text(get_folder_size(base)) << '\n';
+            }
+        }
+    }
+}
+
+// Keys in catalogue order, whatever order they were typed in.
+std::vector<std::string> in_catalogue_order(const CleanupCatalogue& catalogue,
+                                            const std::vector<std::string>& keys) {
+    std::vector<std::string> ordered;
+    for (const CleanupCategory& category : catalogue) {
+        if (std::ranges::find(keys, category.key) != keys.end()) {
+            ordered.push_back(category.key);
+        }
+    }
+    return ordered;
+}
+
+std::int64_t seconds_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+int run_cleanup(std::span<const std::string_view> args) {
+    // The keys are checked against a catalogue with no drive, then the real
+    // one is built for the drive asked for.
+    const auto parsed = parse(args, safe_cleanup_paths({}));
+    if (!parsed) {
+        return kExitUsage;
+    }
+    const CleanupEnvironment environment = CleanupEnvironment::from_process(parsed->drive);
+    const CleanupCatalogue catalogue = safe_cleanup_paths(environment);
+    std::ostream& out = binary_stdout();
+    if (parsed->keys.empty()) {
+        list_categories(catalogue, environment, out);
+        out.flush();
+        return kExitOk;
+    }
+    const CleanupMode mode = parsed->confirmed ? CleanupMode::remove : CleanupMode::preview;
+    const CleanupResult result = clean_categories(
+        catalogue, in_catalogue_order(catalogue, parsed->keys), environment, seconds_now(), mode);
+    for (const NativeString& path : result.removed) {
+        out << display_text(path) << '\n';
+    }
+    out << texts::freed_space(result.cleaned_size) << '\n'
+        << texts::cleaned_files(result.cleaned_count) << '\n';
+    if (!result.errors.empty()) {
+        out << texts::cleanup_failures(result.errors.size()) << '\n';
+    }
+    out.flush();
+    for (const std::string& error : result.errors) {
+        print_error(error);
+    }
+    if (mode == CleanupMode::preview) {
+        print_error("预览：以上项目未被删除，加 --yes 执行清理");
+    }
+    return result.errors.empty() ? kExitOk : kExitFailure;
+}
+
+}  // namespace vantorel::cli

@@ -1,0 +1,44 @@
+#pragma once
+// Entries with their own status: what an entry is itself, never what a link
+// points to. For work that must not be redirected by links, such as sizing
+// or emptying a folder.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+enum class OwnKind {
+    file,    // a regular file (on Windows: any entry that is not a folder or a link)
+    folder,  // a real folder
+    link,    // a symbolic link or a junction, whatever it points to
+    other,   // FIFOs, sockets, devices
+};
+
+struct EntryStatus {
+    OwnKind kind = OwnKind::other;
+    std::uint64_t size = 0;  // bytes; meaningful for files
+    std::int64_t mtime = 0;  // seconds since the epoch, UTC
+};
+
+struct OwnEntry {
+    NativeString name;
+    EntryStatus status;
+};
+
+// The entries of `folder` in listing order with their own status ("." and
+// ".." left out; an entry whose status cannot be read is left out), or
+// nothing when the folder cannot be listed (then `error`, if given, receives
+// the system's text).
+std::optional<std::vector<OwnEntry>> list_folder_own(const NativeString& folder,
+                                                     std::string* error = nullptr);
+
+// The status of `path` following links (never `OwnKind::link`), or nothing
+// when it cannot be read (a dangling link, a missing path).
+std::optional<EntryStatus> status_following(const NativeString& path);
+
+}  // namespace vantorel

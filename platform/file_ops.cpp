@@ -1,0 +1,59 @@
+#include "platform/file_ops.h"
+
+#include <algorithm>
+
+namespace vantorel::detail {
+namespace {
+
+bool is_separator(NativeChar c) {
+#ifdef _WIN32
+    return c == L'\\' || c == L'/';
+#else
+    return c == '/';
+#endif
+}
+
+// Windows accepts either separator in a typed folder; paths joined below it
+// use backslashes, so the two are compared as one.
+bool same_char(NativeChar a, NativeChar b) {
+    return a == b || (is_separator(a) && is_separator(b));
+}
+
+bool is_dot_name(NativeView name) {
+    static constexpr NativeChar kDot = '.';
+    return name.size() <= 2 && name.find_first_not_of(kDot) == NativeView::npos;
+}
+
+}  // namespace
+
+std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView path) {
+    if (base.empty() || path.size() <= base.size() ||
+        !std::equal(base.begin(), base.end(), path.begin(), same_char)) {
+        return std::nullopt;
+    }
+    NativeView rest = path.substr(base.size());
+    if (!is_separator(base.back())) {
+        if (!is_separator(rest.front())) {
+            return std::nullopt;  // "/data/photos2" is not below "/data/photos"
+        }
+        rest.remove_prefix(1);
+    }
+    std::vector<NativeView> names;
+    for (;;) {
+        std::size_t end = 0;
+        while (end < rest.size() && !is_separator(rest[end])) {
+            ++end;
+        }
+        const NativeView name = rest.substr(0, end);
+        if (name.empty() || is_dot_name(name)) {
+            return std::nullopt;
+        }
+        names.push_back(name);
+        if (end == rest.size()) {
+            return names;
+        }
+        rest.remove_prefix(end + 1);
+    }
+}
+
+}  // namespace vantorel::detail

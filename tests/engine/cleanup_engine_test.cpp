@@ -1,0 +1,245 @@
+// The drive cleanup's catalogue, folder sizing and engine on fixture drives.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cleanup/core/cleanup_catalogue.h"
+#include "cleanup/core/cleanup_engine.h"
+#include "cleanup/core/drive_analysis.h"
+#include "cleanup/core/folder_size.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/unprivileged.h"
+
+namespace vantorel {
+namespace {
+
+using testing::run_unprivileged;
+using testing::TempTree;
+
+constexpr std::int64_t kNow = 2'000'000'000;
+constexpr std::int64_t kDay = 24 * 60 * 60;
+
+bool exists_as_entry(const std::string& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+void set_mtime(const std::string& path, std::int64_t seconds) {
+    const auto time =
+        std::filesystem::file_time_type::clock::now() +
+        std::chrono::seconds(seconds - std::chrono::duration_cast<std::chrono::seconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count());
+    std::filesystem::last_write_time(path, time);
+}
+
+// A fixture drive: the drive root, a home folder and a TEMP of their own.
+struct FixtureDrive {
+    TempTree drive;
+    CleanupEnvironment environment() const {
+        return {drive.path("temp"), drive.path("temp"), drive.path("local"), drive.path("Users/me"),
+                drive.root()};
+    }
+    CleanupResult clean(const std::vector<std::string>& keys,
+                        const CleanupEnvironment& environment) const {
+        return clean_categories(safe_cleanup_paths(environment), keys, environment, kNow);
+    }
+    CleanupResult clean(const std::vector<std::string>& keys) const {
+        return clean(keys, environment());
+    }
+};
+
+std::vector<NativeString> patterns_of(const CleanupCatalogue& catalogue, std::string_view key) {
+    return std::ranges::find(catalogue, key, &CleanupCategory::key)->paths;
+}
+
+TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
+    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, "/drive"});
+    std::vector<std::string> keys, names;
+    for (const CleanupCategory& category : catalogue) {
+        keys.push_back(category.key);
+        names.push_back(category.name);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"temp_files", "recycle_bin", "browser_cache",
+                                              "windows_update", "log_files", "old_windows"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"临时文件", "回收站", "浏览器缓存",
+                                               "Windows更新缓存", "日志文件", "旧版Windows"}));
+    EXPECT_EQ(catalogue.back().risk, CleanupRisk::medium);
+    EXPECT_EQ(catalogue[4].description, "系统日志文件（保留最近30天）");
+    // Unset TEMP and TMP stand for the drive's Temp folder.
+    EXPECT_EQ(
+        patterns_of(catalogue, "temp_files"),
+        (std::vector<NativeString>{"/drive/Temp/*", "/drive/Temp/*", "/drive/Windows/Temp/*"}));
+    EXPECT_TRUE(patterns_of(catalogue, "browser_cache").empty());  // no LOCALAPPDATA
+}
+
+TEST(CleanupCatalogue, DropsEmptyAndRelativeValuesAndJoinsTheWindowsWay) {
+    const CleanupCatalogue catalogue =
+        safe_cleanup_paths({"", "relative/tmp", "/local/", {}, "/drive"});
+    EXPECT_EQ(patterns_of(catalogue, "temp_files"),
+              std::vector<NativeString>{"/drive/Windows/Temp/*"});
+    const auto browsers = patterns_of(catalogue, "browser_cache");
+    ASSERT_EQ(browsers.size(), 3u);
+    EXPECT_EQ(browsers[0], "/local/Google/Chrome/User Data/Default/Cache/*");
+    EXPECT_EQ(base_folder(browsers[2]), "/local/Mozilla/Firefox/Profiles/cache2");
+
+    EXPECT_EQ(windows_join("C:", "*"), "C:*");  // a bare drive takes no separator
+    EXPECT_EQ(windows_join("/tmp/", "*"), windows_join("/tmp", "*"));
+    EXPECT_EQ(base_folder(windows_join("/tmp/", "*")), "/tmp");
+}
+
+TEST(GetFolderSize, CountsFilesDownToItsDepthLimitAndNoLinks) {
+    TempTree tree, outside;
+    tree.file("top/a.bin", std::string(10, 'a'));
+    tree.file("top/1/b.bin", std::string(20, 'b'));
+    tree.file("top/1/2/c.bin", std::string(40, 'c'));
+    tree.file("deep/1/2/3/4/5/d.bin", std::string(7, 'd'));
+    outside.file("big.bin", std::string(1000, 'x'));
+    tree.symlink(outside.path("big.bin"), "top/link.bin");
+    tree.symlink(outside.root(), "top/link_dir");
+    EXPECT_EQ(get_folder_size(tree.path("top")), 70u);
+    EXPECT_EQ(get_folder_size(tree.path("top"), 2), 30u);
+    EXPECT_EQ(get_folder_size(tree.path("deep"), 3), 0u);
+    EXPECT_EQ(get_folder_size(tree.path("deep"), 5), 0u);
+    EXPECT_EQ(get_folder_size(tree.path("deep"), 6), 7u);
+    EXPECT_EQ(get_folder_size(tree.path("missing")), 0u);
+}
+
+TEST(FolderShares, AllZeroSizesGiveZeroShares) {
+    const auto rows = folder_shares({{"Windows", 0}, {"Users", 0}});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Windows");
+    EXPECT_EQ(rows[0].share, 0.0);
+    EXPECT_EQ(rows[1].share, 0.0);
+}
+
+TEST(CleanCategories, MissingFoldersGiveNothingAndNoErrors) {
+    FixtureDrive fixture;
+    const CleanupResult result = fixture.clean({"temp_files", "recycle_bin", "browser_cache",
+                                                "windows_update", "log_files", "old_windows"});
+    EXPECT_EQ(result.cleaned_size, 0u);
+    EXPECT_EQ(result.cleaned_count, 0u);
+    EXPECT_TRUE(result.errors.empty());
+}
+
+TEST(CleanCategories, RemovesEveryTopLevelEntryAndCountsEachOnce) {
+    FixtureDrive fixture;
+    fixture.drive.file("temp/a.tmp", "12345");
+    fixture.drive.file("temp/b.tmp", "12");
+    fixture.drive.file("temp/.hidden", "1");
+    fixture.drive.file("temp/dir1/x/y.tmp", "1234");
+    fixture.drive.folder("temp/dir2");
+    // TEMP and TMP name the same folder: the second pass finds it empty.
+    const CleanupResult result = fixture.clean({"temp_files"});
+    EXPECT_EQ(result.cleaned_count, 5u);
+    EXPECT_EQ(result.cleaned_size, 12u);
+    EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("temp")));
+    EXPECT_TRUE(std::filesystem::is_empty(fixture.drive.path("temp")));
+}
+
+TEST(CleanCategories, NeverDeletesThroughALinkAtAnyDepth) {
+    FixtureDrive fixture;
+    TempTree outside;
+    outside.file("documents/thesis.doc", "precious");
+    fixture.drive.symlink(outside.path("documents"), "Windows/Temp/link_to_docs");
+    fixture.drive.symlink(outside.path("documents"), "Windows/Temp/cache/deep/link_to_docs");
+    fixture.drive.file("Windows/Temp/cache/deep/junk.tmp", "x");
+    const CleanupResult result = fixture.clean({"temp_files"});
+    EXPECT_TRUE(exists_as_entry(outside.path("documents/thesis.doc")));
+    EXPECT_EQ(result.cleaned_count, 1u);  // the folder "cache", with the deep link in it
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].rfind(fixture.drive.path("Windows/Temp/link_to_docs") + ": ", 0),
+              0u);
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Temp/link_to_docs")));
+}
+
+TEST(CleanCategories, RefusesBaseFoldersThatReachTooFar) {
+    FixtureDrive fixture;
+    fixture.drive.file("Users/me/Documents/cv.doc", "mine");
+    fixture.drive.file("Windows/system.dll", "os");
+    fixture.drive.file("loose.txt", "x");
+    CleanupEnvironment environment = fixture.environment();
+    for (const std::string& temp :
+         {fixture.drive.root(), fixture.drive.path("Users/me"), fixture.drive.path("Users"),
+          fixture.drive.path("Users/me/../me"), fixture.drive.path("Windows")}) {
+        environment.temp = environment.tmp = temp;
+        const CleanupResult result = fixture.clean({"temp_files"}, environment);
+        EXPECT_EQ(result.cleaned_count, 0u) << temp;
+        EXPECT_EQ(result.errors.size(), 2u) << temp;  // TEMP and TMP
+    }
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("Users/me/Documents/cv.doc")));
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/system.dll")));
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("loose.txt")));
+}
+
+TEST(CleanCategories, NeverResolvesARelativeTempAgainstTheWorkingFolder) {
+    FixtureDrive fixture;
+    fixture.drive.file("work/tmp/keep.txt", "x");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(fixture.drive.path("work"));
+    CleanupEnvironment environment = fixture.environment();
+    environment.temp = "tmp";
+    environment.tmp = "";
+    const CleanupResult result = fixture.clean({"temp_files"}, environment);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(result.cleaned_count, 0u);
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("work/tmp/keep.txt")));
+}
+
+TEST(CleanCategories, LogFoldersKeepTheLastThirtyDays) {
+    FixtureDrive fixture;
+    const auto old = [&](const std::string& relative) {
+        set_mtime(fixture.drive.path(relative), kNow - 90 * kDay);
+    };
+    fixture.drive.file("Windows/Logs/recent.log", "r");
+    set_mtime(fixture.drive.path("Windows/Logs/recent.log"), kNow - 2 * kDay);
+    fixture.drive.file("Windows/Logs/old.log", "o");
+    old("Windows/Logs/old.log");
+    fixture.drive.file("Windows/Logs/old_dir/a.log", "a");
+    old("Windows/Logs/old_dir/a.log");
+    old("Windows/Logs/old_dir");
+    fixture.drive.file("Windows/Panther/setup/today.log", "t");
+    set_mtime(fixture.drive.path("Windows/Panther/setup/today.log"), kNow);
+    old("Windows/Panther/setup");
+    const CleanupResult result = fixture.clean({"log_files"});
+    EXPECT_EQ(result.cleaned_count, 2u);
+    EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Logs/recent.log")));
+    EXPECT_FALSE(exists_as_entry(fixture.drive.path("Windows/Logs/old.log")));
+    EXPECT_FALSE(exists_as_entry(fixture.drive.path("Windows/Logs/old_dir")));
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Panther/setup/today.log")));
+}
+
+// Root removes anything whatever its permission bits, so the engine runs in
+// a child that has dropped to an unprivileged user.
+TEST(CleanCategories, AnUndeletableEntryIsOneErrorAndTheRestStillGoes) {
+    FixtureDrive fixture;
+    fixture.drive.file("Windows/Temp/locked/inside.tmp", "x");
+    fixture.drive.file("Windows/Temp/free.tmp", "x");
+    fixture.drive.file("Windows/Temp/free_dir/y.tmp", "y");
+    ::chmod(fixture.drive.root().c_str(), 0777);
+    for (const char* folder : {"Windows", "Windows/Temp", "Windows/Temp/free_dir"}) {
+        ::chmod(fixture.drive.path(folder).c_str(), 0777);
+    }
+    ::chmod(fixture.drive.path("Windows/Temp/free.tmp").c_str(), 0666);
+    ::chmod(fixture.drive.path("Windows/Temp/locked").c_str(), 0555);
+    const auto lines = run_unprivileged([&] {
+        const CleanupResult result = fixture.clean({"temp_files"});
+        std::vector<std::string> lines{std::to_string(result.cleaned_count)};
+        lines.insert(lines.end(), result.errors.begin(), result.errors.end());
+        return lines;
+    });
+    ::chmod(fixture.drive.path("Windows/Temp/locked").c_str(), 0755);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1].rfind(fixture.drive.path("Windows/Temp/locked") + ": ", 0), 0u);
+    EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Temp/locked/inside.tmp")));
+    EXPECT_FALSE(exists_as_entry(fixture.drive.path("Windows/Temp/free.tmp")));
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,66 @@
+// vantorel-cli cleanup and analyze on a fixture drive.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_tree.h"
+
+namespace vantorel::testing {
+namespace {
+
+TEST(CliCleanup, ListsPreviewsAndRemovesOnlyWithYes) {
+    TempTree drive, scratch;
+    drive.file("Windows/SoftwareDistribution/Download/update.cab", "12345");
+    drive.file("Windows.old/Windows/system.dll", "123");
+
+    const ProgramResult listing = run_cli({"cleanup", "--drive", drive.root()}, scratch);
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_NE(
+        listing.out.find("windows_update\tWindows更新缓存\t低风险\n  " +
+                         drive.path("Windows/SoftwareDistribution/Download") + "\t存在\t5.00 B\n"),
+        std::string::npos)
+        << listing.out;
+    EXPECT_NE(listing.out.find("  " + drive.path("Windows/Logs") + "\t不存在\n"),
+              std::string::npos);
+
+    const std::vector<std::string> clean = {"cleanup", "old_windows", "windows_update", "--drive",
+                                            drive.root()};
+    const std::string expected = drive.path("Windows/SoftwareDistribution/Download/update.cab") +
+                                 "\n" + drive.path("Windows.old/Windows") +
+                                 "\n释放空间: 8.00 B\n清理文件: 2 个\n";
+    const ProgramResult preview = run_cli(clean, scratch);
+    EXPECT_EQ(preview.status, 0);
+    EXPECT_EQ(preview.out, expected);  // catalogue order, whatever the typed order
+    EXPECT_TRUE(std::filesystem::exists(drive.path("Windows.old/Windows/system.dll")));
+
+    std::vector<std::string> confirmed = clean;
+    confirmed.push_back("--yes");
+    const ProgramResult done = run_cli(confirmed, scratch);
+    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(done.out, expected);
+    EXPECT_EQ(done.err, "");
+    EXPECT_FALSE(std::filesystem::exists(drive.path("Windows.old/Windows")));
+    EXPECT_TRUE(std::filesystem::exists(drive.path("Windows.old")));  // emptied, not removed
+
+    EXPECT_EQ(run_cli({"cleanup", "everything"}, scratch).status, 2);
+}
+
+TEST(CliAnalyze, ListsTheMainFoldersLargestFirst) {
+    TempTree drive, scratch;
+    drive.file("Users/a.bin", "1234");
+    drive.file("Windows/b.bin", "1234");
+    drive.file("ProgramData/c.bin", "12345678");
+    const ProgramResult result = run_cli({"analyze", drive.root()}, scratch);
+    EXPECT_EQ(result.status, 0);
+    const std::string rows =
+        "📁 ProgramData\t8.00 B\t50.0%\n📁 Windows\t4.00 B\t25.0%\n"
+        "📁 Users\t4.00 B\t25.0%\n";
+    ASSERT_GE(result.out.size(), rows.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - rows.size()), rows);
+    EXPECT_EQ(result.out.rfind("总容量: ", 0), 0u);  // the volume line comes first
+}
+
+}  // namespace
+}  // namespace vantorel::testing
