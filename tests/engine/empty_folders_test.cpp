@@ -203,6 +203,5 @@ TEST(EmptyFolderList, ANewSearchVoidsTheAppendsOfOlderOnes) {
     EXPECT_TRUE(list.is_latest(second));
 }
 
-
 }  // namespace
 }  // namespace vantorel

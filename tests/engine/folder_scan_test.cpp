@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -60,8 +59,7 @@ TEST(FolderScan, WalksPreOrderWithFilesBeforeSubfolders) {
 TEST(FolderScan, BuildsRecordsFromTheStatus) {
     TempTree tree;
     const NativeString path = tree.file("docs/Report.PDF", "12345");
-    const std::chrono::sys_seconds modified{std::chrono::seconds{1709255107}};
-    fs::last_write_time(path, std::chrono::file_clock::from_sys(modified));
+    testing::set_modified_time(path, 1709255107);
 
     Catalogue catalogue;
     EXPECT_EQ(scan_folder(tree.root(), catalogue), 1u);

@@ -13,4 +13,13 @@ inline NativeString native(std::string_view text) {
     return join_path({}, native_from_utf8(text));
 }
 
+// An absolute path written as "/data/a" in a test: on Windows on drive C:.
+inline NativeString absolute(std::string_view text) {
+#ifdef _WIN32
+    return L"C:" + native(text);
+#else
+    return native(text);
+#endif
+}
+
 }  // namespace vantorel::testing

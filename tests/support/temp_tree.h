@@ -40,4 +40,7 @@ private:
 // Removes a tree of any depth without following links.
 void remove_tree(const NativeString& path);
 
+// Sets the modification time of a file or folder (seconds since the epoch).
+void set_modified_time(const NativeString& path, std::int64_t unix_seconds);
+
 }  // namespace vantorel::testing

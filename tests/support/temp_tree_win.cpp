@@ -115,4 +115,17 @@ void remove_tree(const NativeString& path) {
     }
 }
 
+void set_modified_time(const NativeString& path, std::int64_t unix_seconds) {
+    // Folders open only with FILE_FLAG_BACKUP_SEMANTICS.
+    const win::Handle entry(::CreateFileW(win::extended_path(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                          nullptr));
+    const auto ticks = static_cast<std::uint64_t>((unix_seconds + 11'644'473'600LL) * 10'000'000);
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    if (!entry.valid() || !::SetFileTime(entry.get(), nullptr, nullptr, &time)) {
+        throw std::runtime_error("could not set the time of " + display_text(path));
+    }
+}
+
 }  // namespace vantorel::testing
