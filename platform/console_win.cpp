@@ -8,9 +8,8 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/console_text_win.h"
-
 #include "platform/console.h"
+#include "platform/console_text_win.h"
 
 namespace vantorel {
 
@@ -30,35 +29,56 @@ void set_binary_stdout() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
+namespace {
+
+bool is_console(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
+
+// _isatty would also count the NUL device, a character device too.
 bool stderr_is_terminal() {
-    return ::_isatty(::_fileno(stderr)) != 0;
+    return is_console(::GetStdHandle(STD_ERROR_HANDLE));
 }
 
 namespace {
 
-// One standard stream turned to a console while it lives.
+// One standard stream turned to a console while it lives. The console
+// also interprets the escape sequences progress lines use ("\x1b[K"),
+// which older consoles otherwise print as they are.
 class ConsoleStream {
 public:
     ConsoleStream(std::ostream& stream, HANDLE console)
-        : stream_(stream), buffer_(win::console_sink(console)), saved_(stream.rdbuf(&buffer_)) {}
+        : stream_(stream),
+          console_(console),
+          buffer_(win::console_sink(console)),
+          saved_(stream.rdbuf(&buffer_)) {
+        has_mode_ = ::GetConsoleMode(console, &mode_) != 0;
+        if (has_mode_) {
+            ::SetConsoleMode(console, mode_ | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+        }
+    }
     ~ConsoleStream() {
         stream_.flush();
         buffer_.finish();
         stream_.rdbuf(saved_);
+        if (has_mode_) {
+            ::SetConsoleMode(console_, mode_);
+        }
     }
     ConsoleStream(const ConsoleStream&) = delete;
     ConsoleStream& operator=(const ConsoleStream&) = delete;
 
 private:
     std::ostream& stream_;
+    HANDLE console_;
+    DWORD mode_ = 0;
+    bool has_mode_ = false;
     win::ConsoleTextBuffer buffer_;
     std::streambuf* saved_;
 };
-
-bool is_console(HANDLE handle) {
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
-}
 
 }  // namespace
 
