@@ -11,9 +11,10 @@ here="$(pwd)"
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 
 # GoogleTest for Windows, from the sources Debian's googletest package
-# installs.
-gtest_source="$(dpkg -L googletest | grep '/googletest/CMakeLists.txt$' | head -n 1)"
-cmake -S "$(dirname "$(dirname "$gtest_source")")" -B build/win-gtest -G Ninja \
+# installs (its top CMakeLists.txt is the shortest path of them).
+gtest_lists="$(dpkg -L googletest | grep '/CMakeLists.txt$' | awk '{ print length, $0 }' |
+  sort -n | head -n 1 | cut -d ' ' -f 2-)"
+cmake -S "$(dirname "$gtest_lists")" -B build/win-gtest -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
   -DCMAKE_INSTALL_PREFIX="$here/build/win-gtest/install"
 cmake --build build/win-gtest -j "$jobs"
