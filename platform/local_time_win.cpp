@@ -4,6 +4,8 @@
 
 #include "platform/local_time_win.h"
 
+#include <unordered_map>
+
 #include "platform/local_time.h"
 
 namespace vantorel {
@@ -36,6 +38,28 @@ std::int64_t seconds_of(const SYSTEMTIME& time) {
     return ticks / kTicksPerSecond;
 }
 
+// The zone's rules for `year` (zones change them over the years).
+std::optional<TIME_ZONE_INFORMATION> rules_for_year(const DYNAMIC_TIME_ZONE_INFORMATION& zone,
+                                                    USHORT year) {
+    TIME_ZONE_INFORMATION rules{};
+    if (!::GetTimeZoneInformationForYear(year, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone),
+                                         &rules)) {
+        return std::nullopt;
+    }
+    return rules;
+}
+
+// What SystemTimeToTzSpecificLocalTimeEx does, in the second of its two
+// steps (Wine lacks the one-step call): local time under the year's rules.
+std::optional<std::int64_t> utc_offset_under(const TIME_ZONE_INFORMATION& rules,
+                                             const SYSTEMTIME& utc) {
+    SYSTEMTIME local{};
+    if (!::SystemTimeToTzSpecificLocalTime(&rules, &utc, &local)) {
+        return std::nullopt;
+    }
+    return seconds_of(local) - seconds_of(utc);
+}
+
 }  // namespace
 
 std::optional<std::int64_t> utc_offset_in_zone(const DYNAMIC_TIME_ZONE_INFORMATION& zone,
@@ -44,27 +68,40 @@ std::optional<std::int64_t> utc_offset_in_zone(const DYNAMIC_TIME_ZONE_INFORMATI
     if (!utc) {
         return std::nullopt;
     }
-    // What SystemTimeToTzSpecificLocalTimeEx does, in two steps: the zone's
-    // rules for the year (zones change them over the years), then the
-    // conversion. Wine lacks the one-step call.
-    TIME_ZONE_INFORMATION rules{};
-    SYSTEMTIME local{};
-    if (!::GetTimeZoneInformationForYear(
-            utc->wYear, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone), &rules) ||
-        !::SystemTimeToTzSpecificLocalTime(&rules, &*utc, &local)) {
-        return std::nullopt;
-    }
-    return seconds_of(local) - seconds_of(*utc);
+    const std::optional<TIME_ZONE_INFORMATION> rules = rules_for_year(zone, utc->wYear);
+    return rules ? utc_offset_under(*rules, *utc) : std::nullopt;
 }
 
 }  // namespace win
 
-std::int64_t local_utc_offset(std::int64_t unix_seconds) {
+// Reading a year's rules goes to the registry, far slower than converting
+// under them, and a scan meets few years but many hours.
+struct LocalZone::Rules {
+    std::optional<DYNAMIC_TIME_ZONE_INFORMATION> zone;
+    std::unordered_map<USHORT, std::optional<TIME_ZONE_INFORMATION>> of_year;
+};
+
+LocalZone::LocalZone() : rules_(std::make_unique<Rules>()) {
     DYNAMIC_TIME_ZONE_INFORMATION zone{};
-    if (::GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
+    if (::GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID) {
+        rules_->zone = zone;
+    }
+}
+
+LocalZone::~LocalZone() = default;
+LocalZone::LocalZone(LocalZone&&) noexcept = default;
+LocalZone& LocalZone::operator=(LocalZone&&) noexcept = default;
+
+std::int64_t LocalZone::utc_offset(std::int64_t unix_seconds) {
+    const std::optional<SYSTEMTIME> utc = win::utc_system_time(unix_seconds);
+    if (!rules_->zone || !utc) {
         return 0;
     }
-    return win::utc_offset_in_zone(zone, unix_seconds).value_or(0);
+    auto [slot, added] = rules_->of_year.try_emplace(utc->wYear);
+    if (added) {
+        slot->second = win::rules_for_year(*rules_->zone, utc->wYear);
+    }
+    return slot->second ? win::utc_offset_under(*slot->second, *utc).value_or(0) : 0;
 }
 
 }  // namespace vantorel

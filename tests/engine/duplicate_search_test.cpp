@@ -200,7 +200,9 @@ TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {
     TempTree tree;
     Paths paths;
     for (int i = 0; i < 25; ++i) {
-        paths.push_back(tree.file("f" + std::to_string(i), i % 2 ? "odd" : "eve"));
+        // Appended, not "f" + ...: GCC 12 warns wrongly about that at -O3.
+        paths.push_back(
+            tree.file(std::string("f").append(std::to_string(i)), i % 2 ? "odd" : "eve"));
     }
     RecordingProgress progress;
     const SearchOutcome outcome = search_duplicates(records_of(paths), progress);
@@ -265,8 +267,9 @@ TEST(DuplicateSearch, AgreesWithTheOneThreadRunOfTheThreeSteps) {
     for (int i = 0; i < 240; ++i) {
         const std::size_t size = sizes[random() % std::size(sizes)];
         const unsigned head = random() % 12, tail = random() % 2;
-        paths.push_back(tree.file("d" + std::to_string(i % 7) + "/f" + std::to_string(i),
-                                  content(size, head, tail, 4096)));
+        const std::string name =
+            std::string("d").append(std::to_string(i % 7)).append("/f").append(std::to_string(i));
+        paths.push_back(tree.file(name, content(size, head, tail, 4096)));
     }
     std::ranges::shuffle(paths, random);
     const auto records = records_of(paths);

@@ -14,6 +14,7 @@
 #include "platform/file_status.h"
 #include "platform/local_time_win.h"
 #include "platform/shell_open.h"
+#include "tests/support/temp_tree.h"
 
 namespace vantorel {
 namespace {
@@ -135,8 +136,13 @@ TEST(Explorer, StartsByFullPathAndSelectsTheAbsolutePath) {
               L"explorer /select,\"" + join_path(current_folder(), deep) + L"\"");
 }
 
-TEST(OpenWithDefaultApp, ReportsAFailure) {
-    EXPECT_TRUE(open_with_default_app(join_path(current_folder(), L"missing.txt")).has_value());
+// The shell's own failure reaches the caller, as on Linux, instead of
+// passing for success.
+TEST(OpenWithDefaultApp, ReportsTheShellsFailure) {
+    testing::TempTree tree;
+    const NativeString unknown = tree.file("data.vantorel-unknown-type", "x");
+    EXPECT_TRUE(open_with_default_app(unknown).has_value());
+    EXPECT_TRUE(open_with_default_app(tree.path("missing.txt")).has_value());
 }
 
 // Collects what a console would have shown.
