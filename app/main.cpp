@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "app/vantorel_v2.h"
 
 namespace {

@@ -7,15 +7,29 @@
 #include "analyses/view/empty_folders_controller.h"
 #include "analyses/view/large_files_controller.h"
 #include "analyses/view/stats_view.h"
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
+#include "batch/view/batch_controller.h"
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
+#include "cleanup/view/disk_cleanup_assistant.h"
 #include "duplicates/view/duplicates_controller.h"
+#include "report/view/export_controller.h"
 
 namespace vantorel {
+namespace {
+
+CleanupEnvironment process_cleanup_environment() {
+    // The locations are Windows ones on every system; elsewhere they do not
+    // exist and the assistant finds nothing to clean.
+    return CleanupEnvironment::from_process(default_drive_root());
+}
+
+}  // namespace
 
 VantorelV2::VantorelV2(Dialogs& dialogs, DesktopShell& shell)
-    : root_(std::make_unique<MainWindow>(colors)), ui_(std::make_unique<UiQueue>(this)) {
+    : read_cleanup_environment(process_cleanup_environment),
+      root_(std::make_unique<MainWindow>(colors)),
+      ui_(std::make_unique<UiQueue>(this)) {
     context_.reset(new AppContext{state_, colors, *root_, dialogs, shell, *ui_, stop_.get_token()});
     create_widgets();
 }
@@ -38,7 +52,10 @@ void VantorelV2::create_widgets() {
     stats_view_ = std::make_unique<StatsView>(*context_);
     stats_view_->create_stats_view(root_->tabs[kTabStats]);
 
-    scan_ = std::make_unique<ScanController>(*context_, [this] { refresh_catalogue_views(); });
+    // A new scan stops a running duplicate search: its groups would name the
+    // files of the catalogue being replaced.
+    scan_ = std::make_unique<ScanController>(
+        *context_, [this] { duplicates_->stop_search(); }, [this] { refresh_catalogue_views(); });
     connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
     connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
     large_files_ = std::make_unique<LargeFilesController>(*context_);
@@ -50,6 +67,21 @@ void VantorelV2::create_widgets() {
     duplicates_ = std::make_unique<DuplicatesController>(*context_);
     connect(root_->duplicates_button, &QPushButton::clicked, this,
             [this] { duplicates_->find_duplicates(); });
+    batch_ =
+        std::make_unique<BatchController>(*context_, *files_view_, [this] { scan_->scan_files(); });
+    export_ = std::make_unique<ExportController>(*context_);
+    connect(root_->export_button, &QPushButton::clicked, this,
+            [this] { export_->export_report(); });
+    connect(root_->cleanup_button, &QPushButton::clicked, this,
+            [this] { open_cleanup_assistant(); });
+}
+
+void VantorelV2::open_cleanup_assistant() {
+    if (!cleanup_assistant_) {
+        cleanup_assistant_ =
+            std::make_unique<DiskCleanupAssistant>(*context_, read_cleanup_environment());
+    }
+    cleanup_assistant_->show_assistant_menu();
 }
 
 void VantorelV2::refresh_catalogue_views() {

@@ -3,13 +3,15 @@
 // feature's controller for the life of the process.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <stop_token>
 
-#include "app/app_context.h"
-#include "app/app_state.h"
-#include "app/main_window.h"
-#include "app/palette.h"
+#include "ui/app_context.h"
+#include "ui/app_state.h"
+#include "ui/main_window.h"
+#include "ui/palette.h"
+#include "cleanup/core/cleanup_catalogue.h"
 
 namespace vantorel {
 
@@ -19,6 +21,9 @@ class StatsView;
 class LargeFilesController;
 class EmptyFoldersController;
 class DuplicatesController;
+class BatchController;
+class ExportController;
+class DiskCleanupAssistant;
 
 class VantorelV2 : public QObject {
     Q_OBJECT
@@ -36,8 +41,19 @@ public:
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
     DuplicatesController& duplicates() { return *duplicates_; }
+    BatchController& batch() { return *batch_; }
+    ExportController& exporter() { return *export_; }
+    // Nothing until the first press of "✓ C盘清理".
+    DiskCleanupAssistant* cleanup_assistant() { return cleanup_assistant_.get(); }
+
+    // "✓ C盘清理": creates the assistant on first use, then opens a new
+    // assistant menu.
+    void open_cleanup_assistant();
 
     const Palette colors{};
+    // Read once, when the assistant is created: the process environment
+    // with drive "C:\". Tests point it at fixture folders.
+    std::function<CleanupEnvironment()> read_cleanup_environment;
 
 private:
     void create_widgets();
@@ -54,6 +70,9 @@ private:
     std::unique_ptr<LargeFilesController> large_files_;
     std::unique_ptr<EmptyFoldersController> empty_folders_;
     std::unique_ptr<DuplicatesController> duplicates_;
+    std::unique_ptr<BatchController> batch_;
+    std::unique_ptr<ExportController> export_;
+    std::unique_ptr<DiskCleanupAssistant> cleanup_assistant_;
 };
 
 }  // namespace vantorel

@@ -11,7 +11,7 @@
 #include <QTreeView>
 #include <random>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "app/vantorel_v2.h"
 #include "catalogue/view/files_view.h"
 #include "tests/support/recording_shell.h"

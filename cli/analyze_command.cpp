@@ -9,6 +9,7 @@
 #include "cleanup/core/drive_analysis.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_output.h"
 
 namespace vantorel::cli {
 
@@ -18,7 +19,8 @@ int run_analyze(std::span<const std::string_view> args) {
         return kExitUsage;
     }
     const NativeString drive = args.empty() ? default_drive_root() : native_from_utf8(args[0]);
-    std::ostream& out = binary_stdout();
+    CommandOutput output = standard_output();
+    std::ostream& out = output.stream();
     if (const std::optional<VolumeSpace> space = volume_space(drive)) {
         out << texts::drive_line(*space) << '\n';
     }
@@ -26,7 +28,9 @@ int run_analyze(std::span<const std::string_view> args) {
         out << texts::folder_label(row.name) << '\t' << format_size(static_cast<double>(row.size))
             << '\t' << texts::share_text(row.share) << '\n';
     }
-    out.flush();
+    if (!output.finish()) {
+        return kExitFailure;
+    }
     print_error(texts::kAnalysisDoneStatus);
     return kExitOk;
 }

@@ -13,6 +13,7 @@
 #include "cleanup/core/folder_size.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_output.h"
 #include "platform/file_status.h"
 
 namespace vantorel::cli {
@@ -49,13 +50,14 @@ std::string size_text(std::uint64_t bytes) {
 }
 
 void list_categories(const CleanupCatalogue& catalogue, const CleanupEnvironment& environment,
-                     std::ostream& out) {
+                     CommandOutput& output) {
+    std::ostream& out = output.stream();
     for (const CleanupCategory& category : catalogue) {
         out << category.key << '\t' << category.name << '\t' << texts::risk_tag(category.risk)
             << '\n';
         for (const NativeString& pattern : category.paths) {
             const NativeString base = base_folder(pattern);
-            out << "  " << display_text(base) << '\t';
+            out << "  " << output.name(display_text(base)) << '\t';
             if (!path_exists(base)) {
                 out << "不存在\n";
             } else if (const auto reason = too_broad_to_empty(base, environment)) {
@@ -96,31 +98,31 @@ int run_cleanup(std::span<const std::string_view> args) {
     }
     const CleanupEnvironment environment = CleanupEnvironment::from_process(parsed->drive);
     const CleanupCatalogue catalogue = safe_cleanup_paths(environment);
-    std::ostream& out = binary_stdout();
+    CommandOutput output = standard_output();
     if (parsed->keys.empty()) {
-        list_categories(catalogue, environment, out);
-        out.flush();
-        return kExitOk;
+        list_categories(catalogue, environment, output);
+        return output.finish() ? kExitOk : kExitFailure;
     }
     const CleanupMode mode = parsed->confirmed ? CleanupMode::remove : CleanupMode::preview;
     const CleanupResult result = clean_categories(
         catalogue, in_catalogue_order(catalogue, parsed->keys), environment, seconds_now(), mode);
+    std::ostream& out = output.stream();
     for (const NativeString& path : result.removed) {
-        out << display_text(path) << '\n';
+        out << output.name(display_text(path)) << '\n';
     }
     out << texts::freed_space(result.cleaned_size) << '\n'
         << texts::cleaned_files(result.cleaned_count) << '\n';
     if (!result.errors.empty()) {
         out << texts::cleanup_failures(result.errors.size()) << '\n';
     }
-    out.flush();
+    const bool written = output.finish();
     for (const std::string& error : result.errors) {
         print_error(error);
     }
     if (mode == CleanupMode::preview) {
         print_error("预览：以上项目未被删除，加 --yes 执行清理");
     }
-    return result.errors.empty() ? kExitOk : kExitFailure;
+    return written && result.errors.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace vantorel::cli

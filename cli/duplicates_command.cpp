@@ -8,6 +8,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
+#include "cli/command_output.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/console.h"
@@ -40,40 +41,48 @@ private:
     bool shown_ = false;
 };
 
-void write_json_string(std::ostream& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
+// A JSON string. Control characters below U+0020 are always escaped; on a
+// terminal DEL, C1 and bidi controls are too, which leaves the decoded
+// names the same.
+void write_json_string(std::ostream& out, std::string_view text, NameForm form) {
     out << '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    while (!text.empty()) {
+        const char c = text.front();
+        const auto control = leading_control(text);
+        std::size_t length = 1;
         if (c == '"' || c == '\\') {
             out << '\\' << c;
-        } else if (byte < 0x20) {
-            out << "\\u00" << kHex[byte >> 4] << kHex[byte & 0x0F];
+        } else if (control && (control->code < 0x20 || form == NameForm::printable)) {
+            out << unicode_escape(control->code);
+            length = control->length;
         } else {
             out << c;
         }
+        text.remove_prefix(length);
     }
     out << '"';
 }
 
-void write_json(std::ostream& out, const DuplicateGroups& groups) {
+void write_json(CommandOutput& output, const DuplicateGroups& groups) {
+    std::ostream& out = output.stream();
     out << '[';
     for (std::size_t i = 0; i < groups.size(); ++i) {
         out << (i == 0 ? "\n  [" : ",\n  [");
         for (std::size_t j = 0; j < groups[i].members.size(); ++j) {
             out << (j == 0 ? "" : ", ");
-            write_json_string(out, groups[i].members[j]->path_text());
+            write_json_string(out, groups[i].members[j]->path_text(), output.names());
         }
         out << ']';
     }
     out << (groups.empty() ? "]\n" : "\n]\n");
 }
 
-void write_groups(std::ostream& out, const DuplicateGroups& groups) {
+void write_groups(CommandOutput& output, const DuplicateGroups& groups) {
+    std::ostream& out = output.stream();
     for (std::size_t i = 0; i < groups.size(); ++i) {
         out << texts::group_title(i + 1, groups[i]) << '\n';
         for (const RecordPtr& member : groups[i].members) {
-            out << member->path_text() << '\n';
+            out << output.name(member->path_text()) << '\n';
         }
     }
     out << texts::search_result(groups) << '\n';
@@ -94,20 +103,19 @@ int run_duplicates(std::span<const std::string_view> args) {
     SearchOutcome outcome;
     if (stderr_is_terminal()) {
         TerminalProgress progress;
-        outcome = search_duplicates(catalogue.snapshot(), progress);
+        outcome = search_duplicates(catalogue.take(), progress);
     } else {
         SearchProgress silent;
-        outcome = search_duplicates(catalogue.snapshot(), silent);
+        outcome = search_duplicates(catalogue.take(), silent);
     }
 
-    std::ostream& out = binary_stdout();
+    CommandOutput out = standard_output();
     if (json) {
         write_json(out, outcome.groups);
     } else {
         write_groups(out, outcome.groups);
     }
-    out.flush();
-    return kExitOk;
+    return out.finish() ? kExitOk : kExitFailure;
 }
 
 }  // namespace vantorel::cli

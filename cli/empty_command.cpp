@@ -8,6 +8,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
+#include "cli/command_output.h"
 
 namespace vantorel::cli {
 
@@ -16,13 +17,15 @@ int run_empty(std::span<const std::string_view> args) {
     if (!parsed) {
         return kExitUsage;
     }
-    std::ostream& out = binary_stdout();
+    CommandOutput out = standard_output();
     std::size_t count = 0;
     search_empty_folders(parsed->folder, [&](NativeString folder) {
-        out << display_text(folder) << '\n';
+        out.stream() << out.name(display_text(folder)) << '\n';
         ++count;
     });
-    out.flush();
+    if (!out.finish()) {
+        return kExitFailure;
+    }
     print_error(count == 0 ? std::string(texts::kNoEmptyFolders)
                            : texts::empty_folders_found(count));
     return kExitOk;

@@ -11,6 +11,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
+#include "cli/command_output.h"
 
 namespace vantorel::cli {
 
@@ -31,12 +32,15 @@ int run_large(std::span<const std::string_view> args) {
 
     Catalogue catalogue;
     scan_folder(parsed->folder, catalogue);
-    const std::vector<RecordPtr> large = select_large_files(catalogue.snapshot(), *threshold);
-    std::ostream& out = binary_stdout();
+    const std::vector<RecordPtr> large = select_large_files(catalogue.take(), *threshold);
+    CommandOutput out = standard_output();
     for (const RecordPtr& file : large) {
-        out << format_size(static_cast<double>(file->size)) << '\t' << file->path_text() << '\n';
+        out.stream() << format_size(static_cast<double>(file->size)) << '\t'
+                     << out.name(file->path_text()) << '\n';
     }
-    out.flush();
+    if (!out.finish()) {
+        return kExitFailure;
+    }
     print_error(large.empty()
                     ? std::string(texts::kNoLargeFiles)
                     : texts::large_files_found(large.size(), *threshold, total_size(large)));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/command_output.h"
 #include "platform/console.h"
 
 namespace {
@@ -41,9 +42,14 @@ int main(int argc, char** argv) {
     const vantorel::ConsoleStreams console;
     const std::vector<std::string> arguments = vantorel::utf8_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        print_help(args.empty() ? std::cerr : std::cout);
-        return args.empty() ? vantorel::cli::kExitUsage : vantorel::cli::kExitOk;
+    if (args.empty()) {
+        print_help(std::cerr);
+        return vantorel::cli::kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        vantorel::cli::CommandOutput out = vantorel::cli::standard_output();
+        print_help(out.stream());
+        return out.finish() ? vantorel::cli::kExitOk : vantorel::cli::kExitFailure;
     }
     for (const Command& command : kCommands) {
         if (args[0] == command.name) {

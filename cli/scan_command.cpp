@@ -1,7 +1,6 @@
-// vantorel-cli scan DIR [-o FILE]: the catalogue as the CSV report.
+// vantorel-cli scan DIR [-o FILE]: the catalogue as the CSV report, or the
+// JSON report for a FILE ending in ".json".
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "catalogue/core/folder_scan.h"
@@ -9,9 +8,43 @@
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
+#include "cli/command_output.h"
+#include "platform/replacing_file.h"
 #include "report/core/csv_report.h"
+#include "report/core/json_report.h"
 
 namespace vantorel::cli {
+namespace {
+
+// The report file is written only after the scan, so that it never lists
+// itself when it lies inside DIR, and it replaces an existing file only once
+// complete. "FILE.json" (exactly) gets the JSON report, with the counts of a
+// scan alone (0).
+int write_report_file(std::string_view path, std::string_view folder,
+                      const std::vector<RecordPtr>& records) {
+    const bool json = path.ends_with(".json");
+    const JsonReportFacts facts{to_string(local_time_now()), std::string(folder)};
+    const OpError error = write_file_replacing(native_from_utf8(path), [&](std::ostream& out) {
+        if (json) {
+            write_json_report(out, facts, records);
+        } else {
+            write_csv_report(out, records);
+        }
+    });
+    if (error) {
+        print_error("导出失败: " + std::string(path) + ": " + *error);
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int write_report(const std::vector<RecordPtr>& records) {
+    CommandOutput out = standard_output();
+    write_csv_report(out.stream(), records, out.names());
+    return out.finish() ? kExitOk : kExitFailure;
+}
+
+}  // namespace
 
 int run_scan(std::span<const std::string_view> args) {
     const auto parsed =
@@ -23,24 +56,14 @@ int run_scan(std::span<const std::string_view> args) {
 
     Catalogue catalogue;
     scan_folder(parsed->folder, catalogue);
-    const auto records = catalogue.snapshot();
+    const std::vector<RecordPtr> records = catalogue.take();
 
-    if (output) {
-        // libstdc++ opens wide names only through a filesystem path.
-        std::ofstream file(std::filesystem::path(native_from_utf8(*output)), std::ios::binary);
-        write_csv_report(file, records);
-        file.close();
-        if (!file) {
-            print_error("导出失败: " + std::string(*output));
-            return kExitFailure;
-        }
-    } else {
-        std::ostream& out = binary_stdout();
-        write_csv_report(out, records);
-        out.flush();
+    const int status = output ? write_report_file(*output, display_text(parsed->folder), records)
+                              : write_report(records);
+    if (status == kExitOk) {
+        print_error(texts::catalogue_summary(records.size(), total_size(records)));
     }
-    print_error(texts::catalogue_summary(records.size(), total_size(records)));
-    return kExitOk;
+    return status;
 }
 
 }  // namespace vantorel::cli

@@ -10,6 +10,10 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
 
 void set_binary_stdout() {}
 
+bool stdout_is_terminal() {
+    return ::isatty(STDOUT_FILENO) != 0;
+}
+
 bool stderr_is_terminal() {
     return ::isatty(STDERR_FILENO) != 0;
 }

@@ -12,6 +12,16 @@
 #include "platform/console_text_win.h"
 
 namespace vantorel {
+namespace {
+
+// Asks the console rather than _isatty, which is also true for NUL and any
+// other character device.
+bool is_console(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+}  // namespace
 
 std::vector<std::string> utf8_arguments(int, char**) {
     // argv holds the ANSI code page's rendering; the wide command line is exact.
@@ -29,16 +39,10 @@ void set_binary_stdout() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
-namespace {
-
-bool is_console(HANDLE handle) {
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+bool stdout_is_terminal() {
+    return is_console(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
-}  // namespace
-
-// _isatty would also count the NUL device, a character device too.
 bool stderr_is_terminal() {
     return is_console(::GetStdHandle(STD_ERROR_HANDLE));
 }

@@ -19,12 +19,12 @@ bool same_char(NativeChar a, NativeChar b) {
     return a == b || (is_separator(a) && is_separator(b));
 }
 
+}  // namespace
+
 bool is_dot_name(NativeView name) {
     static constexpr NativeChar kDot = '.';
-    return name.size() <= 2 && name.find_first_not_of(kDot) == NativeView::npos;
+    return !name.empty() && name.size() <= 2 && name.find_first_not_of(kDot) == NativeView::npos;
 }
-
-}  // namespace
 
 std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView path) {
     if (base.empty() || path.size() <= base.size() ||
@@ -57,3 +57,29 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
 }
 
 }  // namespace vantorel::detail
+
+namespace vantorel {
+
+std::optional<std::string> name_problem(NativeView name) {
+    if (name.empty() || detail::is_dot_name(name)) {
+        return std::string("文件名不能为空，也不能是 \".\" 或 \"..\"");
+    }
+#ifdef _WIN32
+    constexpr std::wstring_view kForbidden = L"<>:\"/\\|?*";
+    for (wchar_t c : name) {
+        if (c < 0x20 || kForbidden.find(c) != std::wstring_view::npos) {
+            return std::string("文件名不能包含 \\ / : * ? \" < > | 或控制字符");
+        }
+    }
+    if (name.back() == L'.' || name.back() == L' ') {
+        return std::string("文件名不能以点或空格结尾");
+    }
+#else
+    if (name.find('/') != NativeView::npos || name.find('\0') != NativeView::npos) {
+        return std::string("文件名不能包含路径分隔符 /");
+    }
+#endif
+    return std::nullopt;
+}
+
+}  // namespace vantorel

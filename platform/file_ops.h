@@ -38,6 +38,25 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
 // is entered. Stops at the first failure, leaving what it did not reach.
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
+// Renames the file `path` below `base` to `new_name` in the same folder. An
+// existing entry of that name is never replaced: the rename fails instead.
+OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name);
+
+// Copies the regular file `source` into `folder` as `name`, with its
+// modification and access times and permission bits. The copy is written to
+// a temporary file beside the destination, which replaces an existing entry
+// of that name only once it is complete (a link there is replaced as a link,
+// never written through); a failure leaves the destination as it was and no
+// temporary file behind. Copying a file onto itself is refused.
+OpError copy_file_replacing(const NativeString& source, const NativeString& folder,
+                            NativeView name);
+
+// Why `name` cannot be the name of a file in a folder (a separator or a
+// character the platform forbids, "." or ".."), or nothing when it can.
+std::optional<std::string> name_problem(NativeView name);
+
+inline constexpr std::string_view kSameFile = "源文件和目标文件是同一个文件";
+
 // What makes two paths the same file: device and file number, read
 // following links. File numbers on Windows' ReFS take 128 bits.
 struct FileIdentity {
@@ -55,6 +74,9 @@ namespace detail {
 // strictly below `base` (or a name on the way is empty, "." or "..").
 // Separators are the platform's; on Windows '/' counts as one too.
 std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView path);
+
+// "." or "..".
+bool is_dot_name(NativeView name);
 
 }  // namespace detail
 

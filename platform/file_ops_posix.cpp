@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/posix_descriptor.h"
 
 namespace vantorel {
 namespace {
+
+using posix::Descriptor;
 
 // O_PATH enters a folder that may be searched but not listed, which is all a
 // removal needs.
@@ -21,26 +25,6 @@ constexpr int kFolderOnly = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
 constexpr int kFolderOnly = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    bool valid() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 OpError last_error() {
     return std::string(std::strerror(errno));
@@ -203,6 +187,34 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
         return error;
     }
     return remove_tree_at(parent->get(), name);
+}
+
+OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {
+    NativeString name;
+    OpError error;
+    const std::optional<Descriptor> parent = open_parent(base, path, name, error);
+    if (!parent) {
+        return error;
+    }
+    const NativeString target(new_name);
+    if (::renameat2(parent->get(), name.c_str(), parent->get(), target.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return last_error();
+    }
+    // A file system without the no-replace rename: a new hard link cannot
+    // replace anything either, and the old name goes only once it exists.
+    if (::linkat(parent->get(), name.c_str(), parent->get(), target.c_str(), 0) != 0) {
+        return last_error();
+    }
+    if (::unlinkat(parent->get(), name.c_str(), 0) != 0) {
+        const OpError unlink_error = last_error();
+        ::unlinkat(parent->get(), target.c_str(), 0);
+        return unlink_error;
+    }
+    return std::nullopt;
 }
 
 OpError delete_file_beneath(const NativeString& base, const NativeString& path) {

@@ -205,6 +205,25 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     return remove_tree(path);
 }
 
+OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {
+    const auto names = detail::names_below(base, path);
+    if (!names) {
+        return std::string(kNotBelowBase);
+    }
+    std::vector<win::Handle> held;
+    if (OpError error = hold_folders_on_the_way(base, *names, held)) {
+        return error;
+    }
+    const NativeView name = names->back();
+    const NativeString folder = path.substr(0, path.size() - name.size());
+    // Without MOVEFILE_REPLACE_EXISTING an existing name fails the move.
+    if (!::MoveFileExW(win::extended_path(path).c_str(),
+                       win::extended_path(folder + NativeString(new_name)).c_str(), 0)) {
+        return win::last_error_text();
+    }
+    return std::nullopt;
+}
+
 OpError delete_file_beneath(const NativeString& base, const NativeString& path) {
     return remove_beneath(base, path, Removal::file);
 }

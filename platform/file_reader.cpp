@@ -8,16 +8,13 @@ namespace vantorel {
 // closing are in the platform files.
 
 FileReader::FileReader(FileReader&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      size_(other.size_),
-      identity_(other.identity_) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)), stamp_(other.stamp_) {}
 
 FileReader& FileReader::operator=(FileReader&& other) noexcept {
     if (this != &other) {
         close();
         handle_ = std::exchange(other.handle_, kNoHandle);
-        size_ = other.size_;
-        identity_ = other.identity_;
+        stamp_ = other.stamp_;
     }
     return *this;
 }

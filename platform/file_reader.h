@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/file_ops.h"
+#include "platform/file_status.h"
 #include "platform/native_path.h"
 
 namespace vantorel {
@@ -32,21 +33,21 @@ public:
     // read error.
     std::optional<std::size_t> read(std::span<std::byte> buffer);
 
-    // Size when opened, and the identity of the opened file.
-    std::uint64_t size() const { return size_; }
-    FileIdentity identity() const { return identity_; }
+    // The opened file's stamp: its identity, and its size and modification
+    // time when opened.
+    const FileStamp& stamp() const { return stamp_; }
+    std::uint64_t size() const { return stamp_.size; }
+    FileIdentity identity() const { return stamp_.identity; }
 
 private:
     using Handle = std::intptr_t;  // a descriptor on POSIX, a HANDLE on Windows
     static constexpr Handle kNoHandle = -1;
 
-    FileReader(Handle handle, std::uint64_t size, FileIdentity identity)
-        : handle_(handle), size_(size), identity_(identity) {}
+    FileReader(Handle handle, const FileStamp& stamp) : handle_(handle), stamp_(stamp) {}
     void close();
 
     Handle handle_ = kNoHandle;
-    std::uint64_t size_ = 0;
-    FileIdentity identity_{};
+    FileStamp stamp_{};
 };
 
 }  // namespace vantorel

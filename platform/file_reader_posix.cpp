@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/file_reader.h"
+#include "platform/file_status_posix.h"
 
 namespace vantorel {
 
@@ -20,9 +21,7 @@ std::optional<FileReader> FileReader::open(const NativeString& path) {
         ::close(fd);
         return std::nullopt;
     }
-    return FileReader(fd, static_cast<std::uint64_t>(status.st_size),
-                      FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                                   static_cast<std::uint64_t>(status.st_ino)});
+    return FileReader(fd, stamp_of(status));
 }
 
 std::optional<std::size_t> FileReader::read(std::span<std::byte> buffer) {

@@ -1,8 +1,7 @@
-#include "platform/win_util.h"
-
 #include <algorithm>
 
 #include "platform/file_reader.h"
+#include "platform/win_util.h"
 
 namespace vantorel {
 namespace {
@@ -39,10 +38,7 @@ std::optional<FileReader> FileReader::open(const NativeString& path) {
         ::CloseHandle(handle);
         return std::nullopt;
     }
-    const std::uint64_t size =
-        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    return FileReader(reinterpret_cast<std::intptr_t>(handle), size,
-                      win::identity_of(handle, info));
+    return FileReader(reinterpret_cast<std::intptr_t>(handle), win::stamp_of(handle, info));
 }
 
 std::optional<std::size_t> FileReader::read(std::span<std::byte> buffer) {

@@ -8,4 +8,18 @@ bool path_exists(const NativeString& path) {
     return !path.empty() && win::open_for_status(path).valid();
 }
 
+std::optional<FileStamp> file_stamp(const NativeString& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const win::Handle file = win::open_for_status(path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return win::stamp_of(file.get(), info);
+}
+
 }  // namespace vantorel

@@ -15,7 +15,9 @@ class Md5 {
 public:
     Md5();
     ~Md5();
-    Md5(const Md5&) = delete;
+    // A copy goes on from the same point as the original, separately: the
+    // digest of a common beginning is computed once for several messages.
+    Md5(const Md5& other);
     Md5& operator=(const Md5&) = delete;
     Md5(Md5&&) noexcept;
     Md5& operator=(Md5&&) noexcept;

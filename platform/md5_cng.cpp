@@ -28,9 +28,14 @@ struct Md5::State {
     BCRYPT_HASH_HANDLE hash = nullptr;
 
     State() {
-        check(::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0),
-              "MD5 is not available");
+        open_algorithm();
         start();
+    }
+    // Goes on from where `other` is.
+    explicit State(const State& other) {
+        open_algorithm();
+        check(::BCryptDuplicateHash(other.hash, &hash, nullptr, 0, 0),
+              "MD5 digest could not be copied");
     }
     ~State() {
         if (hash != nullptr) {
@@ -38,8 +43,12 @@ struct Md5::State {
         }
         ::BCryptCloseAlgorithmProvider(algorithm, 0);
     }
-    State(const State&) = delete;
     State& operator=(const State&) = delete;
+
+    void open_algorithm() {
+        check(::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0),
+              "MD5 is not available");
+    }
 
     void start() {
         if (hash != nullptr) {
@@ -53,6 +62,8 @@ struct Md5::State {
 };
 
 Md5::Md5() : state_(std::make_unique<State>()) {}
+
+Md5::Md5(const Md5& other) : state_(std::make_unique<State>(*other.state_)) {}
 
 Md5::~Md5() = default;
 Md5::Md5(Md5&&) noexcept = default;

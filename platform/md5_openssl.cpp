@@ -39,6 +39,13 @@ Md5::Md5() : state_(std::make_unique<State>()) {
     state_->start();
 }
 
+Md5::Md5(const Md5& other) : state_(std::make_unique<State>()) {
+    if (state_->context == nullptr ||
+        EVP_MD_CTX_copy_ex(state_->context, other.state_->context) != 1) {
+        throw std::runtime_error("MD5 digest could not be copied");
+    }
+}
+
 Md5::~Md5() = default;
 Md5::Md5(Md5&&) noexcept = default;
 Md5& Md5::operator=(Md5&&) noexcept = default;

@@ -12,9 +12,11 @@ namespace vantorel {
 #ifdef _WIN32
 using NativeChar = wchar_t;
 inline constexpr NativeChar kPathSeparator = L'\\';
+inline constexpr std::string_view kTextLineEnd = "\r\n";  // in text files
 #else
 using NativeChar = char;
 inline constexpr NativeChar kPathSeparator = '/';
+inline constexpr std::string_view kTextLineEnd = "\n";  // in text files
 #endif
 using NativeString = std::basic_string<NativeChar>;
 using NativeView = std::basic_string_view<NativeChar>;

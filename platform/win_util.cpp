@@ -27,6 +27,9 @@ NativeString extended_path(NativeView path) {
         return NativeString(path);
     }
     const NativeString full = full_path(path);
+    if (full.starts_with(kExtended) || full.starts_with(kDevice)) {
+        return full;  // a device name such as NUL comes back as \\.\NUL
+    }
     if (full.starts_with(L"\\\\")) {
         return L"\\\\?\\UNC\\" + full.substr(2);
     }

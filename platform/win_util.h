@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/file_ops.h"
+#include "platform/file_status.h"
 #include "platform/native_path.h"
 
 namespace vantorel::win {
@@ -111,6 +112,19 @@ inline std::int64_t unix_seconds(const FILETIME& time) {
         --seconds;
     }
     return seconds;
+}
+
+// The stamp of an opened file; the modification time in 100 ns ticks.
+inline FileStamp stamp_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    return FileStamp{
+        identity_of(file, info),
+        join(info.nFileSizeHigh, info.nFileSizeLow),
+        static_cast<std::int64_t>(
+            join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+    };
 }
 
 }  // namespace vantorel::win

@@ -6,7 +6,7 @@
 
 #include "analyses/core/empty_folder_texts.h"
 #include "analyses/core/empty_folders.h"
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {

@@ -4,7 +4,7 @@
 
 #include "analyses/core/empty_folder_list.h"
 #include "analyses/view/empty_folders_view.h"
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 

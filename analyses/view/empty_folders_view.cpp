@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Tab 3 ("空文件夹"): the delete button over the list of empty folders.
 
-#include "app/palette.h"
+#include "ui/palette.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -6,7 +6,7 @@
 #include "analyses/core/large_files.h"
 #include "analyses/core/threshold.h"
 #include "analyses/view/large_file_model.h"
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {

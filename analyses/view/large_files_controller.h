@@ -2,7 +2,7 @@
 // "⬆ 大文件": the catalogue's files that reach the threshold, in tab 2.
 
 #include "analyses/view/large_files_view.h"
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 

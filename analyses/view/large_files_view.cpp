@@ -8,7 +8,7 @@
 
 #include "analyses/core/large_file_texts.h"
 #include "analyses/view/large_file_model.h"
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {

@@ -1,7 +1,7 @@
 #pragma once
 // Tab 2 ("大文件"): the threshold bar over the large-file list.
 
-#include "app/palette.h"
+#include "ui/palette.h"
 
 class QLineEdit;
 class QTreeView;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "analyses/core/type_stats.h"
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {

@@ -1,7 +1,7 @@
 #pragma once
 // Tab 4, "类型统计": count, size, share and a bar per type category.
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 
 class QTextEdit;
 class QWidget;

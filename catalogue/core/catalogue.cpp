@@ -1,6 +1,7 @@
 #include "catalogue/core/catalogue.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vantorel {
 
@@ -41,6 +42,14 @@ SharedRecords Catalogue::shared_snapshot() const {
     return cached_;
 }
 
+std::vector<RecordPtr> Catalogue::take() {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordPtr> records = std::move(records_);
+    records_.clear();
+    changed();
+    return records;
+}
+
 std::size_t Catalogue::size() const {
     std::lock_guard lock(mutex_);
     return records_.size();
@@ -50,6 +59,17 @@ std::size_t Catalogue::remove_path(const NativeString& path) {
     std::lock_guard lock(mutex_);
     const std::size_t removed =
         std::erase_if(records_, [&](const RecordPtr& r) { return r->path == path; });
+    if (removed > 0) {
+        changed();
+    }
+    return removed;
+}
+
+std::size_t Catalogue::remove_paths(const std::vector<NativeString>& paths) {
+    const std::unordered_set<NativeString> gone(paths.begin(), paths.end());
+    std::lock_guard lock(mutex_);
+    const std::size_t removed =
+        std::erase_if(records_, [&](const RecordPtr& r) { return gone.contains(r->path); });
     if (removed > 0) {
         changed();
     }

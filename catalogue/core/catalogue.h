@@ -31,11 +31,16 @@ public:
     // changed returns the same copy, so repeated filtering of a large
     // catalogue does not copy it each time.
     SharedRecords shared_snapshot() const;
+    // Empties the catalogue and hands over its records without copying them:
+    // for callers that need the records once, such as the command line.
+    std::vector<RecordPtr> take();
     std::size_t size() const;
     bool empty() const { return size() == 0; }
 
     // Removes every record whose path is `path`; returns how many went.
     std::size_t remove_path(const NativeString& path);
+    // The same for every path of `paths`, in one pass.
+    std::size_t remove_paths(const std::vector<NativeString>& paths);
 
 private:
     mutable std::mutex mutex_;

@@ -1,6 +1,9 @@
 #include "catalogue/view/files_model.h"
 
 #include <algorithm>
+#include <unordered_set>
+
+#include <algorithm>
 #include <numeric>
 
 #include "catalogue/core/size_text.h"
@@ -30,6 +33,19 @@ void FilesModel::remove_path(const NativeString& path) {
             endRemoveRows();
         }
     }
+}
+
+void FilesModel::remove_paths(const std::vector<NativeString>& paths) {
+    const std::unordered_set<NativeString> gone(paths.begin(), paths.end());
+    const auto is_gone = [&](std::uint32_t position) {
+        return gone.contains((*source_)[position]->path);
+    };
+    if (std::ranges::none_of(rows_, is_gone)) {
+        return;
+    }
+    beginResetModel();
+    std::erase_if(rows_, is_gone);
+    endResetModel();
 }
 
 int FilesModel::rowCount(const QModelIndex& parent) const {

@@ -27,6 +27,8 @@ public:
     }
     // Removes the rows showing `path`.
     void remove_path(const NativeString& path);
+    // Removes the rows showing any of `paths`, in one pass.
+    void remove_paths(const std::vector<NativeString>& paths);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

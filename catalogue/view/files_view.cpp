@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "catalogue/core/name_filter.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
@@ -115,6 +115,20 @@ void FilesView::show_context_menu(const QPoint& viewport_pos) {
     menu->addAction(QStringLiteral("删除文件"), this, [this] { delete_file(); });
     context_menu_ = menu;
     menu->popup(files_tree->viewport()->mapToGlobal(viewport_pos));
+}
+
+std::vector<RecordPtr> FilesView::selected_records() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : files_tree->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::ranges::sort(rows);
+    std::vector<RecordPtr> records;
+    records.reserve(rows.size());
+    for (int row : rows) {
+        records.push_back(model_.record_at(row));
+    }
+    return records;
 }
 
 RecordPtr FilesView::first_selected() const {

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "catalogue/view/files_model.h"
 
 class QLineEdit;
@@ -38,6 +38,10 @@ public:
     QPushButton* copy_button = nullptr;
     QPushButton* delete_button = nullptr;
     FilesModel& model() { return model_; }
+    // The records of the selected rows, in display order.
+    std::vector<RecordPtr> selected_records() const;
+    // The scanned folder the listed files lie below.
+    NativeString scanned_folder() const { return ctx_.state.files_data->root(); }
     // The menu opened by the last right click, while it is open.
     QMenu* context_menu() const { return context_menu_; }
 

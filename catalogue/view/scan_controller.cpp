@@ -11,8 +11,11 @@
 
 namespace vantorel {
 
-ScanController::ScanController(const AppContext& context, std::function<void()> refresh_views)
-    : ctx_(context), refresh_views_(std::move(refresh_views)) {}
+ScanController::ScanController(const AppContext& context, std::function<void()> scan_started,
+                               std::function<void()> refresh_views)
+    : ctx_(context),
+      scan_started_(std::move(scan_started)),
+      refresh_views_(std::move(refresh_views)) {}
 
 void ScanController::browse_folder() {
     const std::optional<QString> folder = ctx_.dialogs.choose_folder(&ctx_.window);
@@ -38,6 +41,9 @@ void ScanController::scan_files() {
     }
     ctx_.state.current_path = text;
     ctx_.state.is_scanning = true;
+    if (scan_started_) {
+        scan_started_();
+    }
     ctx_.set_status(qstring(texts::kScanStarted));
     std::thread(_scan_files_thread, root, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
         .detach();

@@ -3,16 +3,19 @@
 
 #include <functional>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "platform/native_path.h"
 
 namespace vantorel {
 
 class ScanController {
 public:
-    // `refresh_views` runs in the completion task, before the status is set:
-    // it refreshes the all-files view and the type statistics.
-    ScanController(const AppContext& context, std::function<void()> refresh_views);
+    // `scan_started` runs as a scan starts, before its worker: work on the
+    // catalogue being replaced stops there. `refresh_views` runs in the
+    // completion task, before the status is set: it refreshes the all-files
+    // view and the type statistics.
+    ScanController(const AppContext& context, std::function<void()> scan_started,
+                   std::function<void()> refresh_views);
 
     void browse_folder();
     void scan_files();
@@ -27,6 +30,7 @@ private:
     void _scan_complete();
 
     const AppContext& ctx_;
+    std::function<void()> scan_started_;
     std::function<void()> refresh_views_;
 };
 

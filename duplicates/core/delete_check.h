@@ -4,16 +4,27 @@
 // elsewhere, and deleting "the other copy" would then delete the last one.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "duplicates/core/duplicate_groups.h"
 
 namespace vantorel {
 
+// True when deleting `member` is safe without reading a byte: it and another
+// member, a different file, are exactly as they were when the search read
+// them (same identity, size and modification time, from their status), so
+// they still share the content they had then. False when that cannot be
+// shown that way, which does not mean the delete is unsafe: ask
+// `check_duplicate_delete`.
+bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& member);
+
 // Nothing when `member` may be deleted: it is still a file of the size that
 // was hashed, and another member, a different file, still holds the same
-// bytes. Otherwise the reason to refuse (a product text).
+// bytes. Otherwise the reason to refuse (a product text). Reads both files
+// whole; refuses once `stop` is requested.
 std::optional<std::string> check_duplicate_delete(const DuplicateGroup& group,
-                                                  const FileRecord& member);
+                                                  const FileRecord& member,
+                                                  std::stop_token stop = {});
 
 }  // namespace vantorel

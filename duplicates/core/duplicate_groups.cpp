@@ -26,7 +26,14 @@ void remove_duplicate_member(DuplicateGroups& groups, const std::string& hash,
     if (group == groups.end()) {
         return;
     }
-    std::erase_if(group->members, [&](const RecordPtr& member) { return member->path == path; });
+    for (std::size_t i = group->members.size(); i-- > 0;) {
+        if (group->members[i]->path == path) {
+            group->members.erase(group->members.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < group->stamps.size()) {
+                group->stamps.erase(group->stamps.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
     if (group->members.size() < 2) {
         groups.erase(group);
     }

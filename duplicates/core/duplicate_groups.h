@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "catalogue/core/file_record.h"
+#include "platform/file_status.h"
 
 namespace vantorel {
 
 struct DuplicateGroup {
     std::string hash;                // full MD5 text of the members' content
     std::vector<RecordPtr> members;  // at least two; the first is the one kept ("✓")
+    // stamps[i]: members[i] as it was when its content was read; what shows
+    // later that it still holds that content. May be missing (empty).
+    std::vector<FileStamp> stamps;
 };
 
 using DuplicateGroups = std::vector<DuplicateGroup>;

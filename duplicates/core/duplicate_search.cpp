@@ -5,6 +5,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "duplicates/core/content_classes.h"
@@ -21,9 +22,9 @@ constexpr std::size_t kFullProgressEvery = 5;
 // A file sharing its size with another, as steps 2 and 3 learn about it.
 struct Candidate {
     RecordPtr record;
-    std::string quick;  // quick-hash text; empty when the file takes no further part
-    std::string full;   // full MD5 text, once known
-    FileIdentity identity{};
+    std::string quick;              // quick-hash text; empty when the file takes no further part
+    std::string full;               // full MD5 text, once known
+    FileStamp stamp{};              // the file as opened when its content was last read
     std::uint64_t partner_key = 0;  // set while the file awaits the partner check
     bool awaiting_partner = false;
 
@@ -89,6 +90,12 @@ std::vector<std::vector<std::size_t>> group_indexes(const std::vector<std::size_
     return groups;
 }
 
+struct IdentityHash {
+    std::size_t operator()(const FileIdentity& id) const noexcept {
+        return std::hash<std::uint64_t>{}(id.file * 0x9E3779B97F4A7C15u ^ id.device);
+    }
+};
+
 // What each thread of the search owns.
 struct Worker {
     FileHasher hasher;
@@ -134,7 +141,7 @@ public:
         }
         for (const Worker& worker : workers_) {
             outcome.bytes_read += worker.hasher.bytes_read() + worker.splitter.bytes_read();
-            outcome.bytes_hashed += worker.hasher.bytes_hashed();
+            outcome.bytes_hashed += worker.hasher.bytes_hashed() + worker.splitter.bytes_hashed();
         }
         outcome.stopped = stop_.stop_requested();
         return outcome;
@@ -164,12 +171,13 @@ private:
     }
 
     void probe(FileHasher& hasher, Candidate& c) {
-        const FilePrefix prefix = hasher.read_prefix(c.record->path, options_.probe_size);
+        const FilePrefix prefix =
+            hasher.read_prefix(c.record->path, options_.probe_size, c.record->size);
         if (!prefix.readable) {
-            return;  // an unreadable file is never grouped
+            return;  // an unreadable or changed file is never grouped
         }
-        c.identity = prefix.identity;
-        c.partner_key = partner_key(c.large(), prefix.size, hasher.probe());
+        c.stamp = prefix.stamp;
+        c.partner_key = partner_key(c.large(), c.record->size, hasher.probe());
         c.awaiting_partner = true;
     }
 
@@ -204,18 +212,19 @@ private:
         const bool large = candidates_[bucket.front()].large();
         const auto classes = split(worker, bucket, large ? kQuickHashBytes : kWholeFile);
         for (std::size_t k = 0; k < classes.size(); ++k) {
-            const std::string text = large ? class_text(b, k) : class_md5(worker, classes[k]);
-            for (const ClassMember& member : classes[k]) {
+            const std::vector<ClassMember>& members = classes[k].members;
+            const std::string text = large ? class_text(b, k) : class_md5(worker, members);
+            for (const ClassMember& member : members) {
                 Candidate& c = candidates_[member.index];
                 c.quick = text;
                 c.full = large ? std::string() : text;
-                c.identity = member.identity;
+                c.stamp = member.stamp;
             }
         }
     }
 
     static void quick_hash(FileHasher& hasher, Candidate& c) {
-        const FileDigest digest = hasher.quick(c.record->path, c.record->size);
+        const FileDigest digest = hasher.quick(c.record->path, c.record->size, c.record->size);
         if (!digest.readable) {
             return;
         }
@@ -223,7 +232,7 @@ private:
         if (!c.large()) {
             c.full = digest.text;  // below 10 MiB the quick hash is the full one
         }
-        c.identity = digest.identity;
+        c.stamp = digest.stamp;
     }
 
     // Step 3's list: the members of every quick-hash group with two or more
@@ -247,7 +256,10 @@ private:
 
     // Step 3. Files below 10 MiB have their full hash from step 2 already.
     // Large files are compared in full within their quick-hash group, and
-    // one file per class of the same content is hashed.
+    // one file per class of the same content is hashed as it is compared.
+    // The biggest groups go first and hash on a thread beside the one that
+    // reads them, so a big group at the end does not leave the other
+    // threads idle while it runs on one.
     void full_hashes(const std::vector<std::size_t>& verify) {
         const std::size_t total = verify.size();
         progress_.step_started(SearchStep::full, total);
@@ -259,8 +271,15 @@ private:
             }
         }
         counter.finish(total - to_read.size());
-        const auto groups = group_indexes<std::string_view>(
+        auto groups = group_indexes<std::string_view>(
             to_read, [&](std::size_t i) { return std::string_view(candidates_[i].quick); });
+        std::ranges::stable_sort(groups, std::greater<>(), [&](const std::vector<std::size_t>& g) {
+            std::uint64_t bytes = 0;
+            for (const std::size_t i : g) {
+                bytes += candidates_[i].record->size;
+            }
+            return bytes;
+        });
         for_each_index(workers_, groups.size(), stop_, [&](Worker& worker, std::size_t g) {
             full_classes(worker, groups[g]);
             counter.finish(groups[g].size());
@@ -271,40 +290,39 @@ private:
         if (group.size() > options_.side_by_side) {
             for (const std::size_t i : group) {
                 guarded(candidates_[i], [&](Candidate& c) {
-                    const FileDigest digest = worker.hasher.full(c.record->path);
+                    const FileDigest digest = worker.hasher.full(c.record->path, c.record->size);
                     if (digest.readable) {
                         c.full = digest.text;
-                        c.identity = digest.identity;
+                        c.stamp = digest.stamp;
                     }
                 });
             }
             return;
         }
-        for (const auto& members : split(worker, group, kWholeFile)) {
-            const std::string text = class_md5(worker, members);
-            for (const ClassMember& member : members) {
-                candidates_[member.index].full = text;
-                candidates_[member.index].identity = member.identity;
+        const ClassDigest digest = workers_.size() > 1 ? ClassDigest::beside : ClassDigest::here;
+        for (const ContentClass& content : split(worker, group, kWholeFile, digest)) {
+            for (const ClassMember& member : content.members) {
+                candidates_[member.index].full = content.md5;
+                candidates_[member.index].stamp = member.stamp;
             }
         }
     }
 
     // The classes of identical bytes among `indexes`, as candidate indexes.
-    std::vector<std::vector<ClassMember>> split(Worker& worker,
-                                                const std::vector<std::size_t>& indexes,
-                                                std::uint64_t limit) {
-        std::vector<const NativeString*> paths;
+    std::vector<ContentClass> split(Worker& worker, const std::vector<std::size_t>& indexes,
+                                    std::uint64_t limit, ClassDigest digest = ClassDigest::none) {
+        std::vector<SplitFile> files;
         for (const std::size_t i : indexes) {
-            paths.push_back(&candidates_[i].record->path);
+            files.push_back(SplitFile{&candidates_[i].record->path, candidates_[i].record->size});
         }
-        std::vector<std::vector<ClassMember>> classes;
+        std::vector<ContentClass> classes;
         try {
-            classes = worker.splitter.split(paths, limit);
+            classes = worker.splitter.split(files, limit, digest, stop_);
         } catch (...) {
             return {};  // a failure drops the files concerned
         }
-        for (auto& members : classes) {
-            for (ClassMember& member : members) {
+        for (ContentClass& content : classes) {
+            for (ClassMember& member : content.members) {
                 member.index = indexes[member.index];
             }
         }
@@ -316,8 +334,8 @@ private:
     std::string class_md5(Worker& worker, const std::vector<ClassMember>& members) {
         for (const ClassMember& member : members) {
             try {
-                const FileDigest digest =
-                    worker.hasher.full(candidates_[member.index].record->path);
+                const FileRecord& record = *candidates_[member.index].record;
+                const FileDigest digest = worker.hasher.full(record.path, record.size);
                 if (digest.readable) {
                     return digest.text;
                 }
@@ -328,7 +346,7 @@ private:
     }
 
     // The groups of two or more files with the same full hash, each file
-    // counted once however many paths reach it.
+    // counted once however many paths reach it (its first path stays).
     DuplicateGroups full_groups(const std::vector<std::size_t>& verify) const {
         std::vector<std::size_t> hashed;
         std::ranges::copy_if(verify, std::back_inserter(hashed),
@@ -336,12 +354,10 @@ private:
         DuplicateGroups groups;
         for (const auto& members : group_indexes<std::string_view>(
                  hashed, [&](std::size_t i) { return std::string_view(candidates_[i].full); })) {
+            std::unordered_set<FileIdentity, IdentityHash> seen(members.size());
             std::vector<std::size_t> distinct;
             for (const std::size_t i : members) {
-                const bool seen = std::ranges::any_of(distinct, [&](std::size_t other) {
-                    return candidates_[other].identity == candidates_[i].identity;
-                });
-                if (!seen) {
+                if (seen.insert(candidates_[i].stamp.identity).second) {
                     distinct.push_back(i);
                 }
             }
@@ -352,6 +368,7 @@ private:
             group.hash = candidates_[distinct.front()].full;
             for (const std::size_t i : distinct) {
                 group.members.push_back(candidates_[i].record);
+                group.stamps.push_back(candidates_[i].stamp);
             }
         }
         return groups;

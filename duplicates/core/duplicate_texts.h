@@ -56,6 +56,8 @@ std::string deleted_file(const FileRecord& record);    // "文件已删除！\n\
 std::string deleted_status(const FileRecord& record);  // "已删除: {name}"
 std::string reveal_failed(const std::string& error);   // "无法打开文件位置！\n\n{error}"
 
+// While the bytes of a member and its copies are compared before a delete.
+inline constexpr const char* kCheckingCopy = "正在核对文件内容，请稍候...";
 // Why a member is not deleted although it was found to be a duplicate.
 inline constexpr const char* kMemberChanged = "文件在查找之后已被修改或移走";
 inline constexpr const char* kNoOtherCopy = "组内已没有与它内容相同的其他文件，它可能是最后一份";

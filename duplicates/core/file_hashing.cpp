@@ -13,60 +13,64 @@ std::string path_text_md5(const NativeString& path) {
 
 FileHasher::FileHasher(std::size_t buffer_size) : buffer_(buffer_size) {}
 
-FileDigest FileHasher::digest(const NativeString& path, std::uint64_t limit) {
-    FileDigest result;
+FileDigest FileHasher::digest(const NativeString& path, std::uint64_t limit,
+                              std::optional<std::uint64_t> size) {
+    const auto unreadable = [&] { return FileDigest{path_text_md5(path)}; };
     std::optional<FileReader> reader = FileReader::open(path);
-    if (!reader) {
-        result.text = path_text_md5(path);
-        return result;
+    if (!reader || (size && reader->size() != *size)) {
+        return unreadable();
     }
-    std::uint64_t left = limit;
+    // One byte past the size is enough to tell that the file has grown.
+    const std::uint64_t end = size ? std::min(limit, *size + 1) : limit;
+    std::uint64_t taken = 0;
     for (;;) {
         const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_.size()));
+            static_cast<std::size_t>(std::min<std::uint64_t>(end - taken, buffer_.size()));
         if (want == 0) {
             break;
         }
         const std::optional<std::size_t> got = reader->read(std::span(buffer_.data(), want));
         if (!got) {
             (void)md5_.hex_digest();  // drops the partial message
-            result.text = path_text_md5(path);
-            return result;
+            return unreadable();
         }
         bytes_read_ += *got;
         bytes_hashed_ += *got;
         md5_.update(std::span(buffer_.data(), *got));
-        left -= *got;
+        taken += *got;
         if (*got < want) {
             break;  // the end of the file
         }
     }
-    result.text = md5_.hex_digest();
-    result.readable = true;
-    result.identity = reader->identity();
-    return result;
-}
-
-FileDigest FileHasher::full(const NativeString& path) {
-    return digest(path, std::numeric_limits<std::uint64_t>::max());
-}
-
-FileDigest FileHasher::quick(const NativeString& path, std::uint64_t file_size) {
-    if (file_size < kQuickHashLimit) {
-        return full(path);
+    std::string text = md5_.hex_digest();
+    if (size && taken != std::min(*size, limit)) {
+        return unreadable();  // shorter or longer than its size
     }
-    FileDigest result = digest(path, kQuickHashBytes);
+    return FileDigest{std::move(text), true, reader->stamp()};
+}
+
+FileDigest FileHasher::full(const NativeString& path, std::optional<std::uint64_t> size) {
+    return digest(path, std::numeric_limits<std::uint64_t>::max(), size);
+}
+
+FileDigest FileHasher::quick(const NativeString& path, std::uint64_t file_size,
+                             std::optional<std::uint64_t> size) {
+    if (file_size < kQuickHashLimit) {
+        return full(path, size);
+    }
+    FileDigest result = digest(path, kQuickHashBytes, size);
     if (result.readable) {
         result.text = kQuickHashPrefix + result.text;
     }
     return result;
 }
 
-FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_size) {
+FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_size,
+                                   std::uint64_t size) {
     FilePrefix prefix;
     probe_length_ = 0;
     std::optional<FileReader> reader = FileReader::open(path);
-    if (!reader) {
+    if (!reader || reader->size() != size) {
         return prefix;
     }
     const std::size_t want = std::min(probe_size, buffer_.size());
@@ -75,10 +79,12 @@ FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_s
         return prefix;
     }
     bytes_read_ += *got;
+    if (*got != std::min<std::uint64_t>(want, size)) {
+        return prefix;  // the file gives fewer bytes than its size promises
+    }
     probe_length_ = *got;
     prefix.readable = true;
-    prefix.size = reader->size();
-    prefix.identity = reader->identity();
+    prefix.stamp = reader->stamp();
     return prefix;
 }
 

@@ -4,11 +4,12 @@
 // prefix probe the search uses to skip files that cannot have a partner.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/file_ops.h"
+#include "platform/file_status.h"
 #include "platform/md5.h"
 #include "platform/native_path.h"
 
@@ -29,18 +30,15 @@ std::string calculate_quick_md5(const NativeString& path, std::uint64_t file_siz
 
 // What hashing one file gave.
 struct FileDigest {
-    std::string text;         // hash text, or the MD5 of the path text when unreadable
-    bool readable = false;    // the file's bytes were read
-    FileIdentity identity{};  // of the file read (when readable)
+    std::string text;       // hash text, or the MD5 of the path text when unreadable
+    bool readable = false;  // the file's bytes were read
+    FileStamp stamp{};      // of the file read, as opened (when readable)
 };
 
 // What the first bytes of a file showed.
 struct FilePrefix {
     bool readable = false;
-    std::uint64_t size = 0;  // size of the opened file
-    FileIdentity identity{};
-    std::size_t length = 0;    // bytes read into the probe
-    bool reached_end = false;  // the probe holds the whole file
+    FileStamp stamp{};
 };
 
 // One per thread: a read buffer and a digest reused for every file, so
@@ -49,12 +47,18 @@ class FileHasher {
 public:
     explicit FileHasher(std::size_t buffer_size = kDefaultBufferSize);
 
-    FileDigest full(const NativeString& path);
-    FileDigest quick(const NativeString& path, std::uint64_t file_size);
+    // With `size`, a file that does not measure `size` when opened, or that
+    // gives another number of bytes than that promises, is unreadable: it
+    // has changed since it was measured (or, like the files of pseudo file
+    // systems, never had the size its status claims).
+    FileDigest full(const NativeString& path, std::optional<std::uint64_t> size = {});
+    // `file_size` chooses the quick hash's length (the record's size).
+    FileDigest quick(const NativeString& path, std::uint64_t file_size,
+                     std::optional<std::uint64_t> size = {});
 
-    // Reads the first `probe_size` bytes (at most the buffer size); they stay
-    // in `probe()` until the next call.
-    FilePrefix read_prefix(const NativeString& path, std::size_t probe_size);
+    // Reads the first `probe_size` bytes (at most the buffer size) of a file
+    // that must measure `size`; they stay in `probe()` until the next call.
+    FilePrefix read_prefix(const NativeString& path, std::size_t probe_size, std::uint64_t size);
     std::span<const std::byte> probe() const { return {buffer_.data(), probe_length_}; }
 
     std::uint64_t bytes_read() const { return bytes_read_; }
@@ -63,7 +67,8 @@ public:
     static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
 private:
-    FileDigest digest(const NativeString& path, std::uint64_t limit);
+    FileDigest digest(const NativeString& path, std::uint64_t limit,
+                      std::optional<std::uint64_t> size);
 
     std::vector<std::byte> buffer_;
     Md5 md5_;

@@ -2,9 +2,10 @@
 
 #include <QAction>
 #include <QFrame>
+#include <functional>
 #include <thread>
 
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
@@ -14,12 +15,13 @@
 namespace vantorel {
 namespace {
 
+using Post = std::function<void(std::function<void()>)>;
+
 // Turns the search's progress into posted progress rows and status texts.
 class PostedProgress final : public SearchProgress {
 public:
     using Show = std::function<void(QString row, QString detail, QString status)>;
-    PostedProgress(UiQueue::Poster post, Show show)
-        : post_(std::move(post)), show_(std::move(show)) {}
+    PostedProgress(Post post, Show show) : post_(std::move(post)), show_(std::move(show)) {}
 
     void step_started(SearchStep step, std::size_t total) override {
         if (step == SearchStep::sizes) {
@@ -42,8 +44,26 @@ private:
         post_([show = show_, row, detail, status] { show(row, detail, status); });
     }
 
-    UiQueue::Poster post_;
+    Post post_;
     Show show_;
+};
+
+// A stop requested as soon as either of two others is: the application
+// closing, or a newer search or scan.
+class EitherStop {
+public:
+    EitherStop(std::stop_token a, std::stop_token b)
+        : on_a_(std::move(a), Request{&source_}), on_b_(std::move(b), Request{&source_}) {}
+    std::stop_token token() const { return source_.get_token(); }
+
+private:
+    struct Request {
+        std::stop_source* source;
+        void operator()() const { source->request_stop(); }
+    };
+    std::stop_source source_;
+    std::stop_callback<Request> on_a_;
+    std::stop_callback<Request> on_b_;
 };
 
 }  // namespace
@@ -62,86 +82,168 @@ void DuplicatesController::find_duplicates() {
         ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"), qstring(texts::kScanFirst));
         return;
     }
+    search_stop_.request_stop();  // the search before, if it still runs
+    search_stop_ = std::stop_source();
+    searching_ = true;
     ctx_.state.duplicates.clear();
     search_root_ = ctx_.state.files_data->root();
     ctx_.set_status(qstring(texts::kFindStarted));
     view_->update_progress_tree(qstring(texts::kSearchingRow));
     ctx_.select_tab(kTabDuplicates);
-    std::thread(_find_duplicates_thread, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
+    std::thread(_find_duplicates_thread, ctx_.state.files_data, ctx_.ui.poster(), this, ++search_,
+                ctx_.stop, search_stop_.get_token())
         .detach();
+}
+
+void DuplicatesController::stop_search() {
+    if (!searching_) {
+        return;
+    }
+    search_stop_.request_stop();
+    ++search_;
+    searching_ = false;
+    view_->show_waiting();
 }
 
 void DuplicatesController::_find_duplicates_thread(std::shared_ptr<const Catalogue> catalogue,
                                                    UiQueue::Poster post, DuplicatesController* self,
-                                                   std::stop_token stop) {
-    PostedProgress progress(post, [self](QString row, QString detail, QString status) {
+                                                   std::uint64_t search, std::stop_token app_stop,
+                                                   std::stop_token search_stop) {
+    // Runs `task` on the UI thread unless a later search has started since.
+    const Post post_current = [post, self, search](std::function<void()> task) {
+        post([self, search, task = std::move(task)] {
+            if (self->search_ == search) {
+                task();
+            }
+        });
+    };
+    PostedProgress progress(post_current, [self](QString row, QString detail, QString status) {
         if (!row.isEmpty()) {
             self->view_->update_progress_tree(row, detail);
         }
         self->ctx_.set_status(status);
     });
+    const EitherStop stop(std::move(app_stop), std::move(search_stop));
     try {
-        SearchOutcome outcome = search_duplicates(catalogue->snapshot(), progress, stop);
+        SearchOutcome outcome = search_duplicates(catalogue->snapshot(), progress, stop.token());
         if (outcome.stopped) {
-            return;  // the application is going away
+            return;  // the application is going away, or a newer search or scan began
         }
         if (outcome.candidates == 0) {
-            post([self] { self->_show_no_duplicates(); });
+            post_current([self] { self->_show_no_duplicates(); });
             return;
         }
         auto groups = std::make_shared<DuplicateGroups>(std::move(outcome.groups));
-        post([self, groups] { self->_find_complete(std::move(*groups)); });
+        post_current([self, groups] { self->_find_complete(std::move(*groups)); });
     } catch (const std::exception& error) {
-        post([self, text = qstring(texts::find_failed(error.what()))] {
-            self->ctx_.dialogs.show_error(&self->ctx_.window, QStringLiteral("错误"), text);
-        });
-        post([self] { self->ctx_.set_status(qstring(texts::kFindFailedStatus)); });
+        post_current(
+            [self, text = qstring(texts::find_failed(error.what()))] { self->_find_failed(text); });
     }
 }
 
 void DuplicatesController::_find_complete(DuplicateGroups groups) {
+    searching_ = false;
     ctx_.state.duplicates = std::move(groups);
     view_->update_duplicates_view(ctx_.state.duplicates);
     ctx_.set_status(qstring(texts::search_result(ctx_.state.duplicates)));
 }
 
 void DuplicatesController::_show_no_duplicates() {
+    searching_ = false;
     ctx_.state.duplicates.clear();
     view_->update_duplicates_view(ctx_.state.duplicates);
     ctx_.set_status(qstring(texts::kNoDuplicates));
 }
 
+void DuplicatesController::_find_failed(const QString& text) {
+    searching_ = false;
+    ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"), text);
+    ctx_.set_status(qstring(texts::kFindFailedStatus));
+}
+
 void DuplicatesController::delete_selected_duplicate() {
     const std::optional<DuplicateMember> member = view_->selected_member();
-    if (!member) {
+    if (!member || checking_) {
         return;
     }
-    const FileRecord& record = *member->record;
     if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
-                                 qstring(texts::confirm_delete_duplicate(record)),
+                                 qstring(texts::confirm_delete_duplicate(*member->record)),
                                  QuestionIcon::warning)) {
         return;
     }
     // The groups are a snapshot: make sure another copy still holds the
-    // content before deleting this one.
+    // content before deleting this one. The files' status shows it at once
+    // when neither has changed since the search; otherwise their bytes must
+    // be compared, which for large files takes a while.
     const auto group =
         std::ranges::find(ctx_.state.duplicates, member->hash, &DuplicateGroup::hash);
-    const DuplicateGroup alone{member->hash, {member->record}};
-    OpError error =
-        check_duplicate_delete(group != ctx_.state.duplicates.end() ? *group : alone, record);
-    if (!error) {
-        error = delete_file_beneath(search_root_, record.path);
+    DuplicateGroup members = group != ctx_.state.duplicates.end()
+                                 ? *group
+                                 : DuplicateGroup{member->hash, {member->record}, {}};
+    if (unchanged_since_search(members, *member->record)) {
+        finish_delete(*member, std::nullopt);
+        return;
     }
+    check_then_delete(*member, std::move(members));
+}
+
+void DuplicatesController::check_then_delete(const DuplicateMember& member, DuplicateGroup group) {
+    set_checking(true);
+    std::thread(_check_duplicate_delete_thread, std::move(group), member, ctx_.ui.poster(), this,
+                ctx_.stop)
+        .detach();
+}
+
+void DuplicatesController::_check_duplicate_delete_thread(DuplicateGroup group,
+                                                          DuplicateMember member,
+                                                          UiQueue::Poster post,
+                                                          DuplicatesController* self,
+                                                          std::stop_token stop) {
+    OpError refusal;
+    try {
+        refusal = check_duplicate_delete(group, *member.record, stop);
+    } catch (const std::exception& error) {
+        refusal = error.what();
+    }
+    post([self, member = std::move(member), refusal = std::move(refusal)] {
+        self->_delete_check_complete(member, refusal);
+    });
+}
+
+void DuplicatesController::_delete_check_complete(const DuplicateMember& member, OpError refusal) {
+    set_checking(false);
+    finish_delete(member, std::move(refusal));
+}
+
+void DuplicatesController::finish_delete(const DuplicateMember& member, OpError refusal) {
+    const FileRecord& record = *member.record;
+    const OpError error =
+        refusal ? std::move(refusal) : delete_file_beneath(search_root_, record.path);
     if (error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("删除失败"),
                                 qstring(texts::delete_failed(*error)));
         return;
     }
-    remove_duplicate_member(ctx_.state.duplicates, member->hash, record.path);
-    view_->update_duplicates_view(ctx_.state.duplicates);
+    remove_duplicate_member(ctx_.state.duplicates, member.hash, record.path);
+    if (!searching_) {  // a search started meanwhile owns the list
+        view_->update_duplicates_view(ctx_.state.duplicates);
+    }
     ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("删除成功"),
                            qstring(texts::deleted_file(record)));
     ctx_.set_status(qstring(texts::deleted_status(record)));
+}
+
+// While a check reads, the window shows it is busy and takes no other
+// delete; the confirmation was given already and is not asked again.
+void DuplicatesController::set_checking(bool checking) {
+    checking_ = checking;
+    view_->delete_action->setEnabled(!checking);
+    if (checking) {
+        ctx_.window.setCursor(Qt::BusyCursor);
+        ctx_.set_status(qstring(texts::kCheckingCopy));
+    } else {
+        ctx_.window.unsetCursor();
+    }
 }
 
 void DuplicatesController::open_selected_duplicate_location() {

@@ -2,11 +2,13 @@
 // "⧉ 重复": runs the duplicate search on a worker and shows its progress and
 // groups in tab 1; deletes and reveals single members from the list's menu.
 
+#include <cstdint>
 #include <memory>
 #include <stop_token>
 
-#include "app/app_context.h"
+#include "ui/app_context.h"
 #include "duplicates/view/duplicates_view.h"
+#include "platform/file_ops.h"
 
 namespace vantorel {
 
@@ -16,6 +18,10 @@ public:
     explicit DuplicatesController(const AppContext& context);
 
     void find_duplicates();
+    // Stops the running search, if any: its worker stops reading, nothing it
+    // posts is shown any more, and the tab goes back to waiting. A new scan
+    // calls it; its groups would name files of a catalogue no longer shown.
+    void stop_search();
     void delete_selected_duplicate();
     void open_selected_duplicate_location();
 
@@ -25,15 +31,31 @@ private:
     // The worker body, run on a detached thread: it searches a snapshot of
     // the catalogue (kept alive by its own handle) and reaches `self` only
     // through posted tasks, which the queue drops once the application is
-    // gone.
+    // gone, and which are dropped too once a later search has started.
     static void _find_duplicates_thread(std::shared_ptr<const Catalogue> catalogue,
                                         UiQueue::Poster post, DuplicatesController* self,
-                                        std::stop_token stop);
+                                        std::uint64_t search, std::stop_token app_stop,
+                                        std::stop_token search_stop);
     void _find_complete(DuplicateGroups groups);
     void _show_no_duplicates();
+    void _find_failed(const QString& text);
+
+    // Reads the member and the other copies on a worker, then deletes.
+    void check_then_delete(const DuplicateMember& member, DuplicateGroup group);
+    static void _check_duplicate_delete_thread(DuplicateGroup group, DuplicateMember member,
+                                               UiQueue::Poster post, DuplicatesController* self,
+                                               std::stop_token stop);
+    void _delete_check_complete(const DuplicateMember& member, OpError refusal);
+    // Deletes the member unless `refusal` says why not, and shows the outcome.
+    void finish_delete(const DuplicateMember& member, OpError refusal);
+    void set_checking(bool checking);
 
     const AppContext& ctx_;
-    DuplicatesView* view_;  // owned by its tab
+    DuplicatesView* view_;          // owned by its tab
+    std::stop_source search_stop_;  // of the latest search
+    std::uint64_t search_ = 0;      // number of the latest search
+    bool searching_ = false;        // the latest search has not finished
+    bool checking_ = false;         // a delete waits for its check on a worker
     // The folder the searched catalogue was scanned from; the groups' files
     // are deleted only beneath it, whatever has been scanned since.
     NativeString search_root_;

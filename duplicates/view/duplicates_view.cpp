@@ -8,7 +8,7 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/qt/native_qstring.h"
 
@@ -78,6 +78,13 @@ void DuplicatesView::update_progress_tree(const QString& message, const QString&
     duplicates_tree->resizeColumnToContents(tree);
     duplicates_tree->setColumnWidth(
         tree, std::max(kColumnWidths[tree], duplicates_tree->columnWidth(tree)));
+}
+
+void DuplicatesView::show_waiting() {
+    model_->clear();
+    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn,
+                                    kColumnWidths[DuplicatesModel::kTreeColumn]);
+    duplicates_info_label->setText(qstring(texts::kDuplicatesWaiting));
 }
 
 void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {

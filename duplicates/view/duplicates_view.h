@@ -5,7 +5,7 @@
 #include <QObject>
 #include <optional>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 #include "duplicates/view/duplicates_model.h"
 
 class QAction;
@@ -33,6 +33,8 @@ public:
 
     // Replaces every row by the progress row "⚡ {message}".
     void update_progress_tree(const QString& message, const QString& detail = {});
+    // Back to the first state: no rows, "等待扫描重复文件...".
+    void show_waiting();
     // Rebuilds the list from `groups`, groups expanded and numbered from 1,
     // and sets the summary line.
     void update_duplicates_view(const DuplicateGroups& groups);

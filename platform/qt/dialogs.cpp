@@ -25,8 +25,8 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtDialogs::choose_folder(QWidget* parent) {
-    const QString folder = QFileDialog::getExistingDirectory(parent);
+std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& title) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, title);
     if (folder.isEmpty()) {
         return std::nullopt;
     }

@@ -21,8 +21,9 @@ public:
     // A yes/no question; true for yes.
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
                             QuestionIcon icon = QuestionIcon::question) = 0;
-    // The folder chooser with its default title; nothing when cancelled.
-    virtual std::optional<QString> choose_folder(QWidget* parent) = 0;
+    // The folder chooser, with `title` or the default one; nothing when
+    // cancelled.
+    virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title = {}) = 0;
     // A save dialog. `filters` in Qt's form ("CSV 文件 (*.csv);;..."),
     // `default_suffix` without the dot. Nothing when cancelled.
     virtual std::optional<QString> choose_save_file(QWidget* parent, const QString& filters,
@@ -37,7 +38,7 @@ public:
     void show_error(QWidget* parent, const QString& title, const QString& text) override;
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
                     QuestionIcon icon) override;
-    std::optional<QString> choose_folder(QWidget* parent) override;
+    std::optional<QString> choose_folder(QWidget* parent, const QString& title) override;
     std::optional<QString> choose_save_file(QWidget* parent, const QString& filters,
                                             const QString& default_suffix) override;
 };

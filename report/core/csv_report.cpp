@@ -17,8 +17,18 @@ bool needs_quotes(std::string_view field) {
     return false;
 }
 
-void append_row(std::string& row, const FileRecord& record, std::string& scratch) {
-    append_csv_field(row, display_view(record.native_name(), scratch));
+// Reusable buffers for names that need converting, so that a row costs no
+// allocation when they do not.
+struct Scratch {
+    std::string display, printable;
+};
+
+std::string_view shown(NativeView native, NameForm form, Scratch& scratch) {
+    return text_in_form(display_view(native, scratch.display), form, scratch.printable);
+}
+
+void append_row(std::string& row, const FileRecord& record, NameForm form, Scratch& scratch) {
+    append_csv_field(row, shown(record.native_name(), form, scratch));
     row.push_back(',');
     append_csv_field(row, record.type_text());
     row.push_back(',');
@@ -28,7 +38,7 @@ void append_row(std::string& row, const FileRecord& record, std::string& scratch
     row.push_back(',');
     row.append(record.mtime.data(), record.mtime.size());
     row.push_back(',');
-    append_csv_field(row, display_view(record.path, scratch));
+    append_csv_field(row, shown(record.path, form, scratch));
     row.append("\r\n");
 }
 
@@ -49,12 +59,13 @@ void append_csv_field(std::string& out, std::string_view field) {
     out.push_back('"');
 }
 
-void write_csv_report(std::ostream& out, const std::vector<RecordPtr>& records) {
+void write_csv_report(std::ostream& out, const std::vector<RecordPtr>& records, NameForm form) {
     out << kByteOrderMark << kHeader;
-    std::string row, scratch;
+    std::string row;
+    Scratch scratch;
     for (const RecordPtr& record : records) {
         row.clear();
-        append_row(row, *record, scratch);
+        append_row(row, *record, form, scratch);
         out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
 }

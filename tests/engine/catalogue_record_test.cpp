@@ -80,12 +80,12 @@ TEST(FileRecord, StoresLowerCasedExtensionAndItsType) {
     const FileRecord photo = make_file_record(native("/data"), native("Photo.JPG"), 10, {});
     EXPECT_EQ(photo.path, native("/data/Photo.JPG"));
     EXPECT_EQ(photo.name(), "Photo.JPG");
-    EXPECT_EQ(photo.ext, ".jpg");
+    EXPECT_EQ(photo.ext(), ".jpg");
     EXPECT_EQ(photo.type_text(), "图片");
 
     const FileRecord unicode = make_file_record(native("/data/"), native("ÉTÉ.ÄBC"), 0, {});
     EXPECT_EQ(unicode.path, native("/data/ÉTÉ.ÄBC"));
-    EXPECT_EQ(unicode.ext, ".äbc");
+    EXPECT_EQ(unicode.ext(), ".äbc");
     EXPECT_EQ(unicode.type_text(), "其他");
 }
 

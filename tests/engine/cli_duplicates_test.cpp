@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/json_text.h"
 #include "tests/support/run_program.h"
 
 namespace vantorel {
 namespace {
 
+using testing::json_string;
 using testing::ProgramResult;
 using testing::run_cli;
 using testing::TempTree;
@@ -18,18 +20,6 @@ constexpr std::string_view kAwkwardName = "sub/b 'q'.txt";
 #else
 constexpr std::string_view kAwkwardName = "sub/b \"q\".txt";
 #endif
-
-// `text` as a JSON string.
-std::string json_string(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted.push_back('\\');
-        }
-        quoted.push_back(c);
-    }
-    return quoted + "\"";
-}
 
 TEST(CliDuplicates, PrintsTheGroupsThenTheSummary) {
     TempTree tree, scratch;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/json_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
@@ -55,3 +56,41 @@ TEST(CliScan, HelpDescribesTheCommands) {
 
 }  // namespace
 }  // namespace vantorel
+
+namespace vantorel::testing {
+namespace {
+
+// `text` with the platform's text-file line ends turned into "\n".
+std::string with_lf(std::string_view text) {
+    std::string lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = text.find(kTextLineEnd, at);
+        lines.append(text.substr(at, end - at));
+        if (end == std::string_view::npos) {
+            return lines;
+        }
+        lines.push_back('\n');
+        at = end + kTextLineEnd.size();
+    }
+}
+
+TEST(CliScanReport, WritesJsonOnlyForALowerCaseJsonFile) {
+    TempTree tree, scratch;
+    tree.file("a.txt", "x");
+    const ProgramResult json =
+        run_cli({"scan", tree.text(), "-o", scratch.text("r.json")}, scratch);
+    EXPECT_EQ(json.status, 0);
+    const std::string text = with_lf(read_whole_file(scratch.path("r.json")));
+    EXPECT_EQ(text.rfind("{\n  \"scan_time\": \"", 0), 0u);
+    EXPECT_NE(text.find("\"scan_path\": " + json_string(tree.text()) + ",\n  \"total_files\": 1,"),
+              std::string::npos);
+    EXPECT_TRUE(
+        text.ends_with("\"duplicates\": 0,\n  \"large_files\": 0,\n  \"empty_folders\": 0\n}"));
+
+    // Upper case is not ".json": the CSV goes there.
+    EXPECT_EQ(run_cli({"scan", tree.text(), "-o", scratch.text("R.JSON")}, scratch).status, 0);
+    EXPECT_EQ(read_whole_file(scratch.path("R.JSON")).rfind("\xEF\xBB\xBF", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vantorel::testing

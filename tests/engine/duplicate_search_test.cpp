@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <random>
+#include <thread>
 
 #ifdef _WIN32
 #include "platform/win_util.h"
 #else
+#include <dirent.h>
 #include <sys/stat.h>
 #endif
 
@@ -194,6 +199,135 @@ TEST(DuplicateSearch, AFileReachedTwiceCountsOnce) {
     const NativeString copy = tree.file("copy.txt", "content");
     names.insert(names.begin() + 2, copy);
     EXPECT_EQ(paths_of(search(records_of(names)).groups), (std::vector<Paths>{{names[0], copy}}));
+}
+
+// A record whose size the file no longer has (cut or grown since the scan)
+// leaves the search as an unreadable file does, whichever way it is read:
+// grouped by its old size it would overstate the waste, or pair files that
+// were never compared whole.
+TEST(DuplicateSearch, FilesNotOfTheirCatalogueSizeAreNeverGrouped) {
+    TempTree tree;
+    const NativeString kept1 = tree.file("kept1", "unchanged"),
+                       kept2 = tree.file("kept2", "unchanged");
+    std::vector<RecordPtr> records = records_of({kept1, kept2});
+    const auto add = [&](const std::string& name, const std::string& bytes, std::uint64_t size) {
+        records.push_back(record_of(tree.file(name, bytes), size));
+    };
+    add("cut1", "0123456789", 20), add("cut2", "0123456789", 20);
+    add("sys1", "1\n", 4096), add("sys2", "1\n", 4096), add("sys3", "1\n", 4096);
+    add("grown1", std::string(9000, 'g'), 5), add("grown2", std::string(9000, 'g'), 5);
+    const std::string big = content(11 * kMiB, 3, 4);
+    add("big1", big, 12 * kMiB), add("big2", big, 12 * kMiB);
+
+    for (const std::size_t side_by_side : {64, 1}) {
+        EXPECT_EQ(paths_of(search(records, {.side_by_side = side_by_side}).groups),
+                  (std::vector<Paths>{{kept1, kept2}}));
+    }
+}
+
+#ifndef _WIN32
+// Pseudo file systems report 4,096 bytes for files that give a few: sysfs's
+// CPU lists are such files, several with the same text.
+TEST(DuplicateSearch, PseudoFilesThatGiveFewerBytesThanTheirSizeAreNeverGrouped) {
+    const std::string folder = "/sys/devices/system/cpu";
+    std::vector<RecordPtr> records;
+    std::map<std::string, int> texts;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string path = folder + "/" + entry->d_name;
+            struct stat status {};
+            if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                status.st_size == 4096) {
+                std::ifstream file(path);
+                const std::string text((std::istreambuf_iterator<char>(file)), {});
+                if (file.good() || file.eof()) {
+                    records.push_back(record_of(path));
+                    ++texts[text];
+                }
+            }
+        }
+        ::closedir(dir);
+    }
+    if (std::ranges::none_of(texts, [](const auto& text) { return text.second >= 2; })) {
+        GTEST_SKIP() << "no two files of " << folder << " give the same text here";
+    }
+    EXPECT_TRUE(search(records).groups.empty());
+}
+#endif
+
+// Files cut or grown after step 2 read their first MiB: step 3 leaves them
+// out too.
+TEST(DuplicateSearch, FilesChangedDuringTheSearchAreNeverGrouped) {
+    struct ChangingProgress : RecordingProgress {
+        std::function<void()> at_full_step;
+        void step_started(SearchStep step, std::size_t total) override {
+            RecordingProgress::step_started(step, total);
+            if (step == SearchStep::full) {
+                at_full_step();
+            }
+        }
+    };
+    for (const std::size_t side_by_side : {64, 1}) {
+        TempTree tree;
+        const auto pair = [&](const std::string& name, std::size_t size, unsigned seed) {
+            return std::pair(tree.file(name + "1", content(size, seed, seed)),
+                             tree.file(name + "2", content(size, seed, seed)));
+        };
+        const auto [cut1, cut2] = pair("cut", 11 * kMiB, 1);
+        const auto [grown1, grown2] = pair("grown", 11 * kMiB + 1, 2);
+        const auto [kept1, kept2] = pair("kept", 11 * kMiB + 2, 3);
+        ChangingProgress progress;
+        progress.at_full_step = [&] {
+            for (const NativeString& path : {cut1, cut2}) {
+                fs::resize_file(path, 11 * kMiB - 1);
+            }
+            for (const NativeString& path : {grown1, grown2}) {
+                std::ofstream(fs::path(path), std::ios::app) << 'x';
+            }
+        };
+        const SearchOutcome outcome =
+            search_duplicates(records_of({cut1, cut2, grown1, grown2, kept1, kept2}), progress, {},
+                              {.side_by_side = side_by_side});
+        EXPECT_EQ(outcome.verified, 6u);
+        EXPECT_EQ(paths_of(outcome.groups), (std::vector<Paths>{{kept1, kept2}}));
+    }
+}
+
+// Step 3 compares a large pair side by side and hashes one of them in the
+// same pass: every byte is read once, only the first MiB (and the first
+// bytes step 2 probes) twice.
+TEST(DuplicateSearch, ReadsALargePairOnceAndHashesOneCopy) {
+    TempTree tree;
+    const std::string bytes = content(12 * kMiB, 8, 9);
+    const auto records = records_of({tree.file("a", bytes), tree.file("b", bytes)});
+    for (const unsigned threads : {1u, 2u}) {
+        const SearchOutcome outcome = search(records, {.threads = threads});
+        ASSERT_EQ(outcome.groups.size(), 1u);
+        EXPECT_EQ(outcome.groups[0].hash, md5_hex(bytes));
+        EXPECT_EQ(outcome.bytes_hashed, 12 * kMiB);
+        EXPECT_LE(outcome.bytes_read, 2 * (12 * kMiB + kMiB + 4096)) << threads << " threads";
+    }
+}
+
+// A stop request ends the search in the middle of comparing a large pair,
+// not after it: a newer search or a closing window must not wait for it.
+TEST(DuplicateSearch, StopsWithinALargeGroup) {
+    TempTree tree;
+    const Paths paths = {tree.file("a"), tree.file("b")};
+    for (const NativeString& path : paths) {
+        fs::resize_file(path, 1024 * kMiB);  // sparse here and under Wine: no disk space
+    }
+    const auto records = records_of(paths);
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.request_stop();
+    });
+    RecordingProgress progress;
+    const SearchOutcome outcome = search_duplicates(records, progress, stop.get_token());
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(outcome.groups.empty());
+    EXPECT_LT(outcome.bytes_read, 1024 * kMiB);
 }
 
 TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {

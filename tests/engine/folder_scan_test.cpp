@@ -68,7 +68,7 @@ TEST(FolderScan, BuildsRecordsFromTheStatus) {
     const FileRecord& record = *records[0];
     EXPECT_EQ(record.name(), "Report.PDF");
     EXPECT_EQ(record.path, path);
-    EXPECT_EQ(record.ext, ".pdf");
+    EXPECT_EQ(record.ext(), ".pdf");
     EXPECT_EQ(record.type_text(), "文档");
     EXPECT_EQ(record.size, 5u);
     EXPECT_EQ(record.mtime_text(), to_string(format_local_time(1709255107)));

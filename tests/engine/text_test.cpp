@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/core/printable_text.h"
 #include "platform/native_path.h"
 #include "platform/text_case.h"
 
@@ -41,6 +42,27 @@ TEST(DisplayText, ReplacesOnlyUndecodableBytes) {
     }
 }
 #endif
+
+TEST(PrintableText, EscapesOnlyWhatATerminalWouldActOn) {
+    const struct {
+        std::string_view text, shown;
+    } cases[] = {
+        {"照片🎉 C:\\Users\\x.txt", "照片🎉 C:\\Users\\x.txt"},
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {std::string_view("\0\x1b[2J\x1f", 6), "\\x00\\x1b[2J\\x1f"},
+        {"\x7f~", "\\x7f~"},
+        {"\u0080\u009f\u00a0", "\\u0080\\u009f\u00a0"},              // C1; NBSP is shown
+        {"\u2029\u202a\u202e\u202f", "\u2029\\u202a\\u202e\u202f"},  // embeddings, overrides
+        {"\u2065\u2066\u2069\u206a", "\u2065\\u2066\\u2069\u206a"},  // isolates
+        {"\uFFFD", "\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(printable_text(c.text), c.shown) << c.text;
+        std::string scratch;
+        EXPECT_EQ(text_in_form(c.text, NameForm::printable, scratch), c.shown) << c.text;
+        EXPECT_EQ(text_in_form(c.text, NameForm::exact, scratch), c.text) << c.text;
+    }
+}
 
 TEST(LowerUtf8, FollowsUnicode) {
     const struct {

@@ -35,6 +35,7 @@ TEST(ExtendedPath, IsAbsoluteWithDotsResolvedByTheirText) {
         {L"C:\\", L"\\\\?\\C:\\"},
         {L"\\\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
         {L"\\\\?\\C:\\a\\..\\b", L"\\\\?\\C:\\a\\..\\b"},  // already extended: as given
+        {L"NUL", L"\\\\.\\NUL"},                           // a device keeps the device form
         {L"C:\\" + long_name + L"\\f", L"\\\\?\\C:\\" + long_name + L"\\f"},
         {L"sub\\..\\f.txt", L"\\\\?\\" + join_path(current_folder(), L"f.txt")},
     };

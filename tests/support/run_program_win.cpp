@@ -15,9 +15,13 @@ win::Handle output_file(const NativeString& path) {
 
 }  // namespace
 
+// A terminal needs a console, which the tests' own output never is; tests
+// that want one are POSIX only.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
-                          const TempTree& scratch) {
-    const NativeString out = scratch.path("stdout"), err = scratch.path("stderr");
+                          const TempTree& scratch, const StdoutTo& stdout_to) {
+    const NativeString out =
+        stdout_to.path.empty() ? scratch.path("stdout") : native_from_utf8(stdout_to.path);
+    const NativeString err = scratch.path("stderr");
     ProgramResult result;
     {
         const win::Handle out_file = output_file(out), err_file = output_file(err);
@@ -47,7 +51,9 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
             ::CloseHandle(process.hProcess);
         }
     }
-    result.out = read_whole_file(out);
+    if (stdout_to.path.empty()) {
+        result.out = read_whole_file(out);
+    }
     result.err = read_whole_file(err);
     return result;
 }

@@ -43,8 +43,8 @@ public:
         answers.pop_front();
         return answer;
     }
-    std::optional<QString> choose_folder(QWidget*) override {
-        shown.push_back({"folder", {}, {}});
+    std::optional<QString> choose_folder(QWidget*, const QString& title) override {
+        shown.push_back({"folder", title, {}});
         return next_path();
     }
     std::optional<QString> choose_save_file(QWidget*, const QString& filters,

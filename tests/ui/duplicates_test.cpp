@@ -1,12 +1,18 @@
 // The duplicates tab: a search from the button, the grouped list, the menu
 // and deleting a member.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeView>
+#include <chrono>
+#include <thread>
 
 #include "duplicates/view/duplicates_controller.h"
 #include "platform/qt/reveal_file.h"
@@ -78,7 +84,27 @@ struct DuplicatesHarness : AppHarness {
         file.open(QIODevice::ReadOnly);
         return file.readAll().toStdString();
     }
+
+    QStringList statuses_seen(const QSignalSpy& statuses) {
+        QStringList seen;
+        for (const auto& args : statuses) {
+            seen << args.at(0).toString();
+        }
+        return seen;
+    }
 };
+
+// Gives a file another modification time; its bytes stay as they are.
+void touch(const QString& path) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.toStdString().c_str(), times, 0), 0);
+}
+
+// Lets a worker run while the UI thread is busy, so that what it posts
+// waits in the queue.
+void let_workers_post() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
 
 TEST(Duplicates, SearchShowsStepsThenTheExpandedGroups) {
     DuplicatesHarness h;
@@ -214,7 +240,7 @@ TEST(Duplicates, RefusesToDeleteTheLastCopy) {
         const std::string kept = h.text(0, 0, 4).toStdString();
         spoil(h.tree, h.text(0, 1, 4).toStdString());
         h.delete_member(0, 0);
-        ASSERT_EQ(h.dialogs.shown.size(), 2u);
+        ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.size() == 2u; }));
         EXPECT_EQ(h.dialogs.shown[1].kind, "error");
         EXPECT_EQ(h.dialogs.shown[1].title, "删除失败");
         EXPECT_EQ(h.dialogs.shown[1].text,
@@ -222,6 +248,80 @@ TEST(Duplicates, RefusesToDeleteTheLastCopy) {
         EXPECT_TRUE(QFile::exists(qs(kept)));
         EXPECT_EQ(h.model().rowCount(h.row(0)), 2);  // the view is left as it was
     }
+}
+
+// The check before a delete reads nothing while the member and another copy
+// are as the search saw them; once they may have changed it compares their
+// bytes on a worker, the window showing it is busy, and asks nothing more.
+TEST(Duplicates, DeletesAtOnceWhenNothingChangedAndChecksOnAWorkerOtherwise) {
+    DuplicatesHarness h;
+    h.tree.file("x1", "12345"), h.tree.file("x2", "12345"), h.tree.file("x3", "12345");
+    ASSERT_TRUE(h.find());
+    QSignalSpy statuses(&h.window(), &MainWindow::status_changed);
+
+    const QString third = h.text(0, 2, 4);
+    h.delete_member(0, 2);
+    EXPECT_FALSE(QFile::exists(third));  // before the event loop ran again
+    ASSERT_EQ(h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(h.dialogs.shown[1].title, "删除成功");
+
+    touch(h.text(0, 0, 4)), touch(h.text(0, 1, 4));
+    const QString second = h.text(0, 1, 4);
+    h.delete_member(0, 1);
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(h.status(), "正在核对文件内容，请稍候...");
+    EXPECT_FALSE(h.view().delete_action->isEnabled());
+    EXPECT_EQ(h.window().cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.size() == 4u; }));
+    EXPECT_EQ(h.dialogs.shown[2].title, "确认删除");
+    EXPECT_EQ(h.dialogs.shown[3].title, "删除成功");
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_TRUE(h.view().delete_action->isEnabled());
+    EXPECT_EQ(h.window().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(h.model().rowCount(), 0);
+    EXPECT_EQ(h.statuses_seen(statuses).count("正在核对文件内容，请稍候..."), 1);
+}
+
+// What a search posted before a newer one started is dropped: the status
+// goes through the newer search's steps once.
+TEST(Duplicates, ANewSearchDropsWhatTheSearchBeforePosted) {
+    DuplicatesHarness h;
+    h.tree.file("a1", "aa"), h.tree.file("a2", "aa");
+    ASSERT_TRUE(h.scan(qs(h.tree.root())));
+    QSignalSpy statuses(&h.window(), &MainWindow::status_changed);
+    h.app->duplicates().find_duplicates();
+    let_workers_post();
+    h.app->duplicates().find_duplicates();
+    ASSERT_TRUE(wait_until([&] { return h.status().startsWith(QStringLiteral("找到")); }));
+    wait_until([] { return false; }, 300);  // whatever else was queued runs
+    const QStringList seen = h.statuses_seen(statuses);
+    EXPECT_EQ(seen.count("正在查找重复文件，请稍候..."), 2);
+    EXPECT_EQ(seen.count("步骤1/3: 按文件大小分组..."), 1) << seen.join(" | ").toStdString();
+    EXPECT_EQ(seen.count("找到 1 组重复文件，共 1 个重复"), 1);
+    EXPECT_EQ(h.app->state().duplicates.size(), 1u);
+}
+
+// A new scan stops the running search: its worker lets go of the old
+// catalogue's records at once, and nothing it found or posted shows under
+// the new catalogue; the tab waits for a new search.
+TEST(Duplicates, ANewScanStopsTheRunningSearch) {
+    DuplicatesHarness h;
+    for (const char* name : {"old/big1", "old/big2"}) {
+        ASSERT_EQ(::truncate(h.tree.file(name).c_str(), 512 << 20), 0);  // sparse
+    }
+    h.tree.file("old/s1", "s"), h.tree.file("old/s2", "s");
+    h.tree.file("new/n1", "n"), h.tree.file("new/n2", "n");
+    ASSERT_TRUE(h.scan(qs(h.tree.path("old"))));
+    std::weak_ptr<const FileRecord> old_record = h.app->state().files_data->snapshot().front();
+    h.app->duplicates().find_duplicates();
+    let_workers_post();
+    ASSERT_TRUE(h.scan(qs(h.tree.path("new"))));
+    EXPECT_TRUE(wait_until([&] { return old_record.expired(); }, 2000));
+    wait_until([&] { return !h.app->state().duplicates.empty(); }, 300);
+    EXPECT_TRUE(h.app->state().duplicates.empty());
+    EXPECT_EQ(h.model().rowCount(), 0);
+    EXPECT_EQ(h.view().duplicates_info_label->text(), "等待扫描重复文件...");
+    EXPECT_TRUE(h.status().startsWith(QStringLiteral("扫描完成")));
 }
 
 TEST(Duplicates, NeedsAScanAndSaysWhenThereAreNone) {

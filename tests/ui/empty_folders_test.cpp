@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
 

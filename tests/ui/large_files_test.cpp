@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "app/tab_index.h"
+#include "ui/tab_index.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "app/looks.h"
-#include "app/palette.h"
+#include "ui/looks.h"
+#include "ui/palette.h"
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

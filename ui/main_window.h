@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 
 class QFrame;
 class QLabel;

@@ -5,9 +5,9 @@
 #include <QString>
 #include <stop_token>
 
-#include "app/app_state.h"
-#include "app/main_window.h"
-#include "app/palette.h"
+#include "ui/app_state.h"
+#include "ui/main_window.h"
+#include "ui/palette.h"
 #include "platform/qt/desktop_shell.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/ui_queue.h"

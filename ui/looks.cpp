@@ -1,4 +1,4 @@
-#include "app/looks.h"
+#include "ui/looks.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -135,6 +135,14 @@ QLabel* coloured_label(const QString& text, const QFont& font, const QString& co
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     return label;
+}
+
+QFrame* card(const QString& colour, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setAutoFillBackground(true);
+    frame->setStyleSheet(QStringLiteral("QFrame#card { background: %1; }").arg(colour));
+    frame->setObjectName(QStringLiteral("card"));
+    return frame;
 }
 
 void lay_out_tab(QWidget* tab, QWidget* bar, QWidget* body) {

@@ -5,11 +5,12 @@
 #include <QFont>
 #include <QString>
 
-#include "app/palette.h"
+#include "ui/palette.h"
 
 #include <span>
 
 class QApplication;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -58,6 +59,9 @@ void add_action_buttons(QHBoxLayout* row, std::span<const ActionButton> buttons,
 
 // A label in `font` and text colour `colour`.
 QLabel* coloured_label(const QString& text, const QFont& font, const QString& colour);
+
+// A frame filled with `colour` (cards, strips, the content area).
+QFrame* card(const QString& colour, QWidget* parent = nullptr);
 
 // Lays out a tab: `bar` along the top, `body` below it (20 pixels from the
 // sides, 15 above the bottom) taking all the extra height.

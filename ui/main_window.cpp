@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "ui/main_window.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,20 +8,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/looks.h"
+#include "ui/looks.h"
 
 namespace vantorel {
-namespace {
-
-QFrame* card(const QString& colour, QWidget* parent = nullptr) {
-    auto* frame = new QFrame(parent);
-    frame->setAutoFillBackground(true);
-    frame->setStyleSheet(QStringLiteral("QFrame#card { background: %1; }").arg(colour));
-    frame->setObjectName(QStringLiteral("card"));
-    return frame;
-}
-
-}  // namespace
 
 MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     setObjectName(QStringLiteral("root"));

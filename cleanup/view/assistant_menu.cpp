@@ -1,0 +1,59 @@
+#include "cleanup/view/assistant_menu.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QSize>
+#include <QVBoxLayout>
+
+#include "ui/looks.h"
+#include "cleanup/view/assistant_window.h"
+
+namespace vantorel {
+namespace {
+
+constexpr int kButtonChars = 30;
+
+// A large function button: two caption lines in a box three lines high.
+QPushButton* function_button(const QString& caption, const QString& colour,
+                             const QString& pressed) {
+    auto* button = new QPushButton(caption);
+    style_button(button, action_look(colour, pressed, 0, 0, 12));
+    const QFont font = app_font(12, true);
+    button->setFixedSize(width_in_chars(font, kButtonChars), 3 * QFontMetrics(font).lineSpacing());
+    return button;
+}
+
+}  // namespace
+
+AssistantMenu::AssistantMenu(QWidget* owner, const Palette& colors) {
+    QVBoxLayout* layout =
+        set_up_owned_window(this, owner, QStringLiteral("cleanup_menu"),
+                            QStringLiteral("C盘清理助手"), QSize(500, 400), colors);
+
+    add_centred(
+        layout,
+        coloured_label(QStringLiteral("🧹 C盘清理助手"), app_font(20, true), colors["text"]),
+        30, 30);
+    add_centred(layout,
+                coloured_label(QStringLiteral("专为小白用户设计，安全快速清理C盘"), app_font(11),
+                               colors["text_muted"]),
+                0, 30);
+
+    analyze_button = function_button(QStringLiteral("📊 一键体检\n分析C盘占用情况"),
+                                     colors["primary"], colors["primary_dark"]);
+    clean_button = function_button(QStringLiteral("🧹 智能清理\n安全清理系统垃圾"),
+                                   colors["success"], fixed_colours::kGreenPressed);
+    add_centred(layout, analyze_button, 10, 10);
+    add_centred(layout, clean_button, 10, 10);
+
+    cancel_button = new QPushButton(QStringLiteral("取消"));
+    style_button(cancel_button, secondary_look(colors, 0, 4, 10));
+    cancel_button->setFont(app_font(10));  // the one plain, not bold, button
+    cancel_button->setFixedWidth(width_in_chars(cancel_button->font(), kButtonChars));
+    connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
+    add_centred(layout, cancel_button, 20, 20);
+    layout->addStretch(1);
+}
+
+}  // namespace vantorel

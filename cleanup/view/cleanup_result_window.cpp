@@ -1,0 +1,64 @@
+#include "cleanup/view/cleanup_result_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/looks.h"
+#include "cleanup/core/cleanup_texts.h"
+#include "cleanup/view/assistant_window.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+namespace {
+
+// "Arial" 48 for the check glyph; the emoji comes from the emoji font.
+QFont check_glyph_font() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Noto Color Emoji"),
+                      QStringLiteral("sans-serif")});
+    font.setPointSize(48);
+    return font;
+}
+
+}  // namespace
+
+CleanupResultWindow::CleanupResultWindow(QWidget* owner, const Palette& colors,
+                                         const CleanupResult& result)
+    : colors_(colors) {
+    QVBoxLayout* layout = set_up_owned_window(this, owner, QStringLiteral("cleanup_result"),
+                                              QStringLiteral("清理完成"), QSize(600, 400), colors);
+
+    add_centred(layout, coloured_label(QStringLiteral("✅"), check_glyph_font(), colors["success"]),
+                20, 20);
+    layout->addWidget(
+        coloured_label(QStringLiteral("清理完成！"), app_font(18, true), colors["text"]), 0,
+        Qt::AlignHCenter);
+
+    layout->addWidget(with_margins(create_summary_card(result), 40, 20));
+
+    done_button = new QPushButton(QStringLiteral("完成"));
+    style_button(done_button, action_look(colors["primary"], colors["primary_dark"], 40, 12, 12));
+    connect(done_button, &QPushButton::clicked, this, &QWidget::close);
+    add_centred(layout, done_button, 20, 20);
+    layout->addStretch(1);
+}
+
+QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result) {
+    QFrame* frame = card(colors_["bg_card"]);
+    QVBoxLayout* lines = tight_column(frame);
+    freed_label = coloured_label(qstring(texts::freed_space(result.cleaned_size)),
+                                 app_font(14, true), colors_["success"]);
+    add_centred(lines, freed_label, 10, 10);
+    count_label = coloured_label(qstring(texts::cleaned_files(result.cleaned_count)), app_font(12),
+                                 colors_["text"]);
+    add_centred(lines, count_label, 5, 5);
+    if (!result.errors.empty()) {
+        failure_label = coloured_label(qstring(texts::cleanup_failures(result.errors.size())),
+                                       app_font(10), colors_["warning"]);
+        add_centred(lines, failure_label, 5, 5);
+    }
+    return frame;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,116 @@
+#include "cleanup/view/cleanup_wizard.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/looks.h"
+#include "cleanup/core/cleanup_texts.h"
+#include "cleanup/view/assistant_window.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+namespace {
+
+QString risk_colour(CleanupRisk risk, const Palette& colors) {
+    switch (risk) {
+        case CleanupRisk::low:
+            return colors["success"];
+        case CleanupRisk::medium:
+            return colors["warning"];
+        case CleanupRisk::high:
+            break;
+    }
+    return colors["danger"];
+}
+
+}  // namespace
+
+CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
+                             const CleanupCatalogue& catalogue)
+    : colors_(colors) {
+    QVBoxLayout* layout =
+        set_up_owned_window(this, owner, QStringLiteral("cleanup_wizard"),
+                            QStringLiteral("C盘清理向导"), QSize(900, 700), colors);
+
+    add_centred(layout,
+                coloured_label(QStringLiteral("🧹 C盘智能清理向导"), app_font(18, true),
+                               colors["text"]),
+                20, 20);
+    add_centred(layout,
+                coloured_label(QStringLiteral("以下是安全可清理的项目，请勾选您要清理的内容"),
+                               app_font(10), colors["text_muted"]),
+                0, 20);
+    layout->addWidget(create_category_list(catalogue), 1);
+    layout->addWidget(create_bottom_bar());
+}
+
+QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) {
+    auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("cleanup_cards"));
+    cards->setStyleSheet(
+        QStringLiteral("QWidget#cleanup_cards { background: %1; }").arg(colors_["bg"]));
+    auto* column = new QVBoxLayout(cards);
+    column->setContentsMargins(30, 5, 30, 5);
+    column->setSpacing(10);
+    for (const CleanupCategory& category : catalogue) {
+        column->addWidget(create_category_card(category));
+    }
+    column->addStretch(1);
+
+    scroll_area = new QScrollArea;
+    scroll_area->setFrameShape(QFrame::NoFrame);
+    scroll_area->setWidgetResizable(true);  // the scroll region follows the cards
+    scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_area->setWidget(cards);
+    // 30 pixels at the left of the list and at the right of its scroll bar.
+    return with_margins(scroll_area, 30, 10);
+}
+
+QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
+    QFrame* frame = card(colors_["bg_card"]);
+    QVBoxLayout* lines = tight_column(frame);
+
+    auto* first_line = new QHBoxLayout;
+    first_line->setContentsMargins(15, 10, 15, 10);
+    first_line->setSpacing(0);
+    auto* box = new QCheckBox(qstring(category.name));
+    box->setFont(app_font(11, true));
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox { color: %1; spacing: 10px; }").arg(colors_["text"]));
+    box->setChecked(category.risk == CleanupRisk::low);
+    cleanup_vars.push_back({category.key, box});
+    first_line->addWidget(box);
+    first_line->addSpacing(5);
+    const QString tag = QStringLiteral("[%1]").arg(qstring(texts::risk_tag(category.risk)));
+    first_line->addWidget(coloured_label(tag, app_font(9), risk_colour(category.risk, colors_)));
+    first_line->addStretch(1);
+    lines->addLayout(first_line);
+
+    QLabel* description =
+        coloured_label(qstring(category.description), app_font(9), colors_["text_muted"]);
+    description->setWordWrap(true);
+    description->setMaximumWidth(800);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* second_line = new QHBoxLayout;
+    second_line->setContentsMargins(45, 0, 15, 10);
+    second_line->addWidget(description, 1);
+    lines->addLayout(second_line);
+    return frame;
+}
+
+QWidget* CleanupWizard::create_bottom_bar() {
+    start_button = new QPushButton(QStringLiteral("🗑️ 开始清理"));
+    style_button(start_button,
+                 action_look(colors_["danger"], fixed_colours::kRedPressed, 30, 12, 12));
+    cancel_button = new QPushButton(QStringLiteral("取消"));
+    style_button(cancel_button, secondary_look(colors_, 30, 12, 12));
+    connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
+    return button_bar({start_button, cancel_button}, QMargins(30, 20, 30, 20), 10);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,102 @@
+#include "cleanup/view/disk_analysis_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/looks.h"
+#include "catalogue/core/size_text.h"
+#include "cleanup/core/cleanup_texts.h"
+#include "cleanup/view/assistant_window.h"
+#include "platform/qt/native_qstring.h"
+
+namespace vantorel {
+namespace {
+
+// A label `chars` characters wide, its text aligned as `alignment`.
+QLabel* column_label(QLabel* label, int chars, Qt::Alignment alignment) {
+    label->setFixedWidth(width_in_chars(label->font(), chars));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace
+
+DiskAnalysisWindow::DiskAnalysisWindow(QWidget* owner, const Palette& colors,
+                                       std::optional<VolumeSpace> space,
+                                       const std::vector<FolderShare>& rows)
+    : colors_(colors) {
+    QVBoxLayout* layout =
+        set_up_owned_window(this, owner, QStringLiteral("disk_analysis"),
+                            QStringLiteral("C盘占用分析"), QSize(800, 600), colors);
+
+    add_centred(
+        layout,
+        coloured_label(QStringLiteral("💾 C盘空间占用分析"), app_font(16, true), colors["text"]), 20,
+        20);
+    if (space) {
+        layout->addWidget(with_margins(create_drive_card(*space), 30, 10));
+    }
+    layout->addWidget(with_margins(create_folder_list(rows), 30, 10), 1);
+    add_centred(layout, create_button_bar(), 20, 20);
+}
+
+QWidget* DiskAnalysisWindow::create_drive_card(const VolumeSpace& space) {
+    QFrame* frame = card(colors_["bg_card"]);
+    QVBoxLayout* lines = tight_column(frame);
+    drive_label = coloured_label(qstring(texts::drive_line(space)), app_font(11), colors_["text"]);
+    add_centred(lines, drive_label, 15, 15);
+    return frame;
+}
+
+QWidget* DiskAnalysisWindow::create_folder_list(const std::vector<FolderShare>& rows) {
+    auto* list = new QWidget;
+    QVBoxLayout* column = tight_column(list);
+    column->setSpacing(2);
+    column->addWidget(
+        coloured_label(QStringLiteral("主要文件夹占用情况:"), app_font(12, true), colors_["text"]));
+    column->addSpacing(10 - 2);
+    for (const FolderShare& row : rows) {
+        column->addWidget(create_folder_row(row));
+    }
+    column->addStretch(1);
+    return list;
+}
+
+QWidget* DiskAnalysisWindow::create_folder_row(const FolderShare& row) {
+    FolderRow labels{
+        column_label(
+            coloured_label(qstring(texts::folder_label(row.name)), app_font(10), colors_["text"]),
+            30, Qt::AlignLeft),
+        column_label(coloured_label(qstring(format_size(static_cast<double>(row.size))),
+                                    app_font(10, true), colors_["warning"]),
+                     15, Qt::AlignRight),
+        column_label(coloured_label(qstring(texts::share_text(row.share)), app_font(10),
+                                    colors_["text_muted"]),
+                     10, Qt::AlignRight),
+    };
+    folder_rows.push_back(labels);
+
+    QFrame* strip = card(colors_["bg_light"]);
+    auto* line = new QHBoxLayout(strip);
+    line->setContentsMargins(10, 8, 10, 8);
+    line->setSpacing(10);
+    line->addWidget(labels.folder);
+    line->addWidget(labels.size);
+    line->addWidget(labels.share);
+    line->addStretch(1);
+    return strip;
+}
+
+QWidget* DiskAnalysisWindow::create_button_bar() {
+    wizard_button = new QPushButton(QStringLiteral("🧹 智能清理建议"));
+    style_button(wizard_button,
+                 action_look(colors_["success"], fixed_colours::kGreenPressed, 20, 10, 11));
+    close_button = new QPushButton(QStringLiteral("关闭"));
+    style_button(close_button, secondary_look(colors_, 20, 10, 11));
+    connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+    return button_bar({wizard_button, close_button}, QMargins(), 5);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,146 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "platform/file_ops.h"
+#include "platform/posix_descriptor.h"
+
+namespace vantorel {
+namespace {
+
+using posix::Descriptor;
+
+std::string error_text(int error) {
+    return std::strerror(error);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the destination entry is the source itself, or leads to it.
+bool is_source(int folder, const NativeString& name, const struct stat& source) {
+    struct stat own {
+    }, target{};
+    return (::fstatat(folder, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_file(own, source)) ||
+           (::fstatat(folder, name.c_str(), &target, 0) == 0 && same_file(target, source));
+}
+
+// A new, empty file with a name no one else uses, beside the destination.
+std::optional<NativeString> create_temporary(int folder, const NativeString& name, int& fd) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const NativeString candidate =
+            "." + name.substr(0, 200) + "." + std::to_string(random() % 1000000) + ".vantorel-tmp";
+        fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Copies every byte, through the kernel's fast path where it has one (which
+// also clones on file systems that can), else through a buffer.
+bool copy_content(int from, int to) {
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (copied == 0) {
+            return true;
+        }
+        if (copied > 0) {
+            continue;
+        }
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+            break;
+        }
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0) {
+            return false;
+        }
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = ::write(to, buffer.data() + written, got - written);
+            if (put < 0) {
+                return false;
+            }
+            written += put;
+        }
+    }
+}
+
+bool copy_metadata(int to, const struct stat& source) {
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    return ::fchmod(to, source.st_mode & 07777) == 0 && ::futimens(to, times) == 0;
+}
+
+}  // namespace
+
+OpError copy_file_replacing(const NativeString& source, const NativeString& folder,
+                            NativeView name) {
+    if (name_problem(name)) {
+        return name_problem(name);
+    }
+    const NativeString destination(name);
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status {};
+    if (!from.valid() || ::fstat(from.get(), &status) != 0) {
+        return error_text(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return error_text(EINVAL);
+    }
+    const Descriptor into(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!into.valid()) {
+        return error_text(errno);
+    }
+    if (is_source(into.get(), destination, status)) {
+        return std::string(kSameFile);
+    }
+    // Only a file or a link is replaced: a folder, device or pipe of that
+    // name stays.
+    struct stat existing {};
+    if (::fstatat(into.get(), destination.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        return error_text(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
+    }
+    int fd = -1;
+    const std::optional<NativeString> temporary = create_temporary(into.get(), destination, fd);
+    if (!temporary) {
+        return error_text(errno);
+    }
+    Descriptor to(fd);
+    const bool written = copy_content(from.get(), to.get()) && copy_metadata(to.get(), status);
+    const int write_error = errno;
+    if (!to.close() || !written) {
+        const int error = written ? errno : write_error;
+        ::unlinkat(into.get(), temporary->c_str(), 0);
+        return error_text(error);
+    }
+    // The rename replaces the destination entry itself: a link there goes,
+    // its target is never written.
+    if (::renameat(into.get(), temporary->c_str(), into.get(), destination.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(into.get(), temporary->c_str(), 0);
+        return error_text(error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantorel

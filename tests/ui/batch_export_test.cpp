@@ -1,0 +1,155 @@
+// The batch buttons of the all-files tab and "⤓ 导出".
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeView>
+#include <filesystem>
+
+#include "batch/view/batch_controller.h"
+#include "catalogue/view/files_view.h"
+#include "report/view/export_controller.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_tree.h"
+#include "tests/ui/app_harness.h"
+
+namespace vantorel::testing {
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.file("a.txt", "a");
+        tree.file("b.txt", "bb");
+        tree.file("c.txt", "ccc");
+        ASSERT_TRUE(harness.scan(qs(tree.root())));
+    }
+
+    FilesView& files() { return harness.app->files_view(); }
+    BatchController& batch() { return harness.app->batch(); }
+    int row_named(const QString& name) {
+        for (int row = 0; row < files().model().rowCount(); ++row) {
+            if (files().model().index(row, FilesModel::kName).data().toString() == name)
+                return row;
+        }
+        return -1;
+    }
+    void select(std::initializer_list<const char*> names) {
+        auto* selection = files().files_tree->selectionModel();
+        selection->clear();
+        for (const char* name : names) {
+            selection->select(files().model().index(row_named(qs(name)), 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    const ShownBox& last_box() { return harness.dialogs.shown.back(); }
+
+    TempTree tree;
+    AppHarness harness;
+};
+
+TEST_F(BatchTest, EachButtonWithoutSelectionWarns) {
+    files().files_tree->clearSelection();
+    batch().batch_rename();
+    batch().batch_copy();
+    batch().batch_delete();
+    ASSERT_EQ(harness.dialogs.shown.size(), 3u);
+    EXPECT_EQ(harness.dialogs.shown[0].text, "请先选择要重命名的文件！");
+    EXPECT_EQ(harness.dialogs.shown[1].text, "请先选择要复制的文件！");
+    EXPECT_EQ(harness.dialogs.shown[2].text, "请先选择要删除的文件！");
+    EXPECT_EQ(harness.dialogs.shown[2].title, "提示");
+}
+
+TEST_F(BatchTest, DeleteRemovesTheSelectedFilesRowsAndRecords) {
+    select({"c.txt", "a.txt"});
+    harness.dialogs.answers = {true};
+    QTest::mouseClick(files().delete_button, Qt::LeftButton);
+    EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除 2 个文件吗？\n\n此操作不可撤销！");
+    EXPECT_EQ(last_box().title, "完成");
+    EXPECT_EQ(last_box().text, "成功删除 2 个文件");
+    EXPECT_FALSE(std::filesystem::exists(tree.path("a.txt")));
+    EXPECT_FALSE(std::filesystem::exists(tree.path("c.txt")));
+    EXPECT_EQ(files().model().rowCount(), 1);
+    EXPECT_EQ(harness.app->state().files_data->size(), 1u);
+}
+
+TEST_F(BatchTest, RenameAppliesTheRuleInDisplayOrderAndRescans) {
+    select({"b.txt", "a.txt"});
+    // Numbered in the order the list shows them, whatever the order chosen.
+    const bool a_first = row_named("a.txt") < row_named("b.txt");
+    const std::string first = a_first ? "a" : "b", second = a_first ? "b" : "a";
+    QTest::mouseClick(files().rename_button, Qt::LeftButton);
+    RenameDialog* dialog = batch().rename_dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "批量重命名");
+    dialog->prefix_entry->setText("x_");
+    dialog->numbering_box->setChecked(true);
+    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    EXPECT_EQ(last_box().text, "成功重命名 2 个文件");
+    EXPECT_TRUE(std::filesystem::exists(tree.path("x_001_" + first + ".txt")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("x_002_" + second + ".txt")));
+    EXPECT_TRUE(wait_until([&] { return row_named(qs("x_001_" + first + ".txt")) >= 0; }));
+}
+
+TEST_F(BatchTest, RenameRefusesASeparatorInThePrefix) {
+    select({"a.txt"});
+    batch().batch_rename();
+    batch().rename_dialog()->prefix_entry->setText("../");
+    batch().do_rename();
+    ASSERT_EQ(harness.dialogs.shown.size(), 2u);
+    EXPECT_TRUE(harness.dialogs.shown[0].text.startsWith("重命名失败: "));
+    EXPECT_EQ(harness.dialogs.shown[1].text, "成功重命名 0 个文件");
+    EXPECT_TRUE(std::filesystem::exists(tree.path("a.txt")));
+}
+
+TEST_F(BatchTest, CopyRunsOnAWorkerAndReportsTheCount) {
+    TempTree into;
+    select({"a.txt", "b.txt"});
+    harness.dialogs.chosen_paths = {qs(into.root())};
+    QTest::mouseClick(files().copy_button, Qt::LeftButton);
+    EXPECT_EQ(harness.dialogs.shown[0].title, "选择目标文件夹");
+    ASSERT_TRUE(wait_until([&] { return last_box().title == "完成"; }));
+    EXPECT_EQ(last_box().text, "成功复制 2 个文件到 " + qs(into.root()));
+    EXPECT_EQ(read_whole_file(into.path("b.txt")), "bb");
+
+    // Into the files' own folder: each is the same file, the first fails.
+    harness.dialogs.chosen_paths = {qs(tree.root())};
+    batch().batch_copy();
+    ASSERT_TRUE(wait_until([&] { return last_box().text.startsWith("成功复制 0 个文件"); }));
+    EXPECT_TRUE(
+        harness.dialogs.shown[harness.dialogs.shown.size() - 2].text.startsWith("复制失败: "));
+    EXPECT_EQ(read_whole_file(tree.path("a.txt")), "a");
+}
+
+TEST_F(BatchTest, ExportWritesCsvOrJsonByTheExactSuffix) {
+    TempTree out;
+    for (const char* name : {"r.csv", "REPORT.JSON", "r.json"}) {
+        harness.dialogs.chosen_paths = {qs(out.path(name))};
+        harness.app->exporter().export_report();
+        EXPECT_EQ(last_box().text, "报告已导出到: " + qs(out.path(name)));
+    }
+    const auto saves = harness.dialogs.shown.front();
+    EXPECT_EQ(saves.title, "CSV 文件 (*.csv);;JSON 文件 (*.json);;所有文件 (*.*)");
+    EXPECT_EQ(saves.text, "csv");
+    EXPECT_EQ(read_whole_file(out.path("REPORT.JSON")).rfind("\xEF\xBB\xBF", 0), 0u);
+    const std::string json = read_whole_file(out.path("r.json"));
+    EXPECT_EQ(json.rfind("{\n  \"scan_time\": ", 0), 0u);
+    EXPECT_NE(json.find("\"total_files\": 3,"), std::string::npos);
+    EXPECT_NE(json.find("\"duplicates\": 0,\n  \"large_files\": 0,\n  \"empty_folders\": 0\n}"),
+              std::string::npos);
+}
+
+TEST(ExportWithoutCatalogue, WarnsAndWritesNothing) {
+    AppHarness harness;
+    harness.app->exporter().export_report();
+    ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+    EXPECT_EQ(harness.dialogs.shown[0].text, "没有可导出的数据！");
+}
+
+}  // namespace
+}  // namespace vantorel::testing
