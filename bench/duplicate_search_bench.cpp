@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/md5_speed.h"
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/duplicate_search.h"
-#include "platform/md5.h"
 
 namespace {
 
@@ -25,18 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// MB/s of one thread hashing an in-memory buffer in 128 KiB pieces.
-double md5_speed_one_core() {
-    std::vector<std::byte> data(256 * 1024 * 1024, std::byte{0x5A});
-    vantorel::Md5 md5;
-    const auto start = Clock::now();
-    for (std::size_t at = 0; at < data.size(); at += 128 * 1024) {
-        md5.update(std::span(data).subspan(at, 128 * 1024));
-    }
-    (void)md5.hex_digest();
-    return static_cast<double>(data.size()) / 1e6 / seconds_since(start);
 }
 
 // What step 2 of the straightforward search hashes: every candidate whole,
@@ -85,7 +73,7 @@ int main(int argc, char** argv) {
         vantorel::search_duplicates(records, silent, {}, options);
     const double search_seconds = seconds_since(start);
 
-    const double md5 = md5_speed_one_core();
+    const double md5 = vantorel::bench::md5_speed_one_core();
     const double read_mb = static_cast<double>(outcome.bytes_read) / 1e6;
     const double hashed_mb = static_cast<double>(outcome.bytes_hashed) / 1e6;
     std::uint64_t grouped_bytes = 0;

@@ -39,6 +39,7 @@ void print_help(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vantorel::ConsoleStreams console;
     const std::vector<std::string> arguments = vantorel::utf8_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     if (args.empty()) {

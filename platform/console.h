@@ -1,6 +1,7 @@
 #pragma once
 // The process's command line and standard streams.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,22 @@ bool stdout_is_terminal();
 
 // True when standard error is a terminal (progress is shown only then).
 bool stderr_is_terminal();
+
+// While it lives, what is written to std::cout and std::cerr reaches a
+// Windows console as text (through its wide-character interface) rather
+// than as bytes in the console's code page; output to pipes and files stays
+// UTF-8, its lines ending in "\n" as elsewhere. On other systems it does
+// nothing. One, at the start of main.
+class ConsoleStreams {
+public:
+    ConsoleStreams();
+    ~ConsoleStreams();
+    ConsoleStreams(const ConsoleStreams&) = delete;
+    ConsoleStreams& operator=(const ConsoleStreams&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace vantorel

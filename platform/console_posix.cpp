@@ -18,4 +18,9 @@ bool stderr_is_terminal() {
     return ::isatty(STDERR_FILENO) != 0;
 }
 
+// Terminals here take UTF-8 as it is.
+struct ConsoleStreams::State {};
+ConsoleStreams::ConsoleStreams() = default;
+ConsoleStreams::~ConsoleStreams() = default;
+
 }  // namespace vantorel

@@ -8,16 +8,9 @@ bool is_dot_or_dot_dot(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-// Symbolic links and junctions lead elsewhere; other reparse points (cloud
-// files, deduplicated files) are ordinary entries.
-bool is_link(DWORD attributes, DWORD reparse_tag) {
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-           (reparse_tag == IO_REPARSE_TAG_SYMLINK || reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
-}
-
 EntryStatus to_status(DWORD attributes, DWORD reparse_tag, DWORD size_high, DWORD size_low,
                       const FILETIME& written) {
-    const OwnKind kind = is_link(attributes, reparse_tag)          ? OwnKind::link
+    const OwnKind kind = win::is_link(attributes, reparse_tag)     ? OwnKind::link
                          : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? OwnKind::folder
                                                                    : OwnKind::file;
     return {kind, (static_cast<std::uint64_t>(size_high) << 32) | size_low,
@@ -28,14 +21,13 @@ EntryStatus to_status(DWORD attributes, DWORD reparse_tag, DWORD size_high, DWOR
 
 std::optional<std::vector<OwnEntry>> list_folder_own(const NativeString& folder,
                                                      std::string* error) {
-    const NativeString pattern = join_path(folder, L"*");
+    const NativeString extended = win::extended_path(folder);
     WIN32_FIND_DATAW data{};
-    const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
-                                           FindExSearchNameMatch, nullptr, 0);
+    const HANDLE find = ::FindFirstFileExW(join_path(extended, L"*").c_str(), FindExInfoBasic,
+                                           &data, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE) {
-        // An empty drive root lists nothing at all, not even "." and "..".
         const DWORD code = ::GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND) {
+        if (win::listing_found_nothing(code, ::GetFileAttributesW(extended.c_str()))) {
             return std::vector<OwnEntry>{};
         }
         if (error != nullptr) {

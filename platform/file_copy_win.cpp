@@ -18,8 +18,9 @@ NativeString temporary_beside(const NativeString& folder, NativeView name) {
 // time is set as well.
 bool copy_access_time(const NativeString& source, const NativeString& copy) {
     const win::Handle from = win::open_for_status(source);
-    const win::Handle to(::CreateFileW(copy.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const win::Handle to(::CreateFileW(win::extended_path(copy).c_str(), FILE_WRITE_ATTRIBUTES, 0,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                       nullptr));
     FILETIME accessed{}, written{};
     return from.valid() && to.valid() && ::GetFileTime(from.get(), nullptr, &accessed, &written) &&
            ::SetFileTime(to.get(), nullptr, &accessed, &written);
@@ -40,10 +41,10 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
     if (file_identity(destination) == source_identity) {
         return std::string(kSameFile);
     }
-    const NativeString temporary = temporary_beside(folder, name);
+    const NativeString temporary = win::extended_path(temporary_beside(folder, name));
     BOOL cancel = FALSE;
-    if (!::CopyFileExW(source.c_str(), temporary.c_str(), nullptr, nullptr, &cancel,
-                       COPY_FILE_FAIL_IF_EXISTS) ||
+    if (!::CopyFileExW(win::extended_path(source).c_str(), temporary.c_str(), nullptr, nullptr,
+                       &cancel, COPY_FILE_FAIL_IF_EXISTS) ||
         !copy_access_time(source, temporary)) {
         const std::string error = win::last_error_text();
         ::DeleteFileW(temporary.c_str());
@@ -51,7 +52,8 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
     }
     // Replacing moves the new file over the destination entry: a link there
     // is replaced, its target never written.
-    if (!::MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!::MoveFileExW(temporary.c_str(), win::extended_path(destination).c_str(),
+                       MOVEFILE_REPLACE_EXISTING)) {
         const std::string error = win::last_error_text();
         ::DeleteFileW(temporary.c_str());
         return error;

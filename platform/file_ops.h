@@ -58,10 +58,11 @@ std::optional<std::string> name_problem(NativeView name);
 inline constexpr std::string_view kSameFile = "源文件和目标文件是同一个文件";
 
 // What makes two paths the same file: device and file number, read
-// following links.
+// following links. File numbers on Windows' ReFS take 128 bits.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
+    std::uint64_t file_high = 0;  // the upper half of a 128-bit file number
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 

@@ -19,12 +19,8 @@ std::optional<EntryInfo> entry_info(HANDLE handle) {
     return EntryInfo{info.FileAttributes, info.ReparseTag};
 }
 
-// Symbolic links and junctions lead elsewhere; other reparse points (cloud
-// files, deduplicated files) are ordinary entries.
 bool is_link(const EntryInfo& info) {
-    return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-           (info.reparse_tag == IO_REPARSE_TAG_SYMLINK ||
-            info.reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
+    return win::is_link(info.attributes, info.reparse_tag);
 }
 
 bool is_folder(const EntryInfo& info) {
@@ -33,9 +29,9 @@ bool is_folder(const EntryInfo& info) {
 
 // Opens the entry itself, never what a link points to.
 win::Handle open_entry(const NativeString& path, DWORD access, DWORD share) {
-    return win::Handle(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
+    return win::Handle(
+        ::CreateFileW(win::extended_path(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 bool mark_for_deletion(HANDLE entry) {
@@ -110,23 +106,36 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     return std::nullopt;
 }
 
-// The names in `folder` ("." and ".." left out).
-std::optional<std::vector<NativeString>> names_in(const NativeString& folder) {
-    WIN32_FIND_DATAW data{};
-    const HANDLE find = ::FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &data,
-                                           FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
+// The names in the open folder ("." and ".." left out), read through its
+// handle: listing it again by path would open it anew, which the handle
+// held (not sharing deletion) refuses, and could meanwhile reach another
+// folder.
+std::optional<std::vector<NativeString>> names_in(HANDLE folder) {
     std::vector<NativeString> names;
-    do {
-        const NativeView name(data.cFileName);
-        if (name != L"." && name != L"..") {
-            names.emplace_back(name);
+    std::vector<std::uint64_t> buffer(8 * 1024);  // 64 KiB, aligned for the records
+    FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
+    for (;;) {
+        if (!::GetFileInformationByHandleEx(folder, next, buffer.data(),
+                                            static_cast<DWORD>(buffer.size() * 8))) {
+            if (::GetLastError() == ERROR_NO_MORE_FILES) {
+                return names;
+            }
+            return std::nullopt;
         }
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    return names;
+        next = FileIdBothDirectoryInfo;
+        const auto* bytes = reinterpret_cast<const std::byte*>(buffer.data());
+        for (;;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
+            const NativeView name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..") {
+                names.emplace_back(name);
+            }
+            if (entry->NextEntryOffset == 0) {
+                break;
+            }
+            bytes += entry->NextEntryOffset;
+        }
+    }
 }
 
 // A folder being emptied, held open so that it cannot be renamed or swapped
@@ -151,7 +160,7 @@ OpError remove_or_enter(const NativeString& path, std::vector<OpenLevel>& stack)
         // A link or junction goes as itself: the handle was opened on it.
         return mark_for_deletion(entry.get()) ? OpError() : OpError(win::last_error_text());
     }
-    std::optional<std::vector<NativeString>> names = names_in(path);
+    std::optional<std::vector<NativeString>> names = names_in(entry.get());
     if (!names) {
         return win::last_error_text();
     }
@@ -208,7 +217,8 @@ OpError rename_beneath(const NativeString& base, const NativeString& path, Nativ
     const NativeView name = names->back();
     const NativeString folder = path.substr(0, path.size() - name.size());
     // Without MOVEFILE_REPLACE_EXISTING an existing name fails the move.
-    if (!::MoveFileExW(path.c_str(), (folder + NativeString(new_name)).c_str(), 0)) {
+    if (!::MoveFileExW(win::extended_path(path).c_str(),
+                       win::extended_path(folder + NativeString(new_name)).c_str(), 0)) {
         return win::last_error_text();
     }
     return std::nullopt;
@@ -228,9 +238,7 @@ std::optional<FileIdentity> file_identity(const NativeString& path) {
     if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info)) {
         return std::nullopt;
     }
-    return FileIdentity{
-        info.dwVolumeSerialNumber,
-        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return win::identity_of(file.get(), info);
 }
 
 }  // namespace vantorel

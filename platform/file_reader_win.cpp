@@ -13,22 +13,32 @@ HANDLE as_handle(std::intptr_t handle) {
 }  // namespace
 
 std::optional<FileReader> FileReader::open(const NativeString& path) {
+    const NativeString extended = win::extended_path(path);
+    // An online-only cloud file (or an offline one) would be downloaded by
+    // reading it, so it is never read. Its attributes are checked before
+    // opening, since opening some of them already fetches them, and again on
+    // the opened file for a link's target.
+    const DWORD attributes = ::GetFileAttributesW(extended.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || win::reading_recalls(attributes)) {
+        return std::nullopt;
+    }
     // Sharing everything lets other programs keep using (and even delete)
     // the file while it is read. Folders fail here without
     // FILE_FLAG_BACKUP_SEMANTICS; pipes and devices are refused below.
-    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE handle = ::CreateFileW(
+        extended.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_NO_RECALL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        win::reading_recalls(info.dwFileAttributes)) {
         ::CloseHandle(handle);
         return std::nullopt;
     }
-    return FileReader(reinterpret_cast<std::intptr_t>(handle), win::stamp_of(info));
+    return FileReader(reinterpret_cast<std::intptr_t>(handle), win::stamp_of(handle, info));
 }
 
 std::optional<std::size_t> FileReader::read(std::span<std::byte> buffer) {

@@ -19,7 +19,7 @@ std::optional<FileStamp> file_stamp(const NativeString& path) {
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return std::nullopt;
     }
-    return win::stamp_of(info);
+    return win::stamp_of(file.get(), info);
 }
 
 }  // namespace vantorel

@@ -12,10 +12,17 @@ bool is_dot_or_dot_dot(const wchar_t* name) {
 class FolderReader {
 public:
     explicit FolderReader(const NativeString& folder) {
-        const NativeString pattern = join_path(folder, L"*");
+        const NativeString extended = win::extended_path(folder);
+        const NativeString pattern = join_path(extended, L"*");
         handle_ = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data_,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
         pending_ = handle_ != INVALID_HANDLE_VALUE;
+        if (!pending_) {
+            const DWORD error = ::GetLastError();
+            listed_ = win::listing_found_nothing(error, ::GetFileAttributesW(extended.c_str()));
+        } else {
+            listed_ = true;
+        }
     }
     ~FolderReader() {
         if (handle_ != INVALID_HANDLE_VALUE) {
@@ -25,7 +32,7 @@ public:
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
 
-    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool is_open() const { return listed_; }
     const WIN32_FIND_DATAW* next() {
         while (pending_) {
             current_ = data_;
@@ -42,12 +49,14 @@ private:
     WIN32_FIND_DATAW data_{};
     WIN32_FIND_DATAW current_{};
     bool pending_ = false;
+    bool listed_ = false;
 };
 
-// Folders with a reparse point (symbolic links, junctions) are links and
-// are never entered: following them can leave the tree or loop.
+// Symbolic links and junctions are never entered: following them can leave
+// the tree or loop. Other reparse points (OneDrive folders, deduplicated
+// files) are ordinary entries; the listing's dwReserved0 holds the tag.
 EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, FileStatus& status) {
-    const bool is_link = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const bool is_link = win::is_link(entry.dwFileAttributes, entry.dwReserved0);
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         return is_link ? EntryClass::link_to_folder : EntryClass::folder;
     }

@@ -47,6 +47,10 @@ TimeText format_wall_clock(std::int64_t local_seconds) {
 
 }  // namespace
 
+std::int64_t local_utc_offset(std::int64_t unix_seconds) {
+    return LocalZone().utc_offset(unix_seconds);
+}
+
 TimeText format_local_time(std::int64_t unix_seconds) {
     return format_wall_clock(unix_seconds + local_utc_offset(unix_seconds));
 }
@@ -55,9 +59,9 @@ TimeText LocalTimeFormatter::format(std::int64_t unix_seconds) {
     const std::int64_t hour = floor_div(unix_seconds, kSecondsPerHour);
     if (hour != cached_hour_) {
         const std::int64_t start = hour * kSecondsPerHour;
-        const std::int64_t offset = local_utc_offset(start);
-        if (offset != local_utc_offset(start + kSecondsPerHour - 1)) {
-            return format_local_time(unix_seconds);
+        const std::int64_t offset = zone_.utc_offset(start);
+        if (offset != zone_.utc_offset(start + kSecondsPerHour - 1)) {
+            return format_wall_clock(unix_seconds + zone_.utc_offset(unix_seconds));
         }
         cached_hour_ = hour;
         cached_offset_ = offset;

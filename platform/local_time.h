@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vantorel {
@@ -20,11 +21,30 @@ inline std::string to_string(const TimeText& text) {
     return std::string(text.data(), text.size());
 }
 
+// The local zone's UTC offsets. On Windows the zone and its rules for each
+// year met are read from the system once per object, not once per call;
+// elsewhere the C library is asked each time.
+class LocalZone {
+public:
+    LocalZone();
+    ~LocalZone();
+    LocalZone(LocalZone&&) noexcept;
+    LocalZone& operator=(LocalZone&&) noexcept;
+
+    // The offset at `unix_seconds`, in seconds (0 when it cannot be known).
+    std::int64_t utc_offset(std::int64_t unix_seconds);
+
+private:
+    struct Rules;
+    std::unique_ptr<Rules> rules_;
+};
+
 class LocalTimeFormatter {
 public:
     TimeText format(std::int64_t unix_seconds);
 
 private:
+    LocalZone zone_;
     std::int64_t cached_hour_ = INT64_MIN;  // UTC hour number of the cache
     std::int64_t cached_offset_ = 0;        // zone offset in seconds during it
 };
@@ -35,7 +55,7 @@ TimeText format_local_time(std::int64_t unix_seconds);
 // The current local time.
 TimeText local_time_now();
 
-// The UTC offset of the local zone at `unix_seconds`, in seconds (platform).
+// The UTC offset of the local zone at `unix_seconds`, in seconds.
 std::int64_t local_utc_offset(std::int64_t unix_seconds);
 
 }  // namespace vantorel

@@ -4,7 +4,15 @@
 
 namespace vantorel {
 
-std::int64_t local_utc_offset(std::int64_t unix_seconds) {
+// The C library keeps the zone itself.
+struct LocalZone::Rules {};
+
+LocalZone::LocalZone() = default;
+LocalZone::~LocalZone() = default;
+LocalZone::LocalZone(LocalZone&&) noexcept = default;
+LocalZone& LocalZone::operator=(LocalZone&&) noexcept = default;
+
+std::int64_t LocalZone::utc_offset(std::int64_t unix_seconds) {
     const std::time_t t = static_cast<std::time_t>(unix_seconds);
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) {

@@ -33,4 +33,9 @@ private:
 // The digest of `bytes` in one call.
 std::string md5_hex(std::string_view bytes);
 
+namespace detail {
+// Lower-case hexadecimal digits of a digest (shared by the implementations).
+std::string hex_text(std::span<const std::byte> digest);
+}  // namespace detail
+
 }  // namespace vantorel

@@ -62,20 +62,8 @@ std::string Md5::hex_digest() {
     if (EVP_DigestFinal_ex(state_->context, digest, &length) != 1) {
         throw std::runtime_error("MD5 digest failed");
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text(length * 2, '0');
-    for (unsigned int i = 0; i < length; ++i) {
-        text[2 * i] = kHex[digest[i] >> 4];
-        text[2 * i + 1] = kHex[digest[i] & 0x0F];
-    }
     state_->start();
-    return text;
-}
-
-std::string md5_hex(std::string_view bytes) {
-    Md5 md5;
-    md5.update(std::as_bytes(std::span(bytes.data(), bytes.size())));
-    return md5.hex_digest();
+    return detail::hex_text(std::as_bytes(std::span(digest, length)));
 }
 
 }  // namespace vantorel

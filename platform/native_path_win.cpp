@@ -57,20 +57,4 @@ bool is_absolute_path(NativeView path) {
     return path.size() >= 3 && path[1] == L':' && separator(path[2]);
 }
 
-namespace win {
-
-std::string error_text(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer != nullptr ? buffer : L"", length);
-    ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) {
-        text.pop_back();
-    }
-    return display_text(text) + " (" + std::to_string(code) + ")";
-}
-
-}  // namespace win
 }  // namespace vantorel

@@ -46,7 +46,7 @@ DWORD write_and_close(HANDLE file, const std::function<void(std::ostream&)>& wri
 // replaced; nothing when `path` is not one.
 std::optional<HANDLE> open_device(const NativeString& path) {
     const HANDLE existing =
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        ::CreateFileW(win::extended_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
         return std::nullopt;
@@ -66,14 +66,14 @@ OpError write_file_replacing(const NativeString& path,
         const DWORD error = write_and_close(*device, write);
         return error == 0 ? OpError() : OpError(win::error_text(error));
     }
-    const NativeString temporary = temporary_beside(path);
+    const NativeString temporary = win::extended_path(temporary_beside(path));
     HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return win::last_error_text();
     }
     DWORD error = write_and_close(file, write);
-    if (error == 0 && !::MoveFileExW(temporary.c_str(), path.c_str(),
+    if (error == 0 && !::MoveFileExW(temporary.c_str(), win::extended_path(path).c_str(),
                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = ::GetLastError();
     }

@@ -2,13 +2,18 @@
 // Helpers shared by the Windows implementations of the platform layer.
 #ifdef _WIN32
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX  // MinGW's headers define it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <string>
 #include <utility>
 
+#include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/native_path.h"
 
@@ -43,13 +48,59 @@ private:
     HANDLE handle_;
 };
 
+// `path` made absolute by the system's rules ("." and ".." resolved by
+// their text, "/" turned into a backslash); unchanged when that fails.
+NativeString full_path(NativeView path);
+
+// The form of `path` that every file-system call is given: made absolute
+// and in the extended-length form ("\\?\C:\..." or "\\?\UNC\server\..."),
+// which may be 32,767 characters long instead of 260. Plain Win32 paths have
+// "." and ".." resolved by their text before the system sees them; the
+// extended form skips that step, so GetFullPathNameW takes it here and the
+// call reaches what the path as typed names. Paths already in the extended
+// or device form are kept.
+NativeString extended_path(NativeView path);
+
+// Reparse points that are links: symbolic links and junctions. Any other
+// tag (cloud files, deduplicated files, ...) marks an ordinary file or
+// folder, which the walk lists and enters like any other.
+inline bool is_link(DWORD attributes, DWORD reparse_tag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (reparse_tag == IO_REPARSE_TAG_SYMLINK || reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+// Whether a listing that found no entry at all, failing with `find_error`,
+// means an empty folder. Every folder lists "." and ".." except the root of
+// a drive: an empty drive (a blank USB stick) finds nothing, which must read
+// as empty, not as unlistable. `folder_attributes` are the folder's own.
+inline bool listing_found_nothing(DWORD find_error, DWORD folder_attributes) {
+    return find_error == ERROR_FILE_NOT_FOUND && folder_attributes != INVALID_FILE_ATTRIBUTES &&
+           (folder_attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Attributes of online-only and offline files (MinGW's headers lack the
+// first two).
+inline constexpr DWORD kRecallOnOpen = 0x00040000;        // FILE_ATTRIBUTE_RECALL_ON_OPEN
+inline constexpr DWORD kRecallOnDataAccess = 0x00400000;  // FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS
+
+// True when reading the file's bytes would fetch them from remote storage
+// (a cloud file that is not on this computer, an offline file): reading it
+// would download it.
+inline bool reading_recalls(DWORD attributes) {
+    return (attributes & (kRecallOnOpen | kRecallOnDataAccess | FILE_ATTRIBUTE_OFFLINE)) != 0;
+}
+
 // Opens `path` for reading its attributes only, following links; works for
 // folders too.
 inline Handle open_for_status(const NativeString& path) {
-    return Handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+    return Handle(::CreateFileW(extended_path(path).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
+
+// The identity of an open file: the 128-bit file id where the system
+// offers it (ReFS needs all of it), otherwise the 64-bit file index.
+FileIdentity identity_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info);
 
 // Seconds since the Unix epoch of a FILETIME (100 ns ticks since 1601).
 inline std::int64_t unix_seconds(const FILETIME& time) {
@@ -64,12 +115,12 @@ inline std::int64_t unix_seconds(const FILETIME& time) {
 }
 
 // The stamp of an opened file; the modification time in 100 ns ticks.
-inline FileStamp stamp_of(const BY_HANDLE_FILE_INFORMATION& info) {
+inline FileStamp stamp_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
     const auto join = [](DWORD high, DWORD low) {
         return (static_cast<std::uint64_t>(high) << 32) | low;
     };
     return FileStamp{
-        FileIdentity{info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow)},
+        identity_of(file, info),
         join(info.nFileSizeHigh, info.nFileSizeLow),
         static_cast<std::int64_t>(
             join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),

@@ -1,12 +1,22 @@
 #!/bin/sh
 # Installs the Debian packages Vantorel needs to build, test and run, only
-# those missing. Run as root (or with sudo available).
+# those missing. With --windows, also the MinGW-w64 cross tools, Wine and the
+# GoogleTest sources for the Windows build and its tests under Wine. Run as
+# root (or with sudo available).
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter"
+
+# The posix thread model of the cross compiler gives std::thread.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
+  python3"
+
+if [ "${1:-}" = "--windows" ]; then
+  PACKAGES="$PACKAGES $WINDOWS_PACKAGES"
+fi
 
 missing=""
 for package in $PACKAGES; do

@@ -1,10 +1,13 @@
 // Batch rename, copy and delete on small fixtures.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
 #include <filesystem>
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/stat.h>
+#endif
 
 #include "batch/core/batch_operations.h"
 #include "tests/support/run_program.h"
@@ -16,8 +19,13 @@ namespace {
 using testing::read_whole_file;
 using testing::TempTree;
 
-bool exists_as_entry(const std::string& path) {
+bool exists_as_entry(const NativeString& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+// A rule from UTF-8 texts.
+RenameRule rule(std::string_view prefix, std::string_view suffix, bool numbered) {
+    return {native_from_utf8(prefix), native_from_utf8(suffix), numbered};
 }
 
 TEST(RenameRule, BuildsNamesFromPrefixNumberStemSuffixAndExtension) {
@@ -27,19 +35,20 @@ TEST(RenameRule, BuildsNamesFromPrefixNumberStemSuffixAndExtension) {
         std::size_t k;
         const char* expected;
     } cases[] = {
-        {"photo.jpg", {"a_", "_b", true}, 3, "a_003_photo_b.jpg"},
-        {"photo.jpg", {"a_", "_b", false}, 3, "a_photo_b.jpg"},
-        {"archive.tar.gz", {"", "_x", false}, 1, "archive.tar_x.gz"},
-        {"photo.jpg", {"", "", true}, 1000, "1000_photo.jpg"},
-        {".bashrc", {"", "_old", false}, 1, ".bashrc_old"},
-        {"报告.PDF", {"新_", "", true}, 12, "新_012_报告.PDF"},
+        {"photo.jpg", rule("a_", "_b", true), 3, "a_003_photo_b.jpg"},
+        {"photo.jpg", rule("a_", "_b", false), 3, "a_photo_b.jpg"},
+        {"archive.tar.gz", rule("", "_x", false), 1, "archive.tar_x.gz"},
+        {"photo.jpg", rule("", "", true), 1000, "1000_photo.jpg"},
+        {".bashrc", rule("", "_old", false), 1, ".bashrc_old"},
+        {"报告.PDF", rule("新_", "", true), 12, "新_012_报告.PDF"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(renamed(c.name, c.rule, c.k), c.expected) << c.name;
+        EXPECT_EQ(renamed(native_from_utf8(c.name), c.rule, c.k), native_from_utf8(c.expected))
+            << c.name;
     }
-    EXPECT_NE(rule_problem({"sub/", "", false}), std::nullopt);
-    EXPECT_NE(rule_problem({"", "..", false}), std::nullopt);
-    EXPECT_EQ(rule_problem({"", "", true}), std::nullopt);
+    EXPECT_NE(rule_problem(rule("sub/", "", false)), std::nullopt);
+    EXPECT_NE(rule_problem(rule("", "..", false)), std::nullopt);
+    EXPECT_EQ(rule_problem(rule("", "", true)), std::nullopt);
 }
 
 TEST(RenameFiles, StopsAtAConflictWithoutReplacingAndKeepsEarlierNames) {
@@ -47,7 +56,7 @@ TEST(RenameFiles, StopsAtAConflictWithoutReplacingAndKeepsEarlierNames) {
     const std::vector<NativeString> paths = {tree.file("a.txt", "a"), tree.file("b.txt", "b"),
                                              tree.file("c.txt", "c")};
     tree.file("x_b.txt", "precious");
-    const BatchOutcome outcome = rename_files(tree.root(), paths, {"x_", "", false});
+    const BatchOutcome outcome = rename_files(tree.root(), paths, rule("x_", "", false));
     EXPECT_EQ(outcome.done, 1u);
     EXPECT_NE(outcome.error, std::nullopt);
     EXPECT_EQ(read_whole_file(tree.path("x_a.txt")), "a");
@@ -60,52 +69,63 @@ TEST(RenameFiles, RefusesASeparatorBeforeRenamingAnythingAndKeepsUnchangedNames)
     TempTree tree;
     const std::vector<NativeString> paths = {tree.file("a.txt", "a")};
     tree.folder("sub");
-    const BatchOutcome refused = rename_files(tree.root(), paths, {"sub/", "", false});
+    const BatchOutcome refused = rename_files(tree.root(), paths, rule("sub/", "", false));
     EXPECT_EQ(refused.done, 0u);
     EXPECT_NE(refused.error, std::nullopt);
     EXPECT_TRUE(exists_as_entry(tree.path("a.txt")));
 
+#ifndef _WIN32  // the status change time
     struct stat before {};
     ::stat(paths[0].c_str(), &before);
-    const BatchOutcome same = rename_files(tree.root(), paths, {"", "", false});
+#endif
+    const BatchOutcome same = rename_files(tree.root(), paths, rule("", "", false));
     EXPECT_EQ(same.done, 1u);
     EXPECT_EQ(same.error, std::nullopt);
+#ifndef _WIN32
     struct stat after {};
     ::stat(paths[0].c_str(), &after);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);  // not touched at all
+#endif
 }
 
 TEST(CopyFiles, CopiesContentAndTimesAndTheSecondOfTwoSameNamesWins) {
     TempTree tree, into;
-    const std::string first = tree.file("a/same.txt", "first");
-    const std::string second = tree.file("b/same.txt", "second");
+    const NativeString first = tree.file("a/same.txt", "first");
+    const NativeString second = tree.file("b/same.txt", "second");
     std::filesystem::last_write_time(
         first, std::filesystem::file_time_type{} + std::chrono::hours(24 * 365 * 40));
+#ifndef _WIN32
     ::chmod(first.c_str(), 0640);
+#endif
     const BatchOutcome outcome = copy_files({first, second}, into.root());
     EXPECT_EQ(outcome.done, 2u);
     EXPECT_EQ(read_whole_file(into.path("same.txt")), "second");
     EXPECT_EQ(copy_files({first}, into.root()).done, 1u);
     EXPECT_EQ(std::filesystem::last_write_time(into.path("same.txt")),
               std::filesystem::last_write_time(first));
+#ifndef _WIN32
     struct stat status {};
     ::stat(into.path("same.txt").c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
+#endif
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(into.root()), {}), 1);
 }
 
 TEST(CopyFiles, OntoItselfFailsAndLeavesTheBytes) {
     TempTree tree;
-    const std::string file = tree.file("keep.txt", "content");
+    const NativeString file = tree.file("keep.txt", "content");
     tree.folder("other");
     std::filesystem::create_hard_link(file, tree.path("other/keep.txt"));
     EXPECT_NE(copy_files({file}, tree.root()).error, std::nullopt);         // its own folder
     EXPECT_NE(copy_files({file}, tree.path("other")).error, std::nullopt);  // a hard link
+#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
     tree.symlink(file, "links/keep.txt");
     EXPECT_NE(copy_files({file}, tree.path("links")).error, std::nullopt);  // a link to it
+#endif
     EXPECT_EQ(read_whole_file(file), "content");
 }
 
+#ifndef _WIN32  // links, and mounting a small file system
 TEST(CopyFiles, ReplacesADestinationLinkWithoutWritingThroughIt) {
     TempTree tree, into, elsewhere;
     const std::string source = tree.file("notes.txt", "new");
@@ -135,6 +155,7 @@ TEST(CopyFiles, AFullDiskLeavesTheOldDestinationAndNoTemporary) {
     EXPECT_EQ(kept, "old copy");
     EXPECT_EQ(entries, 1);
 }
+#endif
 
 TEST(DeleteFiles, AFailedSecondDeleteStopsTheBatch) {
     TempTree tree;

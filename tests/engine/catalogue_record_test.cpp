@@ -7,9 +7,12 @@
 #include "catalogue/core/file_name.h"
 #include "catalogue/core/file_record.h"
 #include "catalogue/core/size_text.h"
+#include "tests/support/native.h"
 
 namespace vantorel {
 namespace {
+
+using testing::native;
 
 TEST(FormatSize, MatchesTheTable) {
     const struct {
@@ -74,14 +77,14 @@ TEST(FileTypes, LookUpInTableOrder) {
 }
 
 TEST(FileRecord, StoresLowerCasedExtensionAndItsType) {
-    const FileRecord photo = make_file_record("/data", "Photo.JPG", 10, {});
-    EXPECT_EQ(photo.path, "/data/Photo.JPG");
+    const FileRecord photo = make_file_record(native("/data"), native("Photo.JPG"), 10, {});
+    EXPECT_EQ(photo.path, native("/data/Photo.JPG"));
     EXPECT_EQ(photo.name(), "Photo.JPG");
     EXPECT_EQ(photo.ext(), ".jpg");
     EXPECT_EQ(photo.type_text(), "图片");
 
-    const FileRecord unicode = make_file_record("/data/", "ÉTÉ.ÄBC", 0, {});
-    EXPECT_EQ(unicode.path, "/data/ÉTÉ.ÄBC");
+    const FileRecord unicode = make_file_record(native("/data/"), native("ÉTÉ.ÄBC"), 0, {});
+    EXPECT_EQ(unicode.path, native("/data/ÉTÉ.ÄBC"));
     EXPECT_EQ(unicode.ext(), ".äbc");
     EXPECT_EQ(unicode.type_text(), "其他");
 }

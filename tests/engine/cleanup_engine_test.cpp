@@ -1,8 +1,6 @@
 // The drive cleanup's catalogue, folder sizing and engine on fixture drives.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,28 +10,29 @@
 #include "cleanup/core/drive_analysis.h"
 #include "cleanup/core/folder_size.h"
 #include "tests/support/temp_tree.h"
+
+#ifdef _WIN32
+#include "platform/win_util.h"
+#else
+#include <sys/stat.h>
+
 #include "tests/support/unprivileged.h"
+#endif
 
 namespace vantorel {
 namespace {
 
-using testing::run_unprivileged;
+using testing::absolute;
+using testing::native;
+using testing::set_modified_time;
 using testing::TempTree;
+using Paths = std::vector<NativeString>;
 
 constexpr std::int64_t kNow = 2'000'000'000;
 constexpr std::int64_t kDay = 24 * 60 * 60;
 
-bool exists_as_entry(const std::string& path) {
+bool exists_as_entry(const NativeString& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
-}
-
-void set_mtime(const std::string& path, std::int64_t seconds) {
-    const auto time =
-        std::filesystem::file_time_type::clock::now() +
-        std::chrono::seconds(seconds - std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count());
-    std::filesystem::last_write_time(path, time);
 }
 
 // A fixture drive: the drive root, a home folder and a TEMP of their own.
@@ -57,7 +56,7 @@ std::vector<NativeString> patterns_of(const CleanupCatalogue& catalogue, std::st
 }
 
 TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, "/drive"});
+    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive")});
     std::vector<std::string> keys, names;
     for (const CleanupCategory& category : catalogue) {
         keys.push_back(category.key);
@@ -70,25 +69,26 @@ TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
     EXPECT_EQ(catalogue.back().risk, CleanupRisk::medium);
     EXPECT_EQ(catalogue[4].description, "系统日志文件（保留最近30天）");
     // Unset TEMP and TMP stand for the drive's Temp folder.
-    EXPECT_EQ(
-        patterns_of(catalogue, "temp_files"),
-        (std::vector<NativeString>{"/drive/Temp/*", "/drive/Temp/*", "/drive/Windows/Temp/*"}));
+    EXPECT_EQ(patterns_of(catalogue, "temp_files"),
+              (Paths{absolute("/drive/Temp/*"), absolute("/drive/Temp/*"),
+                     absolute("/drive/Windows/Temp/*")}));
     EXPECT_TRUE(patterns_of(catalogue, "browser_cache").empty());  // no LOCALAPPDATA
 }
 
 TEST(CleanupCatalogue, DropsEmptyAndRelativeValuesAndJoinsTheWindowsWay) {
-    const CleanupCatalogue catalogue =
-        safe_cleanup_paths({"", "relative/tmp", "/local/", {}, "/drive"});
-    EXPECT_EQ(patterns_of(catalogue, "temp_files"),
-              std::vector<NativeString>{"/drive/Windows/Temp/*"});
+    const CleanupCatalogue catalogue = safe_cleanup_paths(
+        {NativeString(), native("relative/tmp"), absolute("/local/"), {}, absolute("/drive")});
+    EXPECT_EQ(patterns_of(catalogue, "temp_files"), Paths{absolute("/drive/Windows/Temp/*")});
     const auto browsers = patterns_of(catalogue, "browser_cache");
     ASSERT_EQ(browsers.size(), 3u);
-    EXPECT_EQ(browsers[0], "/local/Google/Chrome/User Data/Default/Cache/*");
-    EXPECT_EQ(base_folder(browsers[2]), "/local/Mozilla/Firefox/Profiles/cache2");
+    EXPECT_EQ(browsers[0], absolute("/local/Google/Chrome/User Data/Default/Cache/*"));
+    EXPECT_EQ(base_folder(browsers[2]), absolute("/local/Mozilla/Firefox/Profiles/cache2"));
 
-    EXPECT_EQ(windows_join("C:", "*"), "C:*");  // a bare drive takes no separator
-    EXPECT_EQ(windows_join("/tmp/", "*"), windows_join("/tmp", "*"));
-    EXPECT_EQ(base_folder(windows_join("/tmp/", "*")), "/tmp");
+    // A bare drive takes no separator.
+    EXPECT_EQ(windows_join(native("C:"), native("*")), native("C:*"));
+    EXPECT_EQ(windows_join(absolute("/tmp/"), native("*")),
+              windows_join(absolute("/tmp"), native("*")));
+    EXPECT_EQ(base_folder(windows_join(absolute("/tmp/"), native("*"))), absolute("/tmp"));
 }
 
 TEST(GetFolderSize, CountsFilesDownToItsDepthLimitAndNoLinks) {
@@ -97,9 +97,11 @@ TEST(GetFolderSize, CountsFilesDownToItsDepthLimitAndNoLinks) {
     tree.file("top/1/b.bin", std::string(20, 'b'));
     tree.file("top/1/2/c.bin", std::string(40, 'c'));
     tree.file("deep/1/2/3/4/5/d.bin", std::string(7, 'd'));
+#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
     outside.file("big.bin", std::string(1000, 'x'));
     tree.symlink(outside.path("big.bin"), "top/link.bin");
     tree.symlink(outside.root(), "top/link_dir");
+#endif
     EXPECT_EQ(get_folder_size(tree.path("top")), 70u);
     EXPECT_EQ(get_folder_size(tree.path("top"), 2), 30u);
     EXPECT_EQ(get_folder_size(tree.path("deep"), 3), 0u);
@@ -141,6 +143,7 @@ TEST(CleanCategories, RemovesEveryTopLevelEntryAndCountsEachOnce) {
     EXPECT_TRUE(std::filesystem::is_empty(fixture.drive.path("temp")));
 }
 
+#ifndef _WIN32  // see above
 TEST(CleanCategories, NeverDeletesThroughALinkAtAnyDepth) {
     FixtureDrive fixture;
     TempTree outside;
@@ -152,10 +155,11 @@ TEST(CleanCategories, NeverDeletesThroughALinkAtAnyDepth) {
     EXPECT_TRUE(exists_as_entry(outside.path("documents/thesis.doc")));
     EXPECT_EQ(result.cleaned_count, 1u);  // the folder "cache", with the deep link in it
     ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors[0].rfind(fixture.drive.path("Windows/Temp/link_to_docs") + ": ", 0),
+    EXPECT_EQ(result.errors[0].rfind(fixture.drive.text("Windows/Temp/link_to_docs") + ": ", 0),
               0u);
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Temp/link_to_docs")));
 }
+#endif
 
 TEST(CleanCategories, RefusesBaseFoldersThatReachTooFar) {
     FixtureDrive fixture;
@@ -163,13 +167,13 @@ TEST(CleanCategories, RefusesBaseFoldersThatReachTooFar) {
     fixture.drive.file("Windows/system.dll", "os");
     fixture.drive.file("loose.txt", "x");
     CleanupEnvironment environment = fixture.environment();
-    for (const std::string& temp :
+    for (const NativeString& temp :
          {fixture.drive.root(), fixture.drive.path("Users/me"), fixture.drive.path("Users"),
           fixture.drive.path("Users/me/../me"), fixture.drive.path("Windows")}) {
         environment.temp = environment.tmp = temp;
         const CleanupResult result = fixture.clean({"temp_files"}, environment);
-        EXPECT_EQ(result.cleaned_count, 0u) << temp;
-        EXPECT_EQ(result.errors.size(), 2u) << temp;  // TEMP and TMP
+        EXPECT_EQ(result.cleaned_count, 0u) << display_text(temp);
+        EXPECT_EQ(result.errors.size(), 2u) << display_text(temp);  // TEMP and TMP
     }
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Users/me/Documents/cv.doc")));
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/system.dll")));
@@ -182,8 +186,8 @@ TEST(CleanCategories, NeverResolvesARelativeTempAgainstTheWorkingFolder) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(fixture.drive.path("work"));
     CleanupEnvironment environment = fixture.environment();
-    environment.temp = "tmp";
-    environment.tmp = "";
+    environment.temp = native("tmp");
+    environment.tmp = NativeString();
     const CleanupResult result = fixture.clean({"temp_files"}, environment);
     std::filesystem::current_path(previous);
     EXPECT_EQ(result.cleaned_count, 0u);
@@ -192,18 +196,18 @@ TEST(CleanCategories, NeverResolvesARelativeTempAgainstTheWorkingFolder) {
 
 TEST(CleanCategories, LogFoldersKeepTheLastThirtyDays) {
     FixtureDrive fixture;
-    const auto old = [&](const std::string& relative) {
-        set_mtime(fixture.drive.path(relative), kNow - 90 * kDay);
+    const auto old = [&](std::string_view relative) {
+        set_modified_time(fixture.drive.path(relative), kNow - 90 * kDay);
     };
     fixture.drive.file("Windows/Logs/recent.log", "r");
-    set_mtime(fixture.drive.path("Windows/Logs/recent.log"), kNow - 2 * kDay);
+    set_modified_time(fixture.drive.path("Windows/Logs/recent.log"), kNow - 2 * kDay);
     fixture.drive.file("Windows/Logs/old.log", "o");
     old("Windows/Logs/old.log");
     fixture.drive.file("Windows/Logs/old_dir/a.log", "a");
     old("Windows/Logs/old_dir/a.log");
     old("Windows/Logs/old_dir");
     fixture.drive.file("Windows/Panther/setup/today.log", "t");
-    set_mtime(fixture.drive.path("Windows/Panther/setup/today.log"), kNow);
+    set_modified_time(fixture.drive.path("Windows/Panther/setup/today.log"), kNow);
     old("Windows/Panther/setup");
     const CleanupResult result = fixture.clean({"log_files"});
     EXPECT_EQ(result.cleaned_count, 2u);
@@ -214,6 +218,25 @@ TEST(CleanCategories, LogFoldersKeepTheLastThirtyDays) {
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Panther/setup/today.log")));
 }
 
+#ifdef _WIN32
+// Here the entry is a folder with a file that another program holds open
+// without sharing deletion.
+TEST(CleanCategories, AnUndeletableEntryIsOneErrorAndTheRestStillGoes) {
+    FixtureDrive fixture;
+    const NativeString held = fixture.drive.file("Windows/Temp/locked/inside.tmp", "x");
+    fixture.drive.file("Windows/Temp/free.tmp", "x");
+    fixture.drive.file("Windows/Temp/free_dir/y.tmp", "y");
+    const win::Handle holder(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder.valid());
+    const CleanupResult result = fixture.clean({"temp_files"});
+    EXPECT_EQ(result.cleaned_count, 2u);
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].rfind(fixture.drive.text("Windows/Temp/locked") + ": ", 0), 0u);
+    EXPECT_TRUE(exists_as_entry(held));
+    EXPECT_FALSE(exists_as_entry(fixture.drive.path("Windows/Temp/free.tmp")));
+}
+#else
 // Root removes anything whatever its permission bits, so the engine runs in
 // a child that has dropped to an unprivileged user.
 TEST(CleanCategories, AnUndeletableEntryIsOneErrorAndTheRestStillGoes) {
@@ -227,7 +250,7 @@ TEST(CleanCategories, AnUndeletableEntryIsOneErrorAndTheRestStillGoes) {
     }
     ::chmod(fixture.drive.path("Windows/Temp/free.tmp").c_str(), 0666);
     ::chmod(fixture.drive.path("Windows/Temp/locked").c_str(), 0555);
-    const auto lines = run_unprivileged([&] {
+    const auto lines = testing::run_unprivileged([&] {
         const CleanupResult result = fixture.clean({"temp_files"});
         std::vector<std::string> lines{std::to_string(result.cleaned_count)};
         lines.insert(lines.end(), result.errors.begin(), result.errors.end());
@@ -240,6 +263,7 @@ TEST(CleanCategories, AnUndeletableEntryIsOneErrorAndTheRestStillGoes) {
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Temp/locked/inside.tmp")));
     EXPECT_FALSE(exists_as_entry(fixture.drive.path("Windows/Temp/free.tmp")));
 }
+#endif
 
 }  // namespace
 }  // namespace vantorel

@@ -15,20 +15,20 @@ TEST(CliCleanup, ListsPreviewsAndRemovesOnlyWithYes) {
     drive.file("Windows/SoftwareDistribution/Download/update.cab", "12345");
     drive.file("Windows.old/Windows/system.dll", "123");
 
-    const ProgramResult listing = run_cli({"cleanup", "--drive", drive.root()}, scratch);
+    const ProgramResult listing = run_cli({"cleanup", "--drive", drive.text()}, scratch);
     EXPECT_EQ(listing.status, 0);
     EXPECT_NE(
         listing.out.find("windows_update\tWindows更新缓存\t低风险\n  " +
-                         drive.path("Windows/SoftwareDistribution/Download") + "\t存在\t5.00 B\n"),
+                         drive.text("Windows/SoftwareDistribution/Download") + "\t存在\t5.00 B\n"),
         std::string::npos)
         << listing.out;
-    EXPECT_NE(listing.out.find("  " + drive.path("Windows/Logs") + "\t不存在\n"),
+    EXPECT_NE(listing.out.find("  " + drive.text("Windows/Logs") + "\t不存在\n"),
               std::string::npos);
 
     const std::vector<std::string> clean = {"cleanup", "old_windows", "windows_update", "--drive",
-                                            drive.root()};
-    const std::string expected = drive.path("Windows/SoftwareDistribution/Download/update.cab") +
-                                 "\n" + drive.path("Windows.old/Windows") +
+                                            drive.text()};
+    const std::string expected = drive.text("Windows/SoftwareDistribution/Download/update.cab") +
+                                 "\n" + drive.text("Windows.old/Windows") +
                                  "\n释放空间: 8.00 B\n清理文件: 2 个\n";
     const ProgramResult preview = run_cli(clean, scratch);
     EXPECT_EQ(preview.status, 0);
@@ -52,7 +52,7 @@ TEST(CliAnalyze, ListsTheMainFoldersLargestFirst) {
     drive.file("Users/a.bin", "1234");
     drive.file("Windows/b.bin", "1234");
     drive.file("ProgramData/c.bin", "12345678");
-    const ProgramResult result = run_cli({"analyze", drive.root()}, scratch);
+    const ProgramResult result = run_cli({"analyze", drive.text()}, scratch);
     EXPECT_EQ(result.status, 0);
     const std::string rows =
         "📁 ProgramData\t8.00 B\t50.0%\n📁 Windows\t4.00 B\t25.0%\n"

@@ -34,9 +34,9 @@ TEST(ContentClasses, SortsFilesIntoClassesWithTheirDigests) {
         {a, 300}, {a, 300}, {c, 300}, {c, 300}, {e, 300},
         {a, 300}, {g, 299}, {g, 299}, {a, 301},  // the last: its size is not what it is given as
     };
-    std::vector<std::string> paths;
+    std::vector<NativeString> paths;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        paths.push_back(tree.file("f" + std::to_string(i), files[i].first));
+        paths.push_back(tree.file(std::string("f").append(std::to_string(i)), files[i].first));
     }
     std::vector<SplitFile> input;
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -1,10 +1,8 @@
 // The check before deleting a duplicate: never the last copy of a content.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "duplicates/core/delete_check.h"
@@ -17,14 +15,16 @@
 namespace vantorel {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::records_of;
+using testing::set_modified_time;
 using testing::TempTree;
 
 struct Fixture {
     TempTree tree;
-    std::string a = tree.file("a.txt", "same content");
-    std::string b = tree.file("b.txt", "same content");
-    std::string c = tree.file("c.txt", "same content");
+    NativeString a = tree.file("a.txt", "same content");
+    NativeString b = tree.file("b.txt", "same content");
+    NativeString c = tree.file("c.txt", "same content");
     DuplicateGroup group{md5_hex("same content"), records_of({a, b, c}), {}};
     const FileRecord& member(int i) { return *group.members[static_cast<std::size_t>(i)]; }
 };
@@ -32,21 +32,23 @@ struct Fixture {
 TEST(DuplicateDeleteCheck, AllowsWhileAnotherCopyHoldsTheSameBytes) {
     Fixture f;
     EXPECT_EQ(check_duplicate_delete(f.group, f.member(0)), std::nullopt);
-    ::unlink(f.b.c_str());
+    fs::remove(f.b);
     EXPECT_EQ(check_duplicate_delete(f.group, f.member(0)), std::nullopt);  // c still holds it
 }
 
 TEST(DuplicateDeleteCheck, RefusesWhenNoOtherCopyIsLeft) {
     const std::function<void(Fixture&)> spoil_others[] = {
-        [](Fixture& f) { ::unlink(f.b.c_str()), ::unlink(f.c.c_str()); },  // deleted meanwhile
+        [](Fixture& f) { fs::remove(f.b), fs::remove(f.c); },  // deleted meanwhile
         [](Fixture& f) {  // changed after the search, same size
             f.tree.file("b.txt", "SAME CONTENT");
-            ::unlink(f.c.c_str());
+            fs::remove(f.c);
         },
         [](Fixture& f) {  // now only other names of the member itself
-            ::unlink(f.b.c_str()), ::unlink(f.c.c_str());
-            (void)::link(f.a.c_str(), f.b.c_str());
-            (void)::symlink(f.a.c_str(), f.c.c_str());
+            fs::remove(f.b), fs::remove(f.c);
+            fs::create_hard_link(f.a, f.b);
+#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+            fs::create_symlink(f.a, f.c);
+#endif
         },
     };
     for (const auto& spoil : spoil_others) {
@@ -60,7 +62,7 @@ TEST(DuplicateDeleteCheck, RefusesAMemberThatIsNoLongerTheFileHashed) {
     for (const bool removed : {false, true}) {
         Fixture f;
         if (removed) {
-            ::unlink(f.a.c_str());
+            fs::remove(f.a);
         } else {
             f.tree.file("a.txt", "grown since the search");
         }
@@ -68,35 +70,29 @@ TEST(DuplicateDeleteCheck, RefusesAMemberThatIsNoLongerTheFileHashed) {
     }
 }
 
-// Sets a file's modification time to `seconds` after the epoch; its bytes
-// stay as they are.
-void set_mtime(const std::string& path, long seconds) {
-    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 // What the search recorded shows at once, from the files' status alone, that
 // a member and another copy are still the files whose bytes it compared; any
 // change sends the delete to the reading check.
 TEST(DuplicateDeleteCheck, TrustsMembersUnchangedSinceTheSearchWithoutReading) {
-    const std::function<void(DuplicateGroup&, const std::string&, const std::string&)> changes[] = {
-        [](DuplicateGroup&, const std::string& member, const std::string&) {
-            set_mtime(member, 1000);  // touched, same bytes
-        },
-        [](DuplicateGroup&, const std::string&, const std::string& other) {
-            set_mtime(other, 1000);
-        },
-        [](DuplicateGroup&, const std::string&, const std::string& other) {
-            ::unlink(other.c_str());
-        },
-        [](DuplicateGroup& group, const std::string&, const std::string&) {
-            group.stamps.clear();  // a group from elsewhere
-        },
-    };
+    const std::function<void(DuplicateGroup&, const NativeString&, const NativeString&)> changes[] =
+        {
+            [](DuplicateGroup&, const NativeString& member, const NativeString&) {
+                set_modified_time(member, 1000);  // touched, same bytes
+            },
+            [](DuplicateGroup&, const NativeString&, const NativeString& other) {
+                set_modified_time(other, 1000);
+            },
+            [](DuplicateGroup&, const NativeString&, const NativeString& other) {
+                fs::remove(other);
+            },
+            [](DuplicateGroup& group, const NativeString&, const NativeString&) {
+                group.stamps.clear();  // a group from elsewhere
+            },
+        };
     for (std::size_t i = 0; i <= std::size(changes); ++i) {
         TempTree tree;
         SearchProgress silent;
-        const std::string a = tree.file("a", "same content"), b = tree.file("b", "same content");
+        const NativeString a = tree.file("a", "same content"), b = tree.file("b", "same content");
         DuplicateGroups groups = search_duplicates(records_of({a, b}), silent).groups;
         ASSERT_EQ(groups.size(), 1u);
         DuplicateGroup& group = groups[0];

@@ -2,18 +2,23 @@
 // files that cannot be read or are reached twice, the progress cadence, and
 // agreement with a plain one-thread run of the three steps.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <thread>
+
+#ifdef _WIN32
+#include "platform/win_util.h"
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/file_hashing.h"
@@ -23,9 +28,11 @@
 namespace vantorel {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::record_of;
 using testing::records_of;
 using testing::TempTree;
+using Paths = std::vector<NativeString>;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
@@ -60,8 +67,8 @@ SearchOutcome search(const std::vector<RecordPtr>& records, const SearchOptions&
 }
 
 // Each group as its members' paths.
-std::vector<std::vector<std::string>> paths_of(const DuplicateGroups& groups) {
-    std::vector<std::vector<std::string>> out;
+std::vector<Paths> paths_of(const DuplicateGroups& groups) {
+    std::vector<Paths> out;
     for (const DuplicateGroup& group : groups) {
         auto& paths = out.emplace_back();
         for (const RecordPtr& member : group.members) {
@@ -85,19 +92,20 @@ std::string content(std::size_t size, unsigned head_seed, unsigned tail_seed,
 
 TEST(FileHashing, Md5OfContentAndOfPathWhenUnreadable) {
     TempTree tree;
-    const std::string abc = tree.file("abc.txt", "abc");
+    const NativeString abc = tree.file("abc.txt", "abc");
     EXPECT_EQ(calculate_md5(abc), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(calculate_quick_md5(abc, 3), "900150983cd24fb0d6963f7d28e17f72");
-    const std::string missing = tree.path("gone.txt");
-    EXPECT_EQ(calculate_md5(missing), md5_hex(missing));
-    EXPECT_EQ(calculate_quick_md5(missing, 20 * kMiB), md5_hex(missing));  // no prefix
+    const NativeString missing = tree.path("gone.txt");
+    EXPECT_EQ(calculate_md5(missing), md5_hex(tree.text("gone.txt")));
+    EXPECT_EQ(calculate_quick_md5(missing, 20 * kMiB),
+              md5_hex(tree.text("gone.txt")));  // no prefix
 
-    const std::string big = tree.file("big.bin", content(11 * kMiB, 1, 2));
+    const NativeString big = tree.file("big.bin", content(11 * kMiB, 1, 2));
     const std::string quick = calculate_quick_md5(big, 11 * kMiB);
     EXPECT_EQ(quick, "quick_" + md5_hex(content(11 * kMiB, 1, 2).substr(0, kMiB)));
     EXPECT_EQ(quick.size(), 38u);
     // A record made before the file shrank still takes the quick path.
-    const std::string shrunk = tree.file("shrunk.bin", "xyz");
+    const NativeString shrunk = tree.file("shrunk.bin", "xyz");
     EXPECT_EQ(calculate_quick_md5(shrunk, 12 * kMiB), "quick_" + md5_hex("xyz"));
 }
 
@@ -127,14 +135,14 @@ TEST(DuplicateSearch, LargeFilesSharingTheirFirstMiBAreOneQuickGroupButNoDuplica
 // follow the quick groups: here the 12 MiB pair comes before the small trio.
 TEST(DuplicateSearch, GroupsFollowTheQuickGroupsAndMembersTheirOrder) {
     TempTree tree;
-    const std::string a1 = tree.file("a1", content(11 * kMiB, 5, 1));
-    const std::string b1 = tree.file("b1", "same bytes");
-    const std::string c1 = tree.file("c1", content(12 * kMiB, 5, 3));  // a's first MiB
-    const std::string b2 = tree.file("b2", "same bytes");
-    const std::string other = tree.file("other", "diff bytes");
-    const std::string a2 = tree.file("a2", content(11 * kMiB, 5, 1));
-    const std::string b3 = tree.file("b3", "same bytes");
-    const std::string c2 = tree.file("c2", content(12 * kMiB, 5, 3));
+    const NativeString a1 = tree.file("a1", content(11 * kMiB, 5, 1));
+    const NativeString b1 = tree.file("b1", "same bytes");
+    const NativeString c1 = tree.file("c1", content(12 * kMiB, 5, 3));  // a's first MiB
+    const NativeString b2 = tree.file("b2", "same bytes");
+    const NativeString other = tree.file("other", "diff bytes");
+    const NativeString a2 = tree.file("a2", content(11 * kMiB, 5, 1));
+    const NativeString b3 = tree.file("b3", "same bytes");
+    const NativeString c2 = tree.file("c2", content(12 * kMiB, 5, 3));
     const auto records = records_of({a1, b1, c1, b2, other, a2, b3, c2});
 
     // Compared side by side, or hashed file by file when too many share a key.
@@ -142,8 +150,7 @@ TEST(DuplicateSearch, GroupsFollowTheQuickGroupsAndMembersTheirOrder) {
         const SearchOutcome outcome = search(records, {.side_by_side = side_by_side});
         EXPECT_EQ(outcome.candidates, 8u);
         EXPECT_EQ(outcome.verified, 7u);
-        EXPECT_EQ(paths_of(outcome.groups),
-                  (std::vector<std::vector<std::string>>{{a1, a2}, {c1, c2}, {b1, b2, b3}}));
+        EXPECT_EQ(paths_of(outcome.groups), (std::vector<Paths>{{a1, a2}, {c1, c2}, {b1, b2, b3}}));
         ASSERT_EQ(outcome.groups.size(), 3u);
         EXPECT_EQ(outcome.groups[0].hash, md5_hex(content(11 * kMiB, 5, 1)));
         EXPECT_EQ(outcome.groups[2].hash, md5_hex("same bytes"));
@@ -152,15 +159,25 @@ TEST(DuplicateSearch, GroupsFollowTheQuickGroupsAndMembersTheirOrder) {
 
 TEST(DuplicateSearch, FilesThatCannotBeReadAreNeverGrouped) {
     TempTree tree;
-    const std::string kept = tree.file("kept.txt", "0123456789");
-    const std::string gone = tree.file("gone.txt", "0123456789");
-    const std::string fifo = tree.path("pipe");
+    const NativeString kept = tree.file("kept.txt", "0123456789");
+    const NativeString gone = tree.file("gone.txt", "0123456789");
+    // Records made by a scan before the file went.
+    std::vector<RecordPtr> all = records_of({kept, gone});
+    fs::remove(gone);
+#ifdef _WIN32
+    // Another program holds this one open and shares nothing.
+    const NativeString held = tree.file("held.txt", "0123456789");
+    all.push_back(record_of(held));
+    const win::Handle holder(
+        ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder.valid());
+#else
+    // A FIFO appeared where the scan saw a file: it must neither block the
+    // search nor be read.
+    const NativeString fifo = tree.path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    // Records made by a scan before the file went and the FIFO appeared; the
-    // FIFO must neither block the search nor be read.
-    const auto records = records_of({kept, gone});
-    std::vector<RecordPtr> all = {records[0], records[1], record_of(fifo, 10)};
-    ::unlink(gone.c_str());
+    all.push_back(record_of(fifo, 10));
+#endif
     const SearchOutcome outcome = search(all);
     EXPECT_EQ(outcome.candidates, 3u);
     EXPECT_TRUE(outcome.groups.empty());
@@ -170,15 +187,18 @@ TEST(DuplicateSearch, FilesThatCannotBeReadAreNeverGrouped) {
 // file: deleting "the copy" would lose the content.
 TEST(DuplicateSearch, AFileReachedTwiceCountsOnce) {
     TempTree tree;
-    const std::string file = tree.file("file.txt", "content");
-    const std::string soft = tree.symlink(file, "soft.txt");
-    const std::string hard = tree.path("hard.txt");
-    ASSERT_EQ(::link(file.c_str(), hard.c_str()), 0);
-    EXPECT_TRUE(search(records_of({soft, file, hard})).groups.empty());
+    const NativeString file = tree.file("file.txt", "content");
+    const NativeString hard = tree.path("hard.txt");
+    fs::create_hard_link(file, hard);
+    Paths names = {file, hard};  // of one file
+#ifndef _WIN32                   // symbolic links need privileges on Windows, and Wine hides them
+    names.insert(names.begin(), tree.symlink(file, "soft.txt"));
+#endif
+    EXPECT_TRUE(search(records_of(names)).groups.empty());
 
-    const std::string copy = tree.file("copy.txt", "content");
-    EXPECT_EQ(paths_of(search(records_of({soft, file, copy, hard})).groups),
-              (std::vector<std::vector<std::string>>{{soft, copy}}));
+    const NativeString copy = tree.file("copy.txt", "content");
+    names.insert(names.begin() + 2, copy);
+    EXPECT_EQ(paths_of(search(records_of(names)).groups), (std::vector<Paths>{{names[0], copy}}));
 }
 
 // A record whose size the file no longer has (cut or grown since the scan)
@@ -187,8 +207,8 @@ TEST(DuplicateSearch, AFileReachedTwiceCountsOnce) {
 // were never compared whole.
 TEST(DuplicateSearch, FilesNotOfTheirCatalogueSizeAreNeverGrouped) {
     TempTree tree;
-    const std::string kept1 = tree.file("kept1", "unchanged"),
-                      kept2 = tree.file("kept2", "unchanged");
+    const NativeString kept1 = tree.file("kept1", "unchanged"),
+                       kept2 = tree.file("kept2", "unchanged");
     std::vector<RecordPtr> records = records_of({kept1, kept2});
     const auto add = [&](const std::string& name, const std::string& bytes, std::uint64_t size) {
         records.push_back(record_of(tree.file(name, bytes), size));
@@ -201,10 +221,11 @@ TEST(DuplicateSearch, FilesNotOfTheirCatalogueSizeAreNeverGrouped) {
 
     for (const std::size_t side_by_side : {64, 1}) {
         EXPECT_EQ(paths_of(search(records, {.side_by_side = side_by_side}).groups),
-                  (std::vector<std::vector<std::string>>{{kept1, kept2}}));
+                  (std::vector<Paths>{{kept1, kept2}}));
     }
 }
 
+#ifndef _WIN32
 // Pseudo file systems report 4,096 bytes for files that give a few: sysfs's
 // CPU lists are such files, several with the same text.
 TEST(DuplicateSearch, PseudoFilesThatGiveFewerBytesThanTheirSizeAreNeverGrouped) {
@@ -232,6 +253,7 @@ TEST(DuplicateSearch, PseudoFilesThatGiveFewerBytesThanTheirSizeAreNeverGrouped)
     }
     EXPECT_TRUE(search(records).groups.empty());
 }
+#endif
 
 // Files cut or grown after step 2 read their first MiB: step 3 leaves them
 // out too.
@@ -256,19 +278,18 @@ TEST(DuplicateSearch, FilesChangedDuringTheSearchAreNeverGrouped) {
         const auto [kept1, kept2] = pair("kept", 11 * kMiB + 2, 3);
         ChangingProgress progress;
         progress.at_full_step = [&] {
-            for (const std::string& path : {cut1, cut2}) {
-                ASSERT_EQ(::truncate(path.c_str(), 11 * kMiB - 1), 0);
+            for (const NativeString& path : {cut1, cut2}) {
+                fs::resize_file(path, 11 * kMiB - 1);
             }
-            for (const std::string& path : {grown1, grown2}) {
-                std::ofstream(path, std::ios::app) << 'x';
+            for (const NativeString& path : {grown1, grown2}) {
+                std::ofstream(fs::path(path), std::ios::app) << 'x';
             }
         };
         const SearchOutcome outcome =
             search_duplicates(records_of({cut1, cut2, grown1, grown2, kept1, kept2}), progress, {},
                               {.side_by_side = side_by_side});
         EXPECT_EQ(outcome.verified, 6u);
-        EXPECT_EQ(paths_of(outcome.groups),
-                  (std::vector<std::vector<std::string>>{{kept1, kept2}}));
+        EXPECT_EQ(paths_of(outcome.groups), (std::vector<Paths>{{kept1, kept2}}));
     }
 }
 
@@ -292,9 +313,9 @@ TEST(DuplicateSearch, ReadsALargePairOnceAndHashesOneCopy) {
 // not after it: a newer search or a closing window must not wait for it.
 TEST(DuplicateSearch, StopsWithinALargeGroup) {
     TempTree tree;
-    std::vector<std::string> paths = {tree.file("a"), tree.file("b")};
-    for (const std::string& path : paths) {
-        ASSERT_EQ(::truncate(path.c_str(), 1024 * kMiB), 0);  // sparse: no disk space
+    const Paths paths = {tree.file("a"), tree.file("b")};
+    for (const NativeString& path : paths) {
+        fs::resize_file(path, 1024 * kMiB);  // sparse here and under Wine: no disk space
     }
     const auto records = records_of(paths);
     std::stop_source stop;
@@ -311,9 +332,11 @@ TEST(DuplicateSearch, StopsWithinALargeGroup) {
 
 TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {
     TempTree tree;
-    std::vector<std::string> paths;
+    Paths paths;
     for (int i = 0; i < 25; ++i) {
-        paths.push_back(tree.file("f" + std::to_string(i), i % 2 ? "odd" : "eve"));
+        // Appended, not "f" + ...: GCC 12 warns wrongly about that at -O3.
+        paths.push_back(
+            tree.file(std::string("f").append(std::to_string(i)), i % 2 ? "odd" : "eve"));
     }
     RecordingProgress progress;
     const SearchOutcome outcome = search_duplicates(records_of(paths), progress);
@@ -329,8 +352,7 @@ TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {
 
 // The straightforward one-thread run of the three steps, written from their
 // description, as the reference for the parallel and filtered search.
-std::pair<std::vector<std::vector<std::string>>, std::size_t> reference_search(
-    const std::vector<RecordPtr>& records) {
+std::pair<std::vector<Paths>, std::size_t> reference_search(const std::vector<RecordPtr>& records) {
     const auto grouped = [](const std::vector<RecordPtr>& items, auto key) {
         std::vector<std::pair<std::string, std::vector<RecordPtr>>> groups;
         for (const RecordPtr& r : items) {
@@ -355,7 +377,7 @@ std::pair<std::vector<std::vector<std::string>>, std::size_t> reference_search(
     const auto verify = grouped(candidates, [](const RecordPtr& r) {
                             return calculate_quick_md5(r->path, r->size);
                         }).second;
-    std::vector<std::vector<std::string>> result;
+    std::vector<Paths> result;
     for (auto& [hash, group] :
          grouped(verify, [](const RecordPtr& r) { return calculate_md5(r->path); }).first) {
         if (group.size() >= 2) {
@@ -375,12 +397,13 @@ TEST(DuplicateSearch, AgreesWithTheOneThreadRunOfTheThreeSteps) {
     TempTree tree;
     std::mt19937 random(20240301);
     const std::size_t sizes[] = {1, 100, 4095, 4096, 4097, 9000, 70000};
-    std::vector<std::string> paths;
+    Paths paths;
     for (int i = 0; i < 240; ++i) {
         const std::size_t size = sizes[random() % std::size(sizes)];
         const unsigned head = random() % 12, tail = random() % 2;
-        paths.push_back(tree.file("d" + std::to_string(i % 7) + "/f" + std::to_string(i),
-                                  content(size, head, tail, 4096)));
+        const std::string name =
+            std::string("d").append(std::to_string(i % 7)).append("/f").append(std::to_string(i));
+        paths.push_back(tree.file(name, content(size, head, tail, 4096)));
     }
     std::ranges::shuffle(paths, random);
     const auto records = records_of(paths);

@@ -1,39 +1,44 @@
 // Finding empty folders bottom-up and removing them.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "analyses/core/empty_folder_list.h"
 #include "analyses/core/empty_folders.h"
+#include "platform/file_status.h"
 #include "platform/folder_walk.h"
 #include "tests/support/temp_tree.h"
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include "tests/support/unprivileged.h"
+#endif
 
 namespace vantorel {
 namespace {
 
-using testing::run_unprivileged;
+using testing::native;
 using testing::TempTree;
+using Paths = std::vector<NativeString>;
 
 // The folders found below `root`, relative to it.
-std::vector<std::string> found_below(const std::string& root, std::stop_token stop = {}) {
-    std::vector<std::string> found;
+Paths found_below(const NativeString& root, std::stop_token stop = {}) {
+    Paths found;
     search_empty_folders(
         root, [&](NativeString folder) { found.push_back(folder.substr(root.size() + 1)); }, stop);
     return found;
 }
 
-std::vector<NativeString> found_paths(const std::string& root) {
-    std::vector<NativeString> found;
+Paths found_paths(const NativeString& root) {
+    Paths found;
     search_empty_folders(root, [&](NativeString folder) { found.push_back(std::move(folder)); });
     return found;
 }
 
-bool exists_as_entry(const std::string& path) {
+bool exists_as_entry(const NativeString& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
@@ -41,8 +46,8 @@ TEST(SearchEmptyFolders, NestedEmptyFoldersComeToLightOneLevelPerSearch) {
     TempTree tree;
     tree.folder("a/b/c");
     for (const char* expected : {"a/b/c", "a/b", "a"}) {
-        const std::vector<NativeString> found = found_paths(tree.root());
-        ASSERT_EQ(found, std::vector<NativeString>{tree.path(expected)});
+        const Paths found = found_paths(tree.root());
+        ASSERT_EQ(found, Paths{tree.path(expected)});
         EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
     }
     EXPECT_TRUE(found_below(tree.root()).empty());  // the start itself is never reported
@@ -59,14 +64,14 @@ TEST(SearchEmptyFolders, ReportsEachFolderWhenItsParentIsVisited) {
     tree.folder("dotted/.cache");  // a hidden folder is a folder
     // The root is visited last, so every folder below it comes first; the
     // root's own subfolders follow in listing order.
-    std::vector<std::string> expected = {"deep/inner", "dotted/.cache"};
+    Paths expected = {native("deep/inner"), native("dotted/.cache")};
     const auto listing = list_folder(tree.root());
     for (const FolderEntry& entry : *listing) {
-        if (entry.name == "x" || entry.name == "y") {
+        if (entry.name == native("x") || entry.name == native("y")) {
             expected.push_back(entry.name);
         }
     }
-    std::vector<std::string> found = found_below(tree.root());
+    Paths found = found_below(tree.root());
     ASSERT_EQ(found.size(), 4u);
     std::sort(found.begin(), found.begin() + 2);  // siblings of different parents
     EXPECT_EQ(found, expected);
@@ -78,6 +83,11 @@ TEST(SearchEmptyFolders, EmptyStartReportsNothing) {
     EXPECT_TRUE(found_below(tree.path("missing")).empty());
 }
 
+#ifndef _WIN32
+// Links, mount points and permission bits as POSIX has them. Wine hides links
+// to folders; the Windows platform tests check which reparse points are
+// links.
+
 TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     TempTree tree, outside;
     outside.folder("empty");
@@ -88,8 +98,8 @@ TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     tree.folder("real");
     // A link to an empty folder is no empty folder of this tree: removing it
     // could only ever fail, so listing it would overstate the count.
-    const std::vector<NativeString> found = found_paths(tree.root());
-    ASSERT_EQ(found, std::vector<NativeString>{tree.path("real")});
+    const Paths found = found_paths(tree.root());
+    ASSERT_EQ(found, Paths{tree.path("real")});
     EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("to_empty")}), 0u);
     EXPECT_TRUE(exists_as_entry(tree.path("to_empty")));
     EXPECT_TRUE(exists_as_entry(outside.path("empty")));
@@ -114,19 +124,33 @@ TEST(RemoveEmptyFolders, NeverRemovesThroughAFolderSwappedForALink) {
     TempTree tree, outside;
     tree.folder("y/empty");
     outside.folder("y/empty");
-    const std::vector<NativeString> found = found_paths(tree.root());
-    ASSERT_EQ(found, std::vector<NativeString>{tree.path("y/empty")});
+    const Paths found = found_paths(tree.root());
+    ASSERT_EQ(found, Paths{tree.path("y/empty")});
     std::filesystem::rename(tree.path("y"), tree.path("moved"));
     tree.symlink(outside.path("y"), "y");
     EXPECT_EQ(remove_empty_folders(tree.root(), found), 0u);
     EXPECT_TRUE(exists_as_entry(outside.path("y/empty")));
 }
 
+// Root lists any folder whatever its permission bits, so the search runs in
+// a child that has dropped to an unprivileged user.
+TEST(SearchEmptyFolders, SkipsFoldersThatCannotBeListed) {
+    TempTree tree;
+    tree.folder("locked/inner");
+    tree.folder("free");
+    ::chmod(tree.path("locked").c_str(), 0);
+    const auto found = testing::run_unprivileged([&] { return found_below(tree.root()); });
+    ::chmod(tree.path("locked").c_str(), 0755);
+    EXPECT_EQ(found, std::vector<std::string>{"free"});
+}
+
+#endif
+
 TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
     TempTree tree;
     tree.folder("stays");
     tree.folder("goes");
-    const std::vector<NativeString> found = found_paths(tree.root());
+    const Paths found = found_paths(tree.root());
     ASSERT_EQ(found.size(), 2u);
     tree.file("stays/new.txt", "late");
     EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
@@ -136,14 +160,26 @@ TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
               0u);
 }
 
+// On Windows the deepest folder's path passes the old 260-character limit,
+// which the search and the removal, like every call, go beyond. (Wine looks
+// up every folder of a path on each call, so a tree of 1,000 levels takes
+// minutes there.)
 TEST(SearchEmptyFolders, WalksDeepTreesWithoutRecursion) {
+#ifdef _WIN32
+    constexpr int kLevels = 200;
+#else
+    constexpr int kLevels = 1000;
+#endif
     TempTree tree;
-    std::string deep;
-    for (int level = 0; level < 1000; ++level) {
-        deep += level == 0 ? "d" : "/d";
-        ASSERT_EQ(::mkdir(tree.path(deep).c_str(), 0755), 0);
+    std::string deep = "d";
+    for (int level = 1; level < kLevels; ++level) {
+        deep += "/d";
     }
-    EXPECT_EQ(found_below(tree.root()), std::vector<std::string>{deep});
+    tree.folder(deep);
+    const Paths found = found_paths(tree.root());
+    ASSERT_EQ(found, Paths{tree.path(deep)});
+    EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
+    EXPECT_FALSE(path_exists(tree.path(deep)));
 }
 
 TEST(SearchEmptyFolders, StopsWhenAsked) {
@@ -157,26 +193,14 @@ TEST(SearchEmptyFolders, StopsWhenAsked) {
 TEST(EmptyFolderList, ANewSearchVoidsTheAppendsOfOlderOnes) {
     EmptyFolderList list;
     const auto first = list.start_search();
-    list.append(first, "/a");
+    list.append(first, native("/a"));
     const auto second = list.start_search();
     EXPECT_EQ(list.size(), 0u);
-    list.append(first, "/late");  // the older search is still running
-    list.append(second, "/b");
-    EXPECT_EQ(list.snapshot(), std::vector<NativeString>{"/b"});
+    list.append(first, native("/late"));  // the older search is still running
+    list.append(second, native("/b"));
+    EXPECT_EQ(list.snapshot(), Paths{native("/b")});
     EXPECT_FALSE(list.is_latest(first));
     EXPECT_TRUE(list.is_latest(second));
-}
-
-// Root lists any folder whatever its permission bits, so the search runs in
-// a child that has dropped to an unprivileged user.
-TEST(SearchEmptyFolders, SkipsFoldersThatCannotBeListed) {
-    TempTree tree;
-    tree.folder("locked/inner");
-    tree.folder("free");
-    ::chmod(tree.path("locked").c_str(), 0);
-    const auto found = run_unprivileged([&] { return found_below(tree.root()); });
-    ::chmod(tree.path("locked").c_str(), 0755);
-    EXPECT_EQ(found, std::vector<std::string>{"free"});
 }
 
 }  // namespace

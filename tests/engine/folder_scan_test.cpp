@@ -1,27 +1,27 @@
 // The folder scan: walk order, record fields, progress cadence, and the
 // folder text used exactly as typed.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "catalogue/core/folder_scan.h"
+#include "platform/file_reader.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::native;
 using testing::TempTree;
+using Paths = std::vector<NativeString>;
 
-std::vector<std::string> scanned_paths(const std::string& root) {
+Paths scanned_paths(const NativeString& root) {
     Catalogue catalogue;
     scan_folder(root, catalogue);
-    std::vector<std::string> paths;
+    Paths paths;
     for (const auto& record : catalogue.snapshot()) {
         paths.push_back(record->path);
     }
@@ -30,10 +30,10 @@ std::vector<std::string> scanned_paths(const std::string& root) {
 
 // The order the scan promises, computed independently: for each folder its
 // files in listing order, then each subfolder's subtree in listing order.
-void expected_order(const std::string& folder, std::vector<std::string>& out) {
-    std::vector<std::string> subfolders;
+void expected_order(const NativeString& folder, Paths& out) {
+    Paths subfolders;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string path = folder + "/" + entry.path().filename().string();
+        const NativeString path = join_path(folder, entry.path().filename().native());
         if (entry.is_directory() && !entry.is_symlink()) {
             subfolders.push_back(path);
         } else if (!entry.is_directory()) {
@@ -51,16 +51,15 @@ TEST(FolderScan, WalksPreOrderWithFilesBeforeSubfolders) {
                              "m/n/6.txt", "k.txt", "a/b/7.txt"}) {
         tree.file(name, "x");
     }
-    std::vector<std::string> expected;
+    Paths expected;
     expected_order(tree.root(), expected);
     EXPECT_EQ(scanned_paths(tree.root()), expected);
 }
 
 TEST(FolderScan, BuildsRecordsFromTheStatus) {
     TempTree tree;
-    const std::string path = tree.file("docs/Report.PDF", "12345");
-    struct timespec times[2] = {{1709255107, 0}, {1709255107, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    const NativeString path = tree.file("docs/Report.PDF", "12345");
+    testing::set_modified_time(path, 1709255107);
 
     Catalogue catalogue;
     EXPECT_EQ(scan_folder(tree.root(), catalogue), 1u);
@@ -72,9 +71,7 @@ TEST(FolderScan, BuildsRecordsFromTheStatus) {
     EXPECT_EQ(record.ext(), ".pdf");
     EXPECT_EQ(record.type_text(), "文档");
     EXPECT_EQ(record.size, 5u);
-    struct stat status {};
-    ::stat(path.c_str(), &status);
-    EXPECT_EQ(record.mtime_text(), to_string(format_local_time(status.st_mtim.tv_sec)));
+    EXPECT_EQ(record.mtime_text(), to_string(format_local_time(1709255107)));
 }
 
 TEST(FolderScan, ReportsProgressEveryHundredFiles) {
@@ -93,7 +90,8 @@ TEST(FolderScan, EmptiesTheCatalogueFirst) {
     TempTree tree;
     tree.file("only.txt");
     Catalogue catalogue;
-    catalogue.append(std::make_shared<const FileRecord>(make_file_record("/old", "x", 1, {})));
+    catalogue.append(
+        std::make_shared<const FileRecord>(make_file_record(native("/old"), native("x"), 1, {})));
     scan_folder(tree.root(), catalogue);
     EXPECT_EQ(catalogue.size(), 1u);
 }
@@ -101,12 +99,27 @@ TEST(FolderScan, EmptiesTheCatalogueFirst) {
 TEST(FolderScan, EmptyFolderAndFileRootYieldNothing) {
     TempTree tree;
     tree.folder("empty");
-    const std::string file = tree.file("plain.txt", "x");
+    const NativeString file = tree.file("plain.txt", "x");
     EXPECT_TRUE(scanned_paths(tree.path("empty")).empty());
     EXPECT_TRUE(scanned_paths(file).empty());
     EXPECT_TRUE(scanned_paths(tree.path("missing")).empty());
 }
 
+#ifdef _WIN32
+// Windows resolves ".." by the text of the path, before any link plays a
+// part, so base\sub\..\photos is base\photos. Records keep the folder as
+// typed, and every call reaches their files, also in the extended-length
+// form, which resolves nothing by itself.
+TEST(FolderScan, KeepsTheFolderTextAsTyped) {
+    TempTree tree;
+    tree.file("photos/kept.jpg", "x");
+    tree.folder("sub");
+    const NativeString typed = tree.path("sub/../photos");
+    const Paths paths = scanned_paths(typed);
+    ASSERT_EQ(paths, Paths{join_path(typed, L"kept.jpg")});
+    EXPECT_TRUE(FileReader::open(paths[0]).has_value());
+}
+#else
 TEST(FolderScan, KeepsTheFolderTextAsTyped) {
     // base/link/../photos is base/real/photos to the kernel; collapsing ".."
     // by hand would name base/photos, a folder that was never walked.
@@ -116,20 +129,19 @@ TEST(FolderScan, KeepsTheFolderTextAsTyped) {
     tree.file("photos/decoy.jpg", "y");
     tree.symlink(tree.path("real/sub"), "link");
 
-    const std::string typed = tree.path("link/../photos");
-    const auto paths = scanned_paths(typed);
-    ASSERT_EQ(paths, std::vector<std::string>{typed + "/kept.jpg"});
-    struct stat by_record {
-    }, real{};
-    ASSERT_EQ(::stat(paths[0].c_str(), &by_record), 0);
-    ASSERT_EQ(::stat(tree.path("real/photos/kept.jpg").c_str(), &real), 0);
-    EXPECT_EQ(by_record.st_ino, real.st_ino);
+    const NativeString typed = tree.path("link/../photos");
+    const Paths paths = scanned_paths(typed);
+    ASSERT_EQ(paths, Paths{typed + "/kept.jpg"});
+    const std::optional<FileIdentity> by_record = file_identity(paths[0]);
+    ASSERT_TRUE(by_record.has_value());
+    EXPECT_EQ(by_record, file_identity(tree.path("real/photos/kept.jpg")));
 }
+#endif
 
 TEST(FolderScan, TrailingSeparatorIsNotDoubled) {
     TempTree tree;
     tree.file("a.txt");
-    EXPECT_EQ(scanned_paths(tree.root() + "/"), std::vector<std::string>{tree.path("a.txt")});
+    EXPECT_EQ(scanned_paths(tree.root() + kPathSeparator), Paths{tree.path("a.txt")});
 }
 
 }  // namespace

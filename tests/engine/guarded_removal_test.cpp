@@ -1,41 +1,53 @@
 // Removals that act only beneath the chosen folder and never through a link.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <filesystem>
 
 #include "platform/file_ops.h"
 #include "tests/support/temp_tree.h"
 
+#ifdef _WIN32
+#include "platform/file_status.h"
+#include "platform/win_util.h"
+#else
+#include <sys/mount.h>
+#endif
+
 namespace vantorel {
 namespace {
 
+using testing::native;
 using testing::TempTree;
 
-bool exists_as_entry(const std::string& path) {
+bool exists_as_entry(const NativeString& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
 struct NamesCase {
-    const char* base;
-    const char* path;
+    NativeString base;
+    NativeString path;
     std::vector<NativeString> names;  // empty: not below
 };
 
 TEST(NamesBelow, SplitsOnlyPathsStrictlyBelowTheBase) {
+    const auto n = [](const char* text) { return native(text); };
     const NamesCase cases[] = {
-        {"/data", "/data/a/b.txt", {"a", "b.txt"}},
-        {"/data/", "/data/a", {"a"}},
-        {"/", "/etc", {"etc"}},
-        {"/data", "/data", {}},
-        {"/data", "/data/", {}},
-        {"/data", "/database/x", {}},
-        {"/data", "/other/x", {}},
-        {"/data", "/data/../etc/passwd", {}},
-        {"/data", "/data/./a", {}},
-        {"/data", "/data//a", {}},
-        {"", "/a", {}},
+        {n("/data"), n("/data/a/b.txt"), {n("a"), n("b.txt")}},
+        {n("/data/"), n("/data/a"), {n("a")}},
+        {n("/"), n("/etc"), {n("etc")}},
+        {n("/data"), n("/data"), {}},
+        {n("/data"), n("/data/"), {}},
+        {n("/data"), n("/database/x"), {}},
+        {n("/data"), n("/other/x"), {}},
+        {n("/data"), n("/data/../etc/passwd"), {}},
+        {n("/data"), n("/data/./a"), {}},
+        {n("/data"), n("/data//a"), {}},
+        {n(""), n("/a"), {}},
+#ifdef _WIN32
+        {L"C:\\data", L"C:/data/a", {L"a"}},  // either separator
+        {L"C:\\", L"C:\\a", {L"a"}},
+#endif
     };
     for (const NamesCase& c : cases) {
         const auto names = detail::names_below(c.base, c.path);
@@ -43,20 +55,22 @@ TEST(NamesBelow, SplitsOnlyPathsStrictlyBelowTheBase) {
         for (NativeView name : names.value_or(std::vector<NativeView>{})) {
             got.emplace_back(name);
         }
-        EXPECT_EQ(got, c.names) << c.base << " " << c.path;
+        EXPECT_EQ(got, c.names) << display_text(c.base) << " " << display_text(c.path);
     }
 }
 
 TEST(DeleteFileBeneath, DeletesAFileOrALinkAsALink) {
     TempTree tree, outside;
     tree.file("a/b/photo.jpg", "x");
+    EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("a/b/photo.jpg")), std::nullopt);
+    EXPECT_FALSE(exists_as_entry(tree.path("a/b/photo.jpg")));
+#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
     outside.file("target.txt", "keep");
     tree.symlink(outside.path("target.txt"), "a/link.txt");
-    EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("a/b/photo.jpg")), std::nullopt);
     EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("a/link.txt")), std::nullopt);
-    EXPECT_FALSE(exists_as_entry(tree.path("a/b/photo.jpg")));
     EXPECT_FALSE(exists_as_entry(tree.path("a/link.txt")));
     EXPECT_TRUE(exists_as_entry(outside.path("target.txt")));
+#endif
 }
 
 TEST(DeleteFileBeneath, RefusesFoldersMissingFilesAndPathsOutsideTheBase) {
@@ -67,10 +81,26 @@ TEST(DeleteFileBeneath, RefusesFoldersMissingFilesAndPathsOutsideTheBase) {
     EXPECT_NE(delete_file_beneath(tree.root(), tree.path("missing.txt")), std::nullopt);
     EXPECT_EQ(delete_file_beneath(tree.root(), outside.path("other.txt")),
               std::string(kNotBelowBase));
-    EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("../") + "x"), std::string(kNotBelowBase));
+    EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("../x")), std::string(kNotBelowBase));
     EXPECT_TRUE(exists_as_entry(tree.path("folder")));
     EXPECT_TRUE(exists_as_entry(outside.path("other.txt")));
 }
+
+TEST(RemoveEmptyFolderBeneath, RemovesOnlyARealEmptyFolder) {
+    TempTree tree;
+    tree.folder("empty");
+    tree.file("full/a.txt", "x");
+    EXPECT_NE(remove_empty_folder_beneath(tree.root(), tree.path("full")), std::nullopt);
+    EXPECT_NE(remove_empty_folder_beneath(tree.root(), tree.path("full/a.txt")), std::nullopt);
+    EXPECT_EQ(remove_empty_folder_beneath(tree.root(), tree.path("empty")), std::nullopt);
+    EXPECT_FALSE(exists_as_entry(tree.path("empty")));
+    EXPECT_TRUE(exists_as_entry(tree.path("full/a.txt")));
+}
+
+#ifndef _WIN32
+// Links and mounts as POSIX has them. Wine makes no junctions and hides
+// links to folders; the Windows platform tests check which reparse points
+// count as links.
 
 // A path stored by a search, then a folder on the way swapped for a link to
 // another tree holding the same names: nothing outside may go.
@@ -89,22 +119,6 @@ TEST(GuardedRemoval, NeverActsThroughAFolderSwappedForALink) {
               std::string(kLinkOnTheWay));
     EXPECT_TRUE(exists_as_entry(outside.path("y/z/copy.bin")));
     EXPECT_TRUE(exists_as_entry(outside.path("y/z/empty")));
-}
-
-TEST(RemoveEmptyFolderBeneath, RemovesOnlyARealEmptyFolder) {
-    TempTree tree, outside;
-    tree.folder("empty");
-    tree.file("full/a.txt", "x");
-    outside.folder("target");
-    tree.symlink(outside.path("target"), "link");
-    EXPECT_NE(remove_empty_folder_beneath(tree.root(), tree.path("full")), std::nullopt);
-    EXPECT_NE(remove_empty_folder_beneath(tree.root(), tree.path("link")), std::nullopt);
-    EXPECT_NE(remove_empty_folder_beneath(tree.root(), tree.path("full/a.txt")), std::nullopt);
-    EXPECT_EQ(remove_empty_folder_beneath(tree.root(), tree.path("empty")), std::nullopt);
-    EXPECT_FALSE(exists_as_entry(tree.path("empty")));
-    EXPECT_TRUE(exists_as_entry(tree.path("full/a.txt")));
-    EXPECT_TRUE(exists_as_entry(tree.path("link")));
-    EXPECT_TRUE(exists_as_entry(outside.path("target")));
 }
 
 // The chosen folder is used as typed, even when it is itself a link.
@@ -134,6 +148,15 @@ TEST(RemoveTreeBeneath, RemovesLinksAsLinksAndNeverEntersThem) {
     EXPECT_TRUE(exists_as_entry(outside.path("precious/photo.jpg")));
 }
 
+TEST(RemoveEmptyFolderBeneath, RefusesALinkToAFolder) {
+    TempTree tree, outside;
+    outside.folder("target");
+    tree.symlink(outside.path("target"), "link");
+    EXPECT_NE(remove_empty_folder_beneath(tree.root(), tree.path("link")), std::nullopt);
+    EXPECT_TRUE(exists_as_entry(tree.path("link")));
+    EXPECT_TRUE(exists_as_entry(outside.path("target")));
+}
+
 TEST(RemoveTreeBeneath, RemovesASingleFileAndRefusesOutsideOrThroughALink) {
     TempTree tree, outside;
     tree.file("one.log", "x");
@@ -160,6 +183,48 @@ TEST(RemoveTreeBeneath, NeverEntersAnotherFileSystem) {
     EXPECT_EQ(error, std::string(kOtherFileSystem));
     EXPECT_TRUE(kept);
 }
+
+#else
+
+// What refuses deletion on Windows: the read-only attribute, and another
+// program holding the file open without sharing deletion. The removal fails,
+// says so, and leaves the file.
+TEST(GuardedRemoval, AReadOnlyOrHeldFileStaysAndTheFailureIsReported) {
+    TempTree tree;
+    const NativeString read_only = tree.file("read_only.txt", "x");
+    ASSERT_TRUE(::SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+    const NativeString held = tree.file("cache/held.txt", "x");
+    tree.file("cache/other.tmp", "x");
+    const win::Handle holder(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder.valid());
+    EXPECT_NE(delete_file_beneath(tree.root(), read_only), std::nullopt);
+    EXPECT_NE(delete_file_beneath(tree.root(), held), std::nullopt);
+    EXPECT_NE(remove_tree_beneath(tree.root(), tree.path("cache")), std::nullopt);
+    EXPECT_TRUE(exists_as_entry(read_only));
+    EXPECT_TRUE(exists_as_entry(held));
+}
+
+// Past 260 characters plain Win32 paths fail; every removal takes the
+// extended-length form. (Wine does not enforce the limit.)
+TEST(GuardedRemoval, WorksOnPathsLongerThan260Characters) {
+    TempTree tree;
+    const std::string name(100, 'n');
+    const std::string deep = name + "/" + name + "/" + name;
+    tree.file(deep + "/file.txt", "x");
+    tree.folder(deep + "/empty");
+    tree.file(deep + "/cache/a/b.tmp", "x");
+    ASSERT_GT(tree.path(deep).size(), 300u);
+    EXPECT_EQ(delete_file_beneath(tree.root(), tree.path(deep + "/file.txt")), std::nullopt);
+    EXPECT_EQ(remove_empty_folder_beneath(tree.root(), tree.path(deep + "/empty")), std::nullopt);
+    EXPECT_EQ(remove_tree_beneath(tree.root(), tree.path(deep + "/cache")), std::nullopt);
+    for (const char* gone : {"/file.txt", "/empty", "/cache"}) {
+        EXPECT_FALSE(path_exists(tree.path(deep + gone))) << gone;
+    }
+    EXPECT_TRUE(path_exists(tree.path(deep)));
+}
+
+#endif
 
 }  // namespace
 }  // namespace vantorel

@@ -1,13 +1,7 @@
 // Trees that try to break the walk: each awkward entry must cost at most its
 // own subtree, never the rest of the scan.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,22 +10,41 @@
 #include "catalogue/core/folder_scan.h"
 #include "platform/folder_walk.h"
 #include "tests/support/temp_tree.h"
+
+#ifdef _WIN32
+#include "duplicates/core/file_hashing.h"
+#include "platform/file_status.h"
+#include "platform/win_util.h"
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "tests/support/unprivileged.h"
+#endif
 
 namespace vantorel {
 namespace {
 
+using testing::native;
 using testing::TempTree;
 
-std::set<std::string> scanned(const std::string& root) {
+std::set<NativeString> scanned(const NativeString& root) {
     Catalogue catalogue;
     scan_folder(root, catalogue);
-    std::set<std::string> paths;
+    std::set<NativeString> paths;
     for (const auto& record : catalogue.snapshot()) {
         paths.insert(record->path.substr(root.size() + 1));
     }
     return paths;
 }
+
+#ifndef _WIN32
+// Permission bits, links, FIFOs, sockets, names that are not UTF-8 and
+// descriptor limits are POSIX matters; Windows' own hazards follow below.
 
 TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
     TempTree tree;
@@ -180,6 +193,26 @@ TEST(HostileTree, VeryDeepTreeSkipsOnlyWhatIsTooLong) {
     EXPECT_GE(deep_files, 3u);
     EXPECT_LE(deep_files, 4u);
 }
+
+#else
+
+// Past 260 characters plain Win32 paths fail: the walk used to skip such
+// subtrees without a word, and no file there could be read or deleted.
+// (Wine does not enforce the limit; the calls still go through the
+// extended-length form here.)
+TEST(HostileTree, PathsLongerThan260CharactersAreWalkedReadAndDeleted) {
+    TempTree tree;
+    const std::string name(100, 'n');
+    const std::string relative = name + "/" + name + "/" + name + "/deep.txt";
+    const NativeString deep = tree.file(relative, "content");
+    ASSERT_GT(deep.size(), 300u);
+    tree.file("z.txt");
+    EXPECT_EQ(scanned(tree.root()), (std::set<NativeString>{native(relative), native("z.txt")}));
+    EXPECT_TRUE(path_exists(deep));
+    EXPECT_EQ(calculate_md5(deep), md5_hex("content"));
+}
+
+#endif
 
 }  // namespace
 }  // namespace vantorel

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-
-#include <cstring>
-
-#include <filesystem>
-#include <sstream>
+#endif
 
 #include "platform/replacing_file.h"
 #include "report/core/json_report.h"
@@ -19,14 +20,19 @@
 namespace vantorel {
 namespace {
 
+using testing::native;
 using testing::TempTree;
 
-RecordPtr record(std::string folder, std::string name, std::uint64_t size) {
+RecordPtr record(std::string_view folder, std::string_view name, std::uint64_t size) {
     TimeText mtime;
     const std::string text = "2024-03-01 09:05:07";
     std::copy(text.begin(), text.end(), mtime.begin());
-    return std::make_shared<const FileRecord>(make_file_record(folder, name, size, mtime));
+    return std::make_shared<const FileRecord>(
+        make_file_record(native(folder), native_from_utf8(name), size, mtime));
 }
+
+// The platform's separator inside a JSON string (escaped there on Windows).
+const std::string kSeparator = kPathSeparator == '/' ? "/" : "\\\\";
 
 TEST(JsonReport, WritesTheLayoutByteForByte) {
     std::ostringstream out;
@@ -43,25 +49,29 @@ TEST(JsonReport, WritesTheLayoutByteForByte) {
               "  \"files\": [\r\n"
               "    {\r\n"
               "      \"name\": \"🎉 a,b.JPG\",\r\n"
-              "      \"path\": \"/照片/🎉 a,b.JPG\",\r\n"
-              "      \"type\": \"图片\",\r\n"
-              "      \"ext\": \".jpg\",\r\n"
-              "      \"size\": 1536,\r\n"
-              "      \"mtime\": \"2024-03-01 09:05:07\"\r\n"
-              "    },\r\n"
-              "    {\r\n"
-              "      \"name\": \"q\\\"\\\\\\t\\u0001.txt\",\r\n"
-              "      \"path\": \"/照片/q\\\"\\\\\\t\\u0001.txt\",\r\n"
-              "      \"type\": \"文档\",\r\n"
-              "      \"ext\": \".txt\",\r\n"
-              "      \"size\": 0,\r\n"
-              "      \"mtime\": \"2024-03-01 09:05:07\"\r\n"
-              "    }\r\n"
-              "  ],\r\n"
-              "  \"duplicates\": 2,\r\n"
-              "  \"large_files\": 0,\r\n"
-              "  \"empty_folders\": 1\r\n"
-              "}");
+              "      \"path\": \"" +
+                  kSeparator + "照片" + kSeparator +
+                  "🎉 a,b.JPG\",\r\n"
+                  "      \"type\": \"图片\",\r\n"
+                  "      \"ext\": \".jpg\",\r\n"
+                  "      \"size\": 1536,\r\n"
+                  "      \"mtime\": \"2024-03-01 09:05:07\"\r\n"
+                  "    },\r\n"
+                  "    {\r\n"
+                  "      \"name\": \"q\\\"\\\\\\t\\u0001.txt\",\r\n"
+                  "      \"path\": \"" +
+                  kSeparator + "照片" + kSeparator +
+                  "q\\\"\\\\\\t\\u0001.txt\",\r\n"
+                  "      \"type\": \"文档\",\r\n"
+                  "      \"ext\": \".txt\",\r\n"
+                  "      \"size\": 0,\r\n"
+                  "      \"mtime\": \"2024-03-01 09:05:07\"\r\n"
+                  "    }\r\n"
+                  "  ],\r\n"
+                  "  \"duplicates\": 2,\r\n"
+                  "  \"large_files\": 0,\r\n"
+                  "  \"empty_folders\": 1\r\n"
+                  "}");
 }
 
 TEST(JsonReport, EscapesEveryControlCharacterAndReplacesUndecodableBytes) {
@@ -75,7 +85,7 @@ TEST(JsonReport, EscapesEveryControlCharacterAndReplacesUndecodableBytes) {
 
 TEST(WriteFileReplacing, ReplacesOnlyACompleteFileAndLeavesNoTemporary) {
     TempTree tree;
-    const std::string report = tree.file("report.json", "old report");
+    const NativeString report = tree.file("report.json", "old report");
     EXPECT_EQ(write_file_replacing(report, [](std::ostream& out) { out << "new"; }), std::nullopt);
     EXPECT_EQ(testing::read_whole_file(report), "new");
 
@@ -91,6 +101,12 @@ TEST(WriteFileReplacing, ReplacesOnlyACompleteFileAndLeavesNoTemporary) {
     EXPECT_NE(write_file_replacing(tree.path("missing/r.csv"), [](std::ostream&) {}), std::nullopt);
 }
 
+#ifdef _WIN32
+// A device is written into, never replaced by a file.
+TEST(WriteFileReplacing, WritesIntoADeviceInsteadOfReplacingIt) {
+    EXPECT_EQ(write_file_replacing(L"NUL", [](std::ostream& out) { out << "x"; }), std::nullopt);
+}
+#else
 // A device is written into, never replaced by a file. Root may make one in
 // the fixture; elsewhere the case is skipped.
 TEST(WriteFileReplacing, WritesIntoADeviceInsteadOfReplacingIt) {
@@ -123,6 +139,7 @@ TEST(WriteFileReplacing, ADiskFullKeepsTheOldReport) {
     EXPECT_EQ(kept, "old");
     EXPECT_EQ(entries, 1);
 }
+#endif
 
 }  // namespace
 }  // namespace vantorel

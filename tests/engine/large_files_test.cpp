@@ -7,6 +7,7 @@
 
 #include "analyses/core/large_files.h"
 #include "analyses/core/threshold.h"
+#include "tests/support/native.h"
 
 namespace vantorel {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
 RecordPtr file(const char* name, std::uint64_t size) {
-    return std::make_shared<const FileRecord>(make_file_record("/data", name, size, {}));
+    return std::make_shared<const FileRecord>(
+        make_file_record(testing::native("/data"), testing::native(name), size, {}));
 }
 
 std::vector<std::string> names(const std::vector<RecordPtr>& files) {

@@ -13,6 +13,10 @@
 namespace vantorel {
 namespace {
 
+#ifndef _WIN32
+// The zone comes from TZ here; Windows uses the system's zone, whose rules
+// the Windows platform tests check.
+
 // Sets TZ for one test and restores it afterwards.
 class ZoneGuard {
 public:
@@ -72,6 +76,8 @@ TEST(LocalTime, CacheAgreesWithTheLibraryAcrossTransitions) {
         }
     }
 }
+
+#endif
 
 }  // namespace
 }  // namespace vantorel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/core/name_filter.h"
+#include "tests/support/native.h"
 
 namespace vantorel {
 namespace {
@@ -11,7 +12,8 @@ std::vector<RecordPtr> records(std::initializer_list<const char*> names,
                                const char* folder = "/photos") {
     std::vector<RecordPtr> out;
     for (const char* name : names) {
-        out.push_back(std::make_shared<const FileRecord>(make_file_record(folder, name, 0, {})));
+        out.push_back(std::make_shared<const FileRecord>(
+            make_file_record(testing::native(folder), testing::native(name), 0, {})));
     }
     return out;
 }
@@ -47,7 +49,8 @@ TEST(NameFilter, LargeListsKeepCatalogueOrder) {
     std::vector<RecordPtr> all;
     for (int i = 0; i < 120'000; ++i) {
         const std::string name = (i % 7 == 0 ? "KEEP_" : "drop_") + std::to_string(i);
-        all.push_back(std::make_shared<const FileRecord>(make_file_record("/d", name, 0, {})));
+        all.push_back(std::make_shared<const FileRecord>(
+            make_file_record(testing::native("/d"), testing::native(name), 0, {})));
     }
     const auto kept = filter_by_name(all, search_needle("keep"));
     ASSERT_EQ(kept.size(), (120'000 + 6) / 7);

@@ -9,6 +9,23 @@
 namespace vantorel {
 namespace {
 
+#ifdef _WIN32
+TEST(DisplayText, ReplacesOnlyUnpairedSurrogates) {
+    const struct {
+        std::wstring_view native;
+        std::string_view shown;
+    } cases[] = {
+        {L"plain.txt", "plain.txt"},
+        {L"照片\U0001F389.jpg", "照片🎉.jpg"},
+        {L"bad\xD800.txt", "bad\uFFFD.txt"},  // a high surrogate alone
+        {L"\xDC00(", "\uFFFD("},              // a low one alone
+        {L"\xDE89\xD83C", "\uFFFD\uFFFD"},    // a pair in the wrong order
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(display_text(c.native), c.shown) << c.shown;
+    }
+}
+#else
 TEST(DisplayText, ReplacesOnlyUndecodableBytes) {
     const struct {
         std::string_view native, shown;
@@ -24,6 +41,7 @@ TEST(DisplayText, ReplacesOnlyUndecodableBytes) {
         EXPECT_EQ(display_text(c.native), c.shown) << c.native;
     }
 }
+#endif
 
 TEST(PrintableText, EscapesOnlyWhatATerminalWouldActOn) {
     const struct {

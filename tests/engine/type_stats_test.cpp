@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/core/type_stats.h"
+#include "tests/support/native.h"
 
 namespace vantorel {
 
@@ -13,7 +14,8 @@ void PrintTo(const StyledText& piece, std::ostream* out) {
 namespace {
 
 RecordPtr file(const char* name, std::uint64_t size) {
-    return std::make_shared<const FileRecord>(make_file_record("/d", name, size, {}));
+    return std::make_shared<const FileRecord>(
+        make_file_record(testing::native("/d"), testing::native(name), size, {}));
 }
 
 std::string repeat(const char* piece, int times) {

@@ -2,8 +2,7 @@
 // File records for tests, in the order a test wants rather than the order a
 // folder listing happens to give.
 
-#include <sys/stat.h>
-
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,18 +13,18 @@ namespace vantorel::testing {
 
 // The record of the file at `path`; its size from the file's status unless
 // `size` says otherwise (a record made before the file changed).
-inline RecordPtr record_of(const std::string& path, std::optional<std::uint64_t> size = {}) {
-    struct stat status {};
-    ::stat(path.c_str(), &status);
-    const auto slash = path.find_last_of('/');
+inline RecordPtr record_of(const NativeString& path, std::optional<std::uint64_t> size = {}) {
+    std::error_code error;
+    const std::uint64_t on_disk = std::filesystem::file_size(path, error);
+    const auto separator = path.find_last_of(kPathSeparator);
     return std::make_shared<const FileRecord>(
-        make_file_record(path.substr(0, slash), NativeView(path).substr(slash + 1),
-                         size.value_or(static_cast<std::uint64_t>(status.st_size)), {}));
+        make_file_record(path.substr(0, separator), NativeView(path).substr(separator + 1),
+                         size.value_or(error ? 0 : on_disk), {}));
 }
 
-inline std::vector<RecordPtr> records_of(const std::vector<std::string>& paths) {
+inline std::vector<RecordPtr> records_of(const std::vector<NativeString>& paths) {
     std::vector<RecordPtr> records;
-    for (const std::string& path : paths) {
+    for (const NativeString& path : paths) {
         records.push_back(record_of(path));
     }
     return records;

@@ -1,47 +1,18 @@
 #include "tests/support/temp_tree.h"
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <vector>
-
-extern char** environ;
 
 namespace vantorel::testing {
 
-namespace fs = std::filesystem;
-
-TempTree::TempTree() {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    ::chmod(pattern.c_str(), 0755);  // reachable by the unprivileged child of some tests
-    root_ = pattern;
+NativeString TempTree::path(std::string_view relative) const {
+    return relative.empty() ? root_ : join_path(root_, native(relative));
 }
 
-TempTree::~TempTree() {
-    remove_tree(root_);
+std::string TempTree::text(std::string_view relative) const {
+    return display_text(path(relative));
 }
 
-std::string TempTree::path(std::string_view relative) const {
-    return relative.empty() ? root_ : root_ + "/" + std::string(relative);
-}
-
-std::string TempTree::file(std::string_view relative, std::string_view content) {
-    const std::string full = path(relative);
-    fs::create_directories(fs::path(full).parent_path());
-    std::ofstream(full, std::ios::binary) << content;
-    return full;
-}
-
-std::string TempTree::sized_file(std::string_view relative, std::size_t size, unsigned seed) {
+NativeString TempTree::sized_file(std::string_view relative, std::size_t size, unsigned seed) {
     std::string content(size, '\0');
     unsigned state = seed * 2654435761u + 12345u;
     for (char& c : content) {
@@ -51,29 +22,11 @@ std::string TempTree::sized_file(std::string_view relative, std::size_t size, un
     return file(relative, content);
 }
 
-std::string TempTree::folder(std::string_view relative) {
-    const std::string full = path(relative);
-    fs::create_directories(full);
+NativeString TempTree::symlink(const NativeString& target, std::string_view relative) {
+    const NativeString full = path(relative);
+    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+    std::filesystem::create_symlink(target, full);
     return full;
-}
-
-std::string TempTree::symlink(std::string_view target, std::string_view relative) {
-    const std::string full = path(relative);
-    fs::create_directories(fs::path(full).parent_path());
-    fs::create_symlink(std::string(target), full);
-    return full;
-}
-
-void remove_tree(const std::string& path) {
-    // GNU rm copes with trees deeper than the path length limit, which
-    // std::filesystem::remove_all does not. No shell is involved.
-    std::vector<char*> argv = {const_cast<char*>("rm"), const_cast<char*>("-rf"),
-                               const_cast<char*>("--"), const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, "rm", nullptr, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
 }
 
 }  // namespace vantorel::testing

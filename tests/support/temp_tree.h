@@ -1,9 +1,14 @@
 #pragma once
 // A temporary folder tree built in a few lines by a test, removed afterwards
-// (links are removed as links, never followed).
+// (links are removed as links, never followed). Paths are native strings;
+// names inside the tree are written as UTF-8 with "/" between folders and
+// joined onto the root with the platform's join.
 
 #include <string>
 #include <string_view>
+
+#include "platform/native_path.h"
+#include "tests/support/native.h"
 
 namespace vantorel::testing {
 
@@ -15,22 +20,27 @@ public:
     TempTree& operator=(const TempTree&) = delete;
 
     // Absolute path of `relative` inside the tree (the root for "").
-    std::string path(std::string_view relative = "") const;
+    NativeString path(std::string_view relative = "") const;
+    // The same path as UTF-8 text: what a program prints for it.
+    std::string text(std::string_view relative = "") const;
 
     // Creates a file (and its parent folders) holding `content`.
-    std::string file(std::string_view relative, std::string_view content = "");
+    NativeString file(std::string_view relative, std::string_view content = "");
     // Creates a file of `size` bytes, each byte derived from `seed`.
-    std::string sized_file(std::string_view relative, std::size_t size, unsigned seed = 0);
-    std::string folder(std::string_view relative);
-    std::string symlink(std::string_view target, std::string_view relative);
+    NativeString sized_file(std::string_view relative, std::size_t size, unsigned seed = 0);
+    NativeString folder(std::string_view relative);
+    NativeString symlink(const NativeString& target, std::string_view relative);
 
-    const std::string& root() const { return root_; }
+    const NativeString& root() const { return root_; }
 
 private:
-    std::string root_;
+    NativeString root_;
 };
 
 // Removes a tree of any depth without following links.
-void remove_tree(const std::string& path);
+void remove_tree(const NativeString& path);
+
+// Sets the modification time of a file or folder (seconds since the epoch).
+void set_modified_time(const NativeString& path, std::int64_t unix_seconds);
 
 }  // namespace vantorel::testing
