@@ -17,3 +17,6 @@ cmake -S . -B build/engine-only -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF
 cmake --build build/engine-only -j "$jobs"
 ctest --test-dir build/engine-only --output-on-failure -j "$jobs"
+
+# The engine, the command line and the engine tests for Windows, under Wine.
+scripts/run-windows-tests.sh
