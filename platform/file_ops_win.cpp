@@ -69,6 +69,18 @@ OpError hold_folders_on_the_way(const NativeString& base, const std::vector<Nati
     return std::nullopt;
 }
 
+// Checks that `path` lies below `base` and holds every folder on the way
+// (see hold_folders_on_the_way) for as long as `held` lives.
+OpError hold_way_to(const NativeString& base, const NativeString& path,
+                    std::vector<win::Handle>& held) {
+    const auto names = detail::names_below(base, path);
+    if (!names) {
+        return std::string(kNotBelowBase);
+    }
+    held.reserve(names->size());
+    return hold_folders_on_the_way(base, *names, held);
+}
+
 OpError refusal(const EntryInfo& info, Removal kind) {
     if (kind == Removal::file && is_folder(info)) {
         return win::error_text(ERROR_ACCESS_DENIED);
@@ -80,13 +92,8 @@ OpError refusal(const EntryInfo& info, Removal kind) {
 }
 
 OpError remove_beneath(const NativeString& base, const NativeString& path, Removal kind) {
-    const auto names = detail::names_below(base, path);
-    if (!names) {
-        return std::string(kNotBelowBase);
-    }
     std::vector<win::Handle> held;
-    held.reserve(names->size());
-    if (OpError error = hold_folders_on_the_way(base, *names, held)) {
+    if (OpError error = hold_way_to(base, path, held)) {
         return error;
     }
     const win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES,
@@ -194,28 +201,19 @@ OpError remove_tree(const NativeString& path) {
 }  // namespace
 
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path) {
-    const auto names = detail::names_below(base, path);
-    if (!names) {
-        return std::string(kNotBelowBase);
-    }
     std::vector<win::Handle> held;
-    if (OpError error = hold_folders_on_the_way(base, *names, held)) {
+    if (OpError error = hold_way_to(base, path, held)) {
         return error;
     }
     return remove_tree(path);
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {
-    const auto names = detail::names_below(base, path);
-    if (!names) {
-        return std::string(kNotBelowBase);
-    }
     std::vector<win::Handle> held;
-    if (OpError error = hold_folders_on_the_way(base, *names, held)) {
+    if (OpError error = hold_way_to(base, path, held)) {
         return error;
     }
-    const NativeView name = names->back();
-    const NativeString folder = path.substr(0, path.size() - name.size());
+    const NativeString folder = path.substr(0, path.find_last_of(L"\\/") + 1);
     // Without MOVEFILE_REPLACE_EXISTING an existing name fails the move.
     if (!::MoveFileExW(win::extended_path(path).c_str(),
                        win::extended_path(folder + NativeString(new_name)).c_str(), 0)) {
