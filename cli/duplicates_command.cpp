@@ -28,10 +28,7 @@ public:
         show(step == SearchStep::sizes ? texts::kSizeStepStatus
                                        : texts::step_started_status(step, total));
     }
-    void step_progress(SearchStep step, std::size_t done, std::size_t count,
-                       double elapsed) override {
-        show(texts::progress_texts(step, done, count, elapsed).status);
-    }
+    void step_progress(const StepProgress& at) override { show(texts::progress_texts(at).status); }
 
 private:
     void show(const std::string& text) {

@@ -8,6 +8,11 @@ std::string md5_hex(std::string_view bytes) {
     return md5.hex_digest();
 }
 
+std::string Md5::hex_digest() {
+    const Md5Digest bytes = digest();
+    return detail::hex_text(bytes);
+}
+
 namespace detail {
 
 std::string hex_text(std::span<const std::byte> digest) {

@@ -1,6 +1,8 @@
 #pragma once
-// MD5 digests (RFC 1321) as 32 lower-case hexadecimal digits.
+// MD5 digests (RFC 1321), as 16 bytes or as 32 lower-case hexadecimal
+// digits.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -9,7 +11,9 @@
 
 namespace vantorel {
 
-// An incremental digest. Reusable: `hex_digest` finishes the current message
+using Md5Digest = std::array<std::byte, 16>;
+
+// An incremental digest. Reusable: `digest` finishes the current message
 // and starts a new one, so one object per thread serves any number of files.
 class Md5 {
 public:
@@ -23,6 +27,8 @@ public:
     Md5& operator=(Md5&&) noexcept;
 
     void update(std::span<const std::byte> bytes);
+    // Both finish the current message and start a new one.
+    Md5Digest digest();
     std::string hex_digest();
 
 private:

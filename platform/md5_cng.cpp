@@ -81,11 +81,14 @@ void Md5::update(std::span<const std::byte> bytes) {
     }
 }
 
-std::string Md5::hex_digest() {
-    UCHAR digest[kDigestBytes];
-    check(::BCryptFinishHash(state_->hash, digest, kDigestBytes, 0), "MD5 digest failed");
+Md5Digest Md5::digest() {
+    static_assert(kDigestBytes == std::tuple_size_v<Md5Digest>);
+    Md5Digest digest{};
+    check(
+        ::BCryptFinishHash(state_->hash, reinterpret_cast<PUCHAR>(digest.data()), kDigestBytes, 0),
+        "MD5 digest failed");
     state_->start();
-    return detail::hex_text(std::as_bytes(std::span(digest)));
+    return digest;
 }
 
 }  // namespace vantorel

@@ -56,14 +56,16 @@ void Md5::update(std::span<const std::byte> bytes) {
     }
 }
 
-std::string Md5::hex_digest() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
+Md5Digest Md5::digest() {
+    Md5Digest digest{};
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(state_->context, digest, &length) != 1) {
+    if (EVP_DigestFinal_ex(state_->context, reinterpret_cast<unsigned char*>(digest.data()),
+                           &length) != 1 ||
+        length != digest.size()) {
         throw std::runtime_error("MD5 digest failed");
     }
     state_->start();
-    return detail::hex_text(std::as_bytes(std::span(digest, length)));
+    return digest;
 }
 
 }  // namespace vantorel

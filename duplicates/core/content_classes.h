@@ -2,17 +2,17 @@
 // Sorting files into classes of identical bytes by reading them side by
 // side, chunk by chunk. A class that shrinks to one file is given up at
 // once, so files that differ early cost little, and bytes are compared
-// rather than digested: far cheaper than MD5. When the MD5 of each class is
-// wanted, it is computed from the chunks as they are compared, so no byte is
-// read twice.
+// rather than digested: far cheaper than MD5, and a class found this way is
+// proven identical, so it needs no digest at all.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <stop_token>
-#include <string>
 #include <vector>
 
+#include "duplicates/core/read_meter.h"
 #include "platform/file_status.h"
 #include "platform/native_path.h"
 
@@ -30,23 +30,17 @@ struct ClassMember {
 
 struct ContentClass {
     std::vector<ClassMember> members;
-    std::string md5;  // of the common bytes, when asked for
 };
-
-// Whether and where the MD5 of each class is computed: not at all, on the
-// calling thread, or on a thread beside it while the calling thread reads
-// and compares the next chunks.
-enum class ClassDigest { none, here, beside };
 
 // One per thread: the chunk buffers are reused.
 class ContentSplitter {
 public:
-    // Files are read in chunks of `chunk_size`, or of up to
-    // `digest_chunk_size` while MD5 runs beside: every chunk handed over
-    // costs two thread switches, and MD5 takes only 0.1 ms for 64 KiB.
+    // Each file is read in chunks of `chunk_size` bytes, or larger ones up to
+    // `max_chunk_size` when the class is small enough that its chunks take
+    // at most 16 MiB in all: fewer, larger reads for a few large files.
     explicit ContentSplitter(std::size_t chunk_size = 64 * 1024,
-                             std::size_t digest_chunk_size = 1024 * 1024)
-        : chunk_size_(chunk_size), digest_chunk_size_(digest_chunk_size) {}
+                             std::size_t max_chunk_size = 1024 * 1024)
+        : chunk_size_(chunk_size), max_chunk_size_(std::max(chunk_size, max_chunk_size)) {}
 
     // The classes of two or more files among `files` whose first `limit`
     // bytes (whole files by default) are the same, length included; classes
@@ -56,20 +50,20 @@ public:
     // Nothing once `stop` is requested.
     std::vector<ContentClass> split(std::span<const SplitFile> files,
                                     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
-                                    ClassDigest digest = ClassDigest::none,
                                     std::stop_token stop = {});
 
+    // Told of every chunk read; none by default.
+    void set_meter(ReadMeter* meter) { meter_ = meter; }
     std::uint64_t bytes_read() const { return bytes_read_; }
-    std::uint64_t bytes_hashed() const { return bytes_hashed_; }
 
 private:
+    std::size_t chunk_for(std::span<const SplitFile> files, std::uint64_t limit) const;
+
     std::size_t chunk_size_;
-    std::size_t digest_chunk_size_;
-    // One per file, of one chunk, or of several while chunks go through MD5
-    // beside the reading of the next ones.
-    std::vector<std::vector<std::byte>> buffers_;
+    std::size_t max_chunk_size_;
+    std::vector<std::vector<std::byte>> buffers_;  // one chunk per file
+    ReadMeter* meter_ = nullptr;
     std::uint64_t bytes_read_ = 0;
-    std::uint64_t bytes_hashed_ = 0;
 };
 
 }  // namespace vantorel

@@ -20,9 +20,8 @@ std::uint64_t total_waste(const DuplicateGroups& groups) {
     return total;
 }
 
-void remove_duplicate_member(DuplicateGroups& groups, const std::string& hash,
-                             const NativeString& path) {
-    const auto group = std::ranges::find(groups, hash, &DuplicateGroup::hash);
+void remove_duplicate_member(DuplicateGroups& groups, std::uint64_t id, const NativeString& path) {
+    const auto group = std::ranges::find(groups, id, &DuplicateGroup::id);
     if (group == groups.end()) {
         return;
     }

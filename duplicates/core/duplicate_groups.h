@@ -1,6 +1,6 @@
 #pragma once
-// The duplicate groups `duplicates`: content hash → the records sharing it,
-// in the order the search first met each hash.
+// The duplicate groups `duplicates`: the records sharing one content, in the
+// order the search first met each content.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,10 @@
 namespace vantorel {
 
 struct DuplicateGroup {
-    std::string hash;                // full MD5 text of the members' content
+    // Tells the group from the others of its search, whatever is deleted
+    // later. Groups are told apart by number rather than by a digest: most
+    // are proven by comparing their bytes, and have none.
+    std::uint64_t id = 0;
     std::vector<RecordPtr> members;  // at least two; the first is the one kept ("✓")
     // stamps[i]: members[i] as it was when its content was read; what shows
     // later that it still holds that content. May be missing (empty).
@@ -30,9 +33,8 @@ inline std::uint64_t group_waste(const DuplicateGroup& group) {
 std::size_t duplicate_count(const DuplicateGroups& groups);
 std::uint64_t total_waste(const DuplicateGroups& groups);
 
-// Removes `path` from the group of `hash` (if that group is still there) and
+// Removes `path` from the group `id` (if that group is still there) and
 // drops the group once fewer than two members remain.
-void remove_duplicate_member(DuplicateGroups& groups, const std::string& hash,
-                             const NativeString& path);
+void remove_duplicate_member(DuplicateGroups& groups, std::uint64_t id, const NativeString& path);
 
 }  // namespace vantorel

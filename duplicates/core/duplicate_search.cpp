@@ -1,7 +1,10 @@
 #include "duplicates/core/duplicate_search.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -19,19 +22,49 @@ namespace {
 constexpr std::size_t kQuickProgressEvery = 10;
 constexpr std::size_t kFullProgressEvery = 5;
 
+// What the search knows of a file's content: nothing yet, the MD5 of all its
+// bytes or of the first MiB of a large file, or the class of files its bytes
+// were compared equal with. Files with equal keys have the same content (up
+// to the MiB, for a head digest); a class is its own proof, so its key is a
+// number of the search's, never a digest.
+struct ContentKey {
+    enum class Kind : std::uint8_t { none, md5, md5_head, compared };
+    Kind kind = Kind::none;
+    Md5Digest value{};
+
+    static ContentKey digest(Kind kind, const Md5Digest& md5) { return {kind, md5}; }
+    static ContentKey compared_class(std::uint64_t number) {
+        ContentKey key{Kind::compared, {}};
+        std::memcpy(key.value.data(), &number, sizeof number);
+        return key;
+    }
+    bool known() const { return kind != Kind::none; }
+    friend bool operator==(const ContentKey&, const ContentKey&) = default;
+};
+
+struct ContentKeyHash {
+    std::size_t operator()(const ContentKey& key) const noexcept {
+        std::uint64_t head = 0;
+        std::memcpy(&head, key.value.data(), sizeof head);
+        return std::hash<std::uint64_t>{}(head ^ static_cast<std::uint64_t>(key.kind));
+    }
+};
+
 // A file sharing its size with another, as steps 2 and 3 learn about it.
+// `key` is the quick hash's after step 2 (for a file below 10 MiB, its full
+// hash as well) and the full hash's once step 3 has read the file.
 struct Candidate {
     RecordPtr record;
-    std::string quick;              // quick-hash text; empty when the file takes no further part
-    std::string full;               // full MD5 text, once known
+    ContentKey key;                 // none when the file takes no further part
     FileStamp stamp{};              // the file as opened when its content was last read
     std::uint64_t partner_key = 0;  // set while the file awaits the partner check
     bool awaiting_partner = false;
 
     bool large() const { return record->size >= kQuickHashLimit; }
+    // The bytes step 2 reads of the file.
+    std::uint64_t quick_work() const { return large() ? kQuickHashBytes : record->size; }
     void drop() {
-        quick.clear();
-        full.clear();
+        key = {};
         awaiting_partner = false;
     }
 };
@@ -75,10 +108,10 @@ std::uint64_t partner_key(bool large, std::uint64_t size, std::span<const std::b
 }
 
 // Indexes grouped by a key, groups in order of first appearance.
-template <class Key>
+template <class Key, class Hash = std::hash<Key>>
 std::vector<std::vector<std::size_t>> group_indexes(const std::vector<std::size_t>& indexes,
                                                     const auto& key_of) {
-    std::unordered_map<Key, std::size_t> group_of_key;
+    std::unordered_map<Key, std::size_t, Hash> group_of_key;
     std::vector<std::vector<std::size_t>> groups;
     for (const std::size_t i : indexes) {
         const auto [slot, added] = group_of_key.try_emplace(key_of(i), groups.size());
@@ -100,15 +133,21 @@ struct IdentityHash {
 struct Worker {
     FileHasher hasher;
     ContentSplitter splitter;
-};
+    std::unique_ptr<StepMeter> meter;  // of the step running, while its reads are counted
 
-// A quick-hash text standing for "the same first MiB as the other members of
-// this class". Never equal to an MD5 text ('#' is not a hex digit), nor to
-// the text of another class.
-std::string class_text(std::size_t bucket, std::size_t member) {
-    return std::string(kQuickHashPrefix) + "#" + std::to_string(bucket) + "." +
-           std::to_string(member);
-}
+    void count_reads(StepCounter* counter) {
+        meter = counter != nullptr ? std::make_unique<StepMeter>(*counter) : nullptr;
+        hasher.set_meter(meter.get());
+        splitter.set_meter(meter.get());
+    }
+    void finish(StepCounter& counter, std::size_t items, std::uint64_t work) {
+        if (meter != nullptr) {
+            meter->finish(items, work);
+        } else {
+            counter.finish(items, work);
+        }
+    }
+};
 
 class DuplicateSearch {
 public:
@@ -118,8 +157,8 @@ public:
                                      ? options.threads
                                      : std::max(1u, std::thread::hardware_concurrency());
         for (unsigned i = 0; i < threads; ++i) {
-            workers_.push_back(
-                Worker{FileHasher(options.buffer_size), ContentSplitter(options.chunk_size)});
+            workers_.push_back(Worker{FileHasher(options.buffer_size),
+                                      ContentSplitter(options.chunk_size), nullptr});
         }
     }
 
@@ -139,9 +178,10 @@ public:
                 outcome.groups = full_groups(verify);
             }
         }
-        for (const Worker& worker : workers_) {
+        for (Worker& worker : workers_) {
+            worker.count_reads(nullptr);
             outcome.bytes_read += worker.hasher.bytes_read() + worker.splitter.bytes_read();
-            outcome.bytes_hashed += worker.hasher.bytes_hashed() + worker.splitter.bytes_hashed();
+            outcome.bytes_hashed += worker.hasher.bytes_hashed();
         }
         outcome.stopped = stop_.stop_requested();
         return outcome;
@@ -152,22 +192,30 @@ private:
     // MiB above, so files share one exactly when those bytes are the same.
     // Reading the first few KiB of every candidate shows most of them to have
     // no partner; the others are sorted into classes of the same bytes by
-    // comparing them side by side, and only one file per class is hashed.
+    // comparing them side by side. Only where a bucket holds too many files
+    // to compare at once are they hashed.
     void quick_hashes() {
         const std::size_t total = candidates_.size();
         progress_.step_started(SearchStep::quick, total);
-        StepCounter counter(progress_, SearchStep::quick, total, kQuickProgressEvery);
+        std::uint64_t work = 0;
+        for (const Candidate& c : candidates_) {
+            work += c.quick_work();
+        }
+        StepCounter counter(progress_, SearchStep::quick, total, work, kQuickProgressEvery);
         for_each_index(workers_, total, stop_, [&](Worker& worker, std::size_t i) {
-            guarded(candidates_[i], [&](Candidate& c) { probe(worker.hasher, c); });
-            if (!candidates_[i].awaiting_partner) {
-                counter.finish();
+            Candidate& c = candidates_[i];
+            guarded(c, [&](Candidate& c) { probe(worker.hasher, c); });
+            if (!c.awaiting_partner) {
+                counter.finish(1, c.quick_work());
             }
         });
         const std::vector<std::vector<std::size_t>> buckets = partner_buckets(counter);
+        count_reads(&counter);
         for_each_index(workers_, buckets.size(), stop_, [&](Worker& worker, std::size_t b) {
-            quick_classes(worker, buckets[b], b);
-            counter.finish(buckets[b].size());
+            quick_classes(worker, buckets[b]);
+            worker.finish(counter, buckets[b].size(), quick_work(buckets[b]));
         });
+        count_reads(nullptr);
     }
 
     void probe(FileHasher& hasher, Candidate& c) {
@@ -194,15 +242,18 @@ private:
             awaiting, [&](std::size_t i) { return candidates_[i].partner_key; });
         const auto alone =
             std::ranges::partition(buckets, [](const auto& b) { return b.size() >= 2; });
-        counter.finish(static_cast<std::size_t>(alone.size()));
+        std::uint64_t work = 0;
+        for (const auto& bucket : alone) {
+            work += quick_work(bucket);
+        }
+        counter.finish(static_cast<std::size_t>(alone.size()), work);
         buckets.erase(alone.begin(), alone.end());
         return buckets;
     }
 
-    // Gives the files of one bucket their quick hashes: the MD5 of the content
-    // for a class of small files (it is their full hash too), a class text for
-    // large files. Files left alone in their class get none.
-    void quick_classes(Worker& worker, const std::vector<std::size_t>& bucket, std::size_t b) {
+    // Gives the files of one bucket their quick keys. Files left alone in
+    // their class get none.
+    void quick_classes(Worker& worker, const std::vector<std::size_t>& bucket) {
         if (bucket.size() > options_.side_by_side) {
             for (const std::size_t i : bucket) {
                 guarded(candidates_[i], [&](Candidate& c) { quick_hash(worker.hasher, c); });
@@ -210,15 +261,12 @@ private:
             return;
         }
         const bool large = candidates_[bucket.front()].large();
-        const auto classes = split(worker, bucket, large ? kQuickHashBytes : kWholeFile);
-        for (std::size_t k = 0; k < classes.size(); ++k) {
-            const std::vector<ClassMember>& members = classes[k].members;
-            const std::string text = large ? class_text(b, k) : class_md5(worker, members);
-            for (const ClassMember& member : members) {
-                Candidate& c = candidates_[member.index];
-                c.quick = text;
-                c.full = large ? std::string() : text;
-                c.stamp = member.stamp;
+        for (const ContentClass& content :
+             split(worker, bucket, large ? kQuickHashBytes : kWholeFile)) {
+            const ContentKey key = ContentKey::compared_class(next_class_++);
+            for (const ClassMember& member : content.members) {
+                candidates_[member.index].key = key;
+                candidates_[member.index].stamp = member.stamp;
             }
         }
     }
@@ -228,10 +276,9 @@ private:
         if (!digest.readable) {
             return;
         }
-        c.quick = digest.text;
-        if (!c.large()) {
-            c.full = digest.text;  // below 10 MiB the quick hash is the full one
-        }
+        // Below 10 MiB the quick hash is the full one.
+        c.key = ContentKey::digest(c.large() ? ContentKey::Kind::md5_head : ContentKey::Kind::md5,
+                                   digest.md5);
         c.stamp = digest.stamp;
     }
 
@@ -240,13 +287,12 @@ private:
     std::vector<std::size_t> quick_groups_members() const {
         std::vector<std::size_t> hashed;
         for (std::size_t i = 0; i < candidates_.size(); ++i) {
-            if (!candidates_[i].quick.empty()) {
+            if (candidates_[i].key.known()) {
                 hashed.push_back(i);
             }
         }
         std::vector<std::size_t> members;
-        for (const auto& group : group_indexes<std::string_view>(
-                 hashed, [&](std::size_t i) { return std::string_view(candidates_[i].quick); })) {
+        for (const auto& group : key_groups(hashed)) {
             if (group.size() >= 2) {
                 members.insert(members.end(), group.begin(), group.end());
             }
@@ -254,55 +300,56 @@ private:
         return members;
     }
 
-    // Step 3. Files below 10 MiB have their full hash from step 2 already.
-    // Large files are compared in full within their quick-hash group, and
-    // one file per class of the same content is hashed as it is compared.
-    // The biggest groups go first and hash on a thread beside the one that
-    // reads them, so a big group at the end does not leave the other
-    // threads idle while it runs on one.
+    // Step 3. Files below 10 MiB have their full key from step 2 already.
+    // Large files are compared in full within their quick-hash group. The
+    // biggest groups go first, so a big group at the end does not leave the
+    // other threads idle while it runs on one.
     void full_hashes(const std::vector<std::size_t>& verify) {
         const std::size_t total = verify.size();
         progress_.step_started(SearchStep::full, total);
-        StepCounter counter(progress_, SearchStep::full, total, kFullProgressEvery);
         std::vector<std::size_t> to_read;
+        std::uint64_t work = 0;
         for (const std::size_t i : verify) {
-            if (candidates_[i].full.empty()) {
+            if (candidates_[i].large()) {
                 to_read.push_back(i);
+                work += candidates_[i].record->size;
             }
         }
+        StepCounter counter(progress_, SearchStep::full, total, work, kFullProgressEvery);
         counter.finish(total - to_read.size());
-        auto groups = group_indexes<std::string_view>(
-            to_read, [&](std::size_t i) { return std::string_view(candidates_[i].quick); });
-        std::ranges::stable_sort(groups, std::greater<>(), [&](const std::vector<std::size_t>& g) {
-            std::uint64_t bytes = 0;
-            for (const std::size_t i : g) {
-                bytes += candidates_[i].record->size;
-            }
-            return bytes;
-        });
+        auto groups = key_groups(to_read);
+        std::ranges::stable_sort(groups, std::greater<>(),
+                                 [&](const auto& g) { return size_of(g); });
+        count_reads(&counter);
         for_each_index(workers_, groups.size(), stop_, [&](Worker& worker, std::size_t g) {
             full_classes(worker, groups[g]);
-            counter.finish(groups[g].size());
+            worker.finish(counter, groups[g].size(), size_of(groups[g]));
         });
+        count_reads(nullptr);
     }
 
+    // Replaces the quick keys of a group of large files by full ones; a file
+    // that cannot be read, or is alone with its content, gets none.
     void full_classes(Worker& worker, const std::vector<std::size_t>& group) {
+        for (const std::size_t i : group) {
+            candidates_[i].key = {};
+        }
         if (group.size() > options_.side_by_side) {
             for (const std::size_t i : group) {
                 guarded(candidates_[i], [&](Candidate& c) {
                     const FileDigest digest = worker.hasher.full(c.record->path, c.record->size);
                     if (digest.readable) {
-                        c.full = digest.text;
+                        c.key = ContentKey::digest(ContentKey::Kind::md5, digest.md5);
                         c.stamp = digest.stamp;
                     }
                 });
             }
             return;
         }
-        const ClassDigest digest = workers_.size() > 1 ? ClassDigest::beside : ClassDigest::here;
-        for (const ContentClass& content : split(worker, group, kWholeFile, digest)) {
+        for (const ContentClass& content : split(worker, group, kWholeFile)) {
+            const ContentKey key = ContentKey::compared_class(next_class_++);
             for (const ClassMember& member : content.members) {
-                candidates_[member.index].full = content.md5;
+                candidates_[member.index].key = key;
                 candidates_[member.index].stamp = member.stamp;
             }
         }
@@ -310,14 +357,14 @@ private:
 
     // The classes of identical bytes among `indexes`, as candidate indexes.
     std::vector<ContentClass> split(Worker& worker, const std::vector<std::size_t>& indexes,
-                                    std::uint64_t limit, ClassDigest digest = ClassDigest::none) {
+                                    std::uint64_t limit) {
         std::vector<SplitFile> files;
         for (const std::size_t i : indexes) {
             files.push_back(SplitFile{&candidates_[i].record->path, candidates_[i].record->size});
         }
         std::vector<ContentClass> classes;
         try {
-            classes = worker.splitter.split(files, limit, digest, stop_);
+            classes = worker.splitter.split(files, limit, stop_);
         } catch (...) {
             return {};  // a failure drops the files concerned
         }
@@ -329,31 +376,14 @@ private:
         return classes;
     }
 
-    // The MD5 of a class's common content, read from its first file that can
-    // still be read; empty when none can.
-    std::string class_md5(Worker& worker, const std::vector<ClassMember>& members) {
-        for (const ClassMember& member : members) {
-            try {
-                const FileRecord& record = *candidates_[member.index].record;
-                const FileDigest digest = worker.hasher.full(record.path, record.size);
-                if (digest.readable) {
-                    return digest.text;
-                }
-            } catch (...) {
-            }
-        }
-        return {};
-    }
-
-    // The groups of two or more files with the same full hash, each file
+    // The groups of two or more files with the same full key, each file
     // counted once however many paths reach it (its first path stays).
     DuplicateGroups full_groups(const std::vector<std::size_t>& verify) const {
-        std::vector<std::size_t> hashed;
-        std::ranges::copy_if(verify, std::back_inserter(hashed),
-                             [&](std::size_t i) { return !candidates_[i].full.empty(); });
+        std::vector<std::size_t> keyed;
+        std::ranges::copy_if(verify, std::back_inserter(keyed),
+                             [&](std::size_t i) { return candidates_[i].key.known(); });
         DuplicateGroups groups;
-        for (const auto& members : group_indexes<std::string_view>(
-                 hashed, [&](std::size_t i) { return std::string_view(candidates_[i].full); })) {
+        for (const auto& members : key_groups(keyed)) {
             std::unordered_set<FileIdentity, IdentityHash> seen(members.size());
             std::vector<std::size_t> distinct;
             for (const std::size_t i : members) {
@@ -365,13 +395,41 @@ private:
                 continue;
             }
             DuplicateGroup& group = groups.emplace_back();
-            group.hash = candidates_[distinct.front()].full;
+            group.id = groups.size();
             for (const std::size_t i : distinct) {
                 group.members.push_back(candidates_[i].record);
                 group.stamps.push_back(candidates_[i].stamp);
             }
         }
         return groups;
+    }
+
+    std::vector<std::vector<std::size_t>> key_groups(
+        const std::vector<std::size_t>& indexes) const {
+        return group_indexes<ContentKey, ContentKeyHash>(
+            indexes, [&](std::size_t i) { return candidates_[i].key; });
+    }
+
+    std::uint64_t quick_work(const std::vector<std::size_t>& indexes) const {
+        std::uint64_t work = 0;
+        for (const std::size_t i : indexes) {
+            work += candidates_[i].quick_work();
+        }
+        return work;
+    }
+
+    std::uint64_t size_of(const std::vector<std::size_t>& indexes) const {
+        std::uint64_t bytes = 0;
+        for (const std::size_t i : indexes) {
+            bytes += candidates_[i].record->size;
+        }
+        return bytes;
+    }
+
+    void count_reads(StepCounter* counter) {
+        for (Worker& worker : workers_) {
+            worker.count_reads(counter);
+        }
     }
 
     // A failure while handling one file drops that file and the search goes on.
@@ -391,6 +449,7 @@ private:
     const SearchOptions options_;
     std::vector<Worker> workers_;
     std::vector<Candidate> candidates_;
+    std::atomic<std::uint64_t> next_class_{0};
 };
 
 }  // namespace

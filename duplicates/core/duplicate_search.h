@@ -13,6 +13,16 @@ namespace vantorel {
 
 enum class SearchStep { sizes = 1, quick = 2, full = 3 };
 
+// Where a step of a running search stands.
+struct StepProgress {
+    SearchStep step;
+    std::size_t done;         // items finished
+    std::size_t count;        // items in the step
+    std::uint64_t work_done;  // share done, as bytes read (as items when the step reads nothing)
+    std::uint64_t work;       // of this many
+    double elapsed;           // seconds since the step began
+};
+
 // Progress of a running search. Calls come from the search's threads, one at
 // a time and in order.
 class SearchProgress {
@@ -20,11 +30,10 @@ public:
     virtual ~SearchProgress() = default;
     // A step begins with `total` items (0 for the size step).
     virtual void step_started(SearchStep /*step*/, std::size_t /*total*/) {}
-    // `done` of `count` items of the step are finished, `elapsed` seconds
-    // after it began. Reported on the first item and then on every 10th
-    // (quick step) or 5th (full step).
-    virtual void step_progress(SearchStep /*step*/, std::size_t /*done*/, std::size_t /*count*/,
-                               double /*elapsed*/) {}
+    // Reported on the first finished item and then on every 10th (quick
+    // step) or 5th (full step), and in between while bytes are read, at
+    // most five times a second.
+    virtual void step_progress(const StepProgress& /*progress*/) {}
 };
 
 struct SearchOptions {

@@ -31,11 +31,11 @@ std::string step_started_status(SearchStep step, std::size_t total) {
     return step_number(step, false) + step_name(step) + "... 0/" + std::to_string(total);
 }
 
-int progress_percent(std::size_t done, std::size_t count) {
+int progress_percent(std::uint64_t done, std::uint64_t count) {
     return static_cast<int>(static_cast<double>(done) / static_cast<double>(count) * 100.0);
 }
 
-std::string estimate_text(std::size_t done, std::size_t count, double elapsed_seconds) {
+std::string estimate_text(std::uint64_t done, std::uint64_t count, double elapsed_seconds) {
     const double rate = elapsed_seconds > 0 ? static_cast<double>(done) / elapsed_seconds : 0.0;
     const double remaining = rate > 0 ? static_cast<double>(count - done) / rate : 0.0;
     if (remaining > 60) {
@@ -45,14 +45,13 @@ std::string estimate_text(std::size_t done, std::size_t count, double elapsed_se
     return "预计 " + std::to_string(static_cast<long long>(remaining)) + "秒";
 }
 
-ProgressTexts progress_texts(SearchStep step, std::size_t done, std::size_t count,
-                             double elapsed_seconds) {
-    const std::string percent = std::to_string(progress_percent(done, count)) + "%";
-    const std::string counts = std::to_string(done) + "/" + std::to_string(count);
+ProgressTexts progress_texts(const StepProgress& at) {
+    const std::string percent = std::to_string(progress_percent(at.work_done, at.work)) + "%";
+    const std::string counts = std::to_string(at.done) + "/" + std::to_string(at.count);
     return ProgressTexts{
-        step_number(step, true) + step_name(step) + " " + percent,
-        counts + " 文件 · " + estimate_text(done, count, elapsed_seconds),
-        step_number(step, false) + step_name(step) + " " + percent + " (" + counts + ")",
+        step_number(at.step, true) + step_name(at.step) + " " + percent,
+        counts + " 文件 · " + estimate_text(at.work_done, at.work, at.elapsed),
+        step_number(at.step, false) + step_name(at.step) + " " + percent + " (" + counts + ")",
     };
 }
 

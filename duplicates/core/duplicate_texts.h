@@ -27,18 +27,19 @@ std::string step_started_status(SearchStep step, std::size_t total);
 
 // The integer part of done ÷ count × 100, in double precision in that order
 // (29 of 100 gives 28).
-int progress_percent(std::size_t done, std::size_t count);
+int progress_percent(std::uint64_t done, std::uint64_t count);
 // "预计 {m}分{s}秒" above 60 seconds remaining, "预计 {s}秒" otherwise, from
 // the rate so far.
-std::string estimate_text(std::size_t done, std::size_t count, double elapsed_seconds);
+std::string estimate_text(std::uint64_t done, std::uint64_t count, double elapsed_seconds);
 
 struct ProgressTexts {
     std::string row;     // "步骤 2/3: 快速哈希 {p}%"
     std::string detail;  // "{done}/{count} 文件 · {estimate}"
     std::string status;  // "步骤2/3: 快速哈希 {p}% ({done}/{count})"
 };
-ProgressTexts progress_texts(SearchStep step, std::size_t done, std::size_t count,
-                             double elapsed_seconds);
+// The percentage and the estimate follow the share of the work done (bytes
+// read), the counts the finished files.
+ProgressTexts progress_texts(const StepProgress& at);
 
 // "找到 {groups} 组重复文件，共 {duplicates} 个重复", or "未找到重复文件".
 std::string search_result(const DuplicateGroups& groups);

@@ -13,9 +13,16 @@ std::string path_text_md5(const NativeString& path) {
 
 FileHasher::FileHasher(std::size_t buffer_size) : buffer_(buffer_size) {}
 
+void FileHasher::count_read(std::size_t bytes) {
+    bytes_read_ += bytes;
+    if (meter_ != nullptr) {
+        meter_->bytes_read(bytes);
+    }
+}
+
 FileDigest FileHasher::digest(const NativeString& path, std::uint64_t limit,
                               std::optional<std::uint64_t> size) {
-    const auto unreadable = [&] { return FileDigest{path_text_md5(path)}; };
+    const auto unreadable = [] { return FileDigest{}; };
     std::optional<FileReader> reader = FileReader::open(path);
     if (!reader || (size && reader->size() != *size)) {
         return unreadable();
@@ -31,10 +38,10 @@ FileDigest FileHasher::digest(const NativeString& path, std::uint64_t limit,
         }
         const std::optional<std::size_t> got = reader->read(std::span(buffer_.data(), want));
         if (!got) {
-            (void)md5_.hex_digest();  // drops the partial message
+            (void)md5_.digest();  // drops the partial message
             return unreadable();
         }
-        bytes_read_ += *got;
+        count_read(*got);
         bytes_hashed_ += *got;
         md5_.update(std::span(buffer_.data(), *got));
         taken += *got;
@@ -42,11 +49,11 @@ FileDigest FileHasher::digest(const NativeString& path, std::uint64_t limit,
             break;  // the end of the file
         }
     }
-    std::string text = md5_.hex_digest();
+    const Md5Digest md5 = md5_.digest();
     if (size && taken != std::min(*size, limit)) {
         return unreadable();  // shorter or longer than its size
     }
-    return FileDigest{std::move(text), true, reader->stamp()};
+    return FileDigest{md5, true, reader->stamp()};
 }
 
 FileDigest FileHasher::full(const NativeString& path, std::optional<std::uint64_t> size) {
@@ -58,11 +65,7 @@ FileDigest FileHasher::quick(const NativeString& path, std::uint64_t file_size,
     if (file_size < kQuickHashLimit) {
         return full(path, size);
     }
-    FileDigest result = digest(path, kQuickHashBytes, size);
-    if (result.readable) {
-        result.text = kQuickHashPrefix + result.text;
-    }
-    return result;
+    return digest(path, kQuickHashBytes, size);
 }
 
 FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_size,
@@ -78,7 +81,7 @@ FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_s
     if (!got) {
         return prefix;
     }
-    bytes_read_ += *got;
+    count_read(*got);
     if (*got != std::min<std::uint64_t>(want, size)) {
         return prefix;  // the file gives fewer bytes than its size promises
     }
@@ -89,11 +92,17 @@ FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_s
 }
 
 std::string calculate_md5(const NativeString& path) {
-    return FileHasher().full(path).text;
+    const FileDigest digest = FileHasher().full(path);
+    return digest.readable ? detail::hex_text(digest.md5) : path_text_md5(path);
 }
 
 std::string calculate_quick_md5(const NativeString& path, std::uint64_t file_size) {
-    return FileHasher().quick(path, file_size).text;
+    const FileDigest digest = FileHasher().quick(path, file_size);
+    if (!digest.readable) {
+        return path_text_md5(path);
+    }
+    const std::string text = detail::hex_text(digest.md5);
+    return file_size < kQuickHashLimit ? text : kQuickHashPrefix + text;
 }
 
 }  // namespace vantorel

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "duplicates/core/read_meter.h"
 #include "platform/file_status.h"
 #include "platform/md5.h"
 #include "platform/native_path.h"
@@ -30,7 +31,7 @@ std::string calculate_quick_md5(const NativeString& path, std::uint64_t file_siz
 
 // What hashing one file gave.
 struct FileDigest {
-    std::string text;       // hash text, or the MD5 of the path text when unreadable
+    Md5Digest md5{};        // of the bytes read (when readable)
     bool readable = false;  // the file's bytes were read
     FileStamp stamp{};      // of the file read, as opened (when readable)
 };
@@ -61,17 +62,22 @@ public:
     FilePrefix read_prefix(const NativeString& path, std::size_t probe_size, std::uint64_t size);
     std::span<const std::byte> probe() const { return {buffer_.data(), probe_length_}; }
 
+    // Told of every chunk read; none by default.
+    void set_meter(ReadMeter* meter) { meter_ = meter; }
+
     std::uint64_t bytes_read() const { return bytes_read_; }
     std::uint64_t bytes_hashed() const { return bytes_hashed_; }  // through MD5
 
     static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
 
 private:
+    void count_read(std::size_t bytes);
     FileDigest digest(const NativeString& path, std::uint64_t limit,
                       std::optional<std::uint64_t> size);
 
     std::vector<std::byte> buffer_;
     Md5 md5_;
+    ReadMeter* meter_ = nullptr;
     std::size_t probe_length_ = 0;
     std::uint64_t bytes_read_ = 0;
     std::uint64_t bytes_hashed_ = 0;

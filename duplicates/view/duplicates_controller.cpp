@@ -5,12 +5,12 @@
 #include <functional>
 #include <thread>
 
-#include "ui/tab_index.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/tab_index.h"
 
 namespace vantorel {
 namespace {
@@ -32,9 +32,8 @@ public:
                  qstring(texts::step_started_status(step, total)));
         }
     }
-    void step_progress(SearchStep step, std::size_t done, std::size_t count,
-                       double elapsed) override {
-        const texts::ProgressTexts shown = texts::progress_texts(step, done, count, elapsed);
+    void step_progress(const StepProgress& at) override {
+        const texts::ProgressTexts shown = texts::progress_texts(at);
         post(qstring(shown.row), qstring(shown.detail), qstring(shown.status));
     }
 
@@ -176,10 +175,10 @@ void DuplicatesController::delete_selected_duplicate() {
     // when neither has changed since the search; otherwise their bytes must
     // be compared, which for large files takes a while.
     const auto group =
-        std::ranges::find(ctx_.state.duplicates, member->hash, &DuplicateGroup::hash);
+        std::ranges::find(ctx_.state.duplicates, member->group_id, &DuplicateGroup::id);
     DuplicateGroup members = group != ctx_.state.duplicates.end()
                                  ? *group
-                                 : DuplicateGroup{member->hash, {member->record}, {}};
+                                 : DuplicateGroup{member->group_id, {member->record}, {}};
     if (unchanged_since_search(members, *member->record)) {
         finish_delete(*member, std::nullopt);
         return;
@@ -224,7 +223,7 @@ void DuplicatesController::finish_delete(const DuplicateMember& member, OpError 
                                 qstring(texts::delete_failed(*error)));
         return;
     }
-    remove_duplicate_member(ctx_.state.duplicates, member.hash, record.path);
+    remove_duplicate_member(ctx_.state.duplicates, member.group_id, record.path);
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <stop_token>
 
-#include "ui/app_context.h"
 #include "duplicates/view/duplicates_view.h"
 #include "platform/file_ops.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 

@@ -33,7 +33,7 @@ std::optional<DuplicateMember> DuplicatesModel::member_at(const QModelIndex& ind
         return std::nullopt;
     }
     const DuplicateGroup& group = groups_[index.internalId() - 1];
-    return DuplicateMember{group.hash, group.members[static_cast<std::size_t>(index.row())]};
+    return DuplicateMember{group.id, group.members[static_cast<std::size_t>(index.row())]};
 }
 
 QModelIndex DuplicatesModel::index(int row, int column, const QModelIndex& parent) const {

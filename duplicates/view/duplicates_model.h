@@ -9,9 +9,9 @@
 
 namespace vantorel {
 
-// What a member row stands for: its group's hash and the member's record.
+// What a member row stands for: its group and the member's record.
 struct DuplicateMember {
-    std::string hash;
+    std::uint64_t group_id;
     RecordPtr record;
 };
 

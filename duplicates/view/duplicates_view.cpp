@@ -8,9 +8,9 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "ui/looks.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {

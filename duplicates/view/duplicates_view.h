@@ -5,8 +5,8 @@
 #include <QObject>
 #include <optional>
 
-#include "ui/palette.h"
 #include "duplicates/view/duplicates_model.h"
+#include "ui/palette.h"
 
 class QAction;
 class QLabel;

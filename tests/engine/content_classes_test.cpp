@@ -1,10 +1,8 @@
-// Sorting files into classes of identical bytes, and the MD5 of each class
-// computed while the files are compared.
+// Sorting files into classes of identical bytes by comparing them.
 
 #include <gtest/gtest.h>
 
 #include "duplicates/core/content_classes.h"
-#include "platform/md5.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
@@ -21,10 +19,8 @@ std::string pattern(std::size_t size, unsigned seed) {
 }
 
 // Files that share a beginning and part at different points, one that ends
-// early, and one not of the size it is given as: each class gets the MD5 of
-// its content, whether MD5 runs on the reading thread or beside it and
-// however the chunks fall.
-TEST(ContentClasses, SortsFilesIntoClassesWithTheirDigests) {
+// early, and one not of the size it is given as, however the chunks fall.
+TEST(ContentClasses, SortsFilesIntoClassesOfTheSameBytes) {
     TempTree tree;
     const std::string a = pattern(300, 1);
     const std::string c = a.substr(0, 200) + pattern(100, 2);
@@ -43,23 +39,17 @@ TEST(ContentClasses, SortsFilesIntoClassesWithTheirDigests) {
         input.push_back(SplitFile{&paths[i], files[i].second});
     }
     const std::vector<std::vector<std::size_t>> expected = {{0, 1, 5}, {2, 3}, {6, 7}};
-    for (const ClassDigest digest : {ClassDigest::none, ClassDigest::here, ClassDigest::beside}) {
-        for (const std::size_t chunk : {7u, 64u, 100u, 4096u}) {
-            ContentSplitter splitter(chunk, chunk);
-            const std::vector<ContentClass> classes =
-                splitter.split(input, std::numeric_limits<std::uint64_t>::max(), digest);
-            std::vector<std::vector<std::size_t>> members;
-            for (const ContentClass& content : classes) {
-                auto& indexes = members.emplace_back();
-                for (const ClassMember& member : content.members) {
-                    indexes.push_back(member.index);
-                }
-                const std::string& bytes = files[content.members.front().index].first;
-                EXPECT_EQ(content.md5, digest == ClassDigest::none ? "" : md5_hex(bytes))
-                    << "chunk " << chunk;
+    // Fixed small chunks, and chunks sized to the class (the whole file).
+    for (const std::size_t chunk : {7u, 64u, 100u, 4096u}) {
+        ContentSplitter splitter(chunk, chunk == 4096u ? 1u << 20 : chunk);
+        std::vector<std::vector<std::size_t>> members;
+        for (const ContentClass& content : splitter.split(input)) {
+            auto& indexes = members.emplace_back();
+            for (const ClassMember& member : content.members) {
+                indexes.push_back(member.index);
             }
-            EXPECT_EQ(members, expected) << "chunk " << chunk;
         }
+        EXPECT_EQ(members, expected) << "chunk " << chunk;
     }
 }
 

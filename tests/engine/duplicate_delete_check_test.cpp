@@ -25,7 +25,7 @@ struct Fixture {
     NativeString a = tree.file("a.txt", "same content");
     NativeString b = tree.file("b.txt", "same content");
     NativeString c = tree.file("c.txt", "same content");
-    DuplicateGroup group{md5_hex("same content"), records_of({a, b, c}), {}};
+    DuplicateGroup group{1, records_of({a, b, c}), {}};
     const FileRecord& member(int i) { return *group.members[static_cast<std::size_t>(i)]; }
 };
 

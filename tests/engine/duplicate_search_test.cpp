@@ -36,10 +36,7 @@ using Paths = std::vector<NativeString>;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-struct Reported {
-    SearchStep step;
-    std::size_t done, count;
-};
+using Reported = StepProgress;
 
 struct RecordingProgress : SearchProgress {
     std::vector<std::pair<SearchStep, std::size_t>> started;
@@ -47,9 +44,7 @@ struct RecordingProgress : SearchProgress {
     void step_started(SearchStep step, std::size_t total) override {
         started.emplace_back(step, total);
     }
-    void step_progress(SearchStep step, std::size_t done, std::size_t count, double) override {
-        reports.push_back({step, done, count});
-    }
+    void step_progress(const StepProgress& at) override { reports.push_back(at); }
     std::vector<std::size_t> done_values(SearchStep step) const {
         std::vector<std::size_t> values;
         for (const Reported& r : reports) {
@@ -151,9 +146,8 @@ TEST(DuplicateSearch, GroupsFollowTheQuickGroupsAndMembersTheirOrder) {
         EXPECT_EQ(outcome.candidates, 8u);
         EXPECT_EQ(outcome.verified, 7u);
         EXPECT_EQ(paths_of(outcome.groups), (std::vector<Paths>{{a1, a2}, {c1, c2}, {b1, b2, b3}}));
-        ASSERT_EQ(outcome.groups.size(), 3u);
-        EXPECT_EQ(outcome.groups[0].hash, md5_hex(content(11 * kMiB, 5, 1)));
-        EXPECT_EQ(outcome.groups[2].hash, md5_hex("same bytes"));
+        // Classes compared side by side are proven identical: no digest.
+        EXPECT_EQ(outcome.bytes_hashed == 0, side_by_side == 64);
     }
 }
 
@@ -293,19 +287,25 @@ TEST(DuplicateSearch, FilesChangedDuringTheSearchAreNeverGrouped) {
     }
 }
 
-// Step 3 compares a large pair side by side and hashes one of them in the
-// same pass: every byte is read once, only the first MiB (and the first
-// bytes step 2 probes) twice.
-TEST(DuplicateSearch, ReadsALargePairOnceAndHashesOneCopy) {
+// Step 3 compares a large pair side by side and hashes nothing: every byte
+// is read once, only the first MiB (and the first bytes step 2 probes)
+// twice. The full step's share is counted in those bytes.
+TEST(DuplicateSearch, ReadsALargePairOnceAndHashesNothing) {
     TempTree tree;
     const std::string bytes = content(12 * kMiB, 8, 9);
     const auto records = records_of({tree.file("a", bytes), tree.file("b", bytes)});
     for (const unsigned threads : {1u, 2u}) {
-        const SearchOutcome outcome = search(records, {.threads = threads});
+        RecordingProgress progress;
+        const SearchOutcome outcome =
+            search_duplicates(records, progress, {}, {.threads = threads});
         ASSERT_EQ(outcome.groups.size(), 1u);
-        EXPECT_EQ(outcome.groups[0].hash, md5_hex(bytes));
-        EXPECT_EQ(outcome.bytes_hashed, 12 * kMiB);
+        EXPECT_EQ(outcome.bytes_hashed, 0u);
         EXPECT_LE(outcome.bytes_read, 2 * (12 * kMiB + kMiB + 4096)) << threads << " threads";
+        ASSERT_FALSE(progress.reports.empty());
+        const StepProgress& last = progress.reports.back();
+        EXPECT_EQ(last.step, SearchStep::full);
+        EXPECT_EQ(last.work, 24 * kMiB);
+        EXPECT_EQ(last.work_done, last.work);
     }
 }
 

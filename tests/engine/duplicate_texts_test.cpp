@@ -43,14 +43,24 @@ TEST(DuplicateTexts, StepTexts) {
     EXPECT_EQ(texts::step_started_detail(SearchStep::full, 0), "准备验证 0 个文件");
     EXPECT_EQ(texts::step_started_status(SearchStep::full, 0), "步骤3/3: 完整验证... 0/0");
 
-    const texts::ProgressTexts quick = texts::progress_texts(SearchStep::quick, 29, 100, 29.0);
+    const texts::ProgressTexts quick =
+        texts::progress_texts({SearchStep::quick, 29, 100, 29, 100, 29.0});
     EXPECT_EQ(quick.row, "步骤 2/3: 快速哈希 28%");
     EXPECT_EQ(quick.detail, "29/100 文件 · 预计 1分11秒");
     EXPECT_EQ(quick.status, "步骤2/3: 快速哈希 28% (29/100)");
-    const texts::ProgressTexts full = texts::progress_texts(SearchStep::full, 5, 10, 1.0);
+    const texts::ProgressTexts full = texts::progress_texts({SearchStep::full, 5, 10, 5, 10, 1.0});
     EXPECT_EQ(full.row, "步骤 3/3: 完整验证 50%");
     EXPECT_EQ(full.detail, "5/10 文件 · 预计 1秒");
     EXPECT_EQ(full.status, "步骤3/3: 完整验证 50% (5/10)");
+
+    // While large files are read the share and the estimate follow the bytes,
+    // the counts the files.
+    constexpr std::uint64_t kGiB = 1u << 30;
+    const texts::ProgressTexts reading =
+        texts::progress_texts({SearchStep::full, 0, 4, 3 * kGiB, 4 * kGiB, 30.0});
+    EXPECT_EQ(reading.row, "步骤 3/3: 完整验证 75%");
+    EXPECT_EQ(reading.detail, "0/4 文件 · 预计 10秒");
+    EXPECT_EQ(reading.status, "步骤3/3: 完整验证 75% (0/4)");
 }
 
 }  // namespace
