@@ -1,6 +1,7 @@
 // Writes the deterministic tree the duplicate-search benchmark runs on:
 //
 //   make_duplicate_tree DIR [FILES]
+//   make_duplicate_tree DIR --large
 //
 // FILES (default 200,000) files of 1 KiB to 256 KiB, most of them small, in
 // 200 folders: about a fifth in duplicate groups of 2 to 5 copies, 5 % in
@@ -9,12 +10,18 @@
 // sharing their first MiB but differing later, and 5 pairs of other sizes
 // sharing their first MiB with one of those. The same arguments always give
 // the same bytes.
+//
+// With --large: 30 files of 50 to 500 MiB (5.3 GiB in all), ten contents of
+// three files each. Of every content two files are copies; the third is a
+// third copy for half of them and for the others differs in its last byte,
+// so the search must read every file to the end.
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,12 +102,30 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
+void write_large_tree(TreeWriter& tree) {
+    constexpr std::size_t kSizesMiB[] = {50, 75, 100, 125, 150, 175, 200, 250, 300, 385};
+    std::uint64_t seed = 7000;
+    for (std::size_t i = 0; i < std::size(kSizesMiB); ++i) {
+        const std::size_t size = kSizesMiB[i] * kMiB + 4321 * i;
+        const std::uint64_t content = seed++;
+        tree.write(size, content, content, size);
+        tree.write(size, content, content, size);
+        tree.write(size, content, content, size, i % 2 == 1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_duplicate_tree DIR [FILES]\n");
+        std::fprintf(stderr, "usage: make_duplicate_tree DIR [FILES | --large]\n");
         return 2;
+    }
+    if (argc > 2 && std::string(argv[2]) == "--large") {
+        TreeWriter tree(argv[1]);
+        write_large_tree(tree);
+        std::printf("%zu files, %.2f GB\n", tree.count(), static_cast<double>(tree.bytes()) / 1e9);
+        return 0;
     }
     const std::size_t files = argc > 2 ? std::stoul(argv[2]) : 200000;
     TreeWriter tree(argv[1]);
