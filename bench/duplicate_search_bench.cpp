@@ -29,7 +29,7 @@ double seconds_since(Clock::time_point start) {
 
 // What step 2 of the straightforward search hashes: every candidate whole,
 // or its first MiB from 10 MiB up.
-std::uint64_t quick_step_bytes(const std::vector<vantorel::RecordPtr>& records) {
+std::uint64_t quick_step_bytes(const vantorel::Records& records) {
     std::unordered_map<std::uint64_t, std::size_t> files_of_size;
     for (const auto& record : records) {
         ++files_of_size[record->size];

@@ -11,11 +11,12 @@
 #include <QTreeView>
 #include <random>
 
-#include "ui/looks.h"
 #include "app/vantorel_v2.h"
+#include "bench/generated_files.h"
 #include "catalogue/view/files_view.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/scripted_dialogs.h"
+#include "ui/looks.h"
 
 namespace {
 
@@ -29,18 +30,7 @@ struct Fixture {
     VantorelV2 app{dialogs, shell};
 
     Fixture() {
-        std::mt19937 random(7);
-        const char* stems[] = {"IMG_", "报告", "notes-", "Backup ", "数据", "track", "src_"};
-        const char* exts[] = {".jpg", ".PNG", ".mp4", ".docx", ".pdf", ".txt", ".zip", ".cpp"};
-        TimeText mtime{};
-        std::string text = "2024-03-01 09:05:07";
-        std::copy(text.begin(), text.end(), mtime.begin());
-        for (int i = 0; i < kRecords; ++i) {
-            const std::string folder = "/home/user/files/dir" + std::to_string(i / 500);
-            const std::string name = stems[random() % 7] + std::to_string(i) + exts[random() % 8];
-            app.state().files_data->append(std::make_shared<const FileRecord>(
-                make_file_record(folder, name, random() % 10'000'000, mtime)));
-        }
+        app.state().files_data->assign(bench::generated_files(kRecords));
         app.root().show();
         QApplication::processEvents();
     }

@@ -9,6 +9,7 @@
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "platform/local_time.h"
 #include "platform/replacing_file.h"
 #include "report/core/csv_report.h"
 #include "report/core/json_report.h"
@@ -20,8 +21,7 @@ namespace {
 // itself when it lies inside DIR, and it replaces an existing file only once
 // complete. "FILE.json" (exactly) gets the JSON report, with the counts of a
 // scan alone (0).
-int write_report_file(std::string_view path, std::string_view folder,
-                      const std::vector<RecordPtr>& records) {
+int write_report_file(std::string_view path, std::string_view folder, const Records& records) {
     const bool json = path.ends_with(".json");
     const JsonReportFacts facts{to_string(local_time_now()), std::string(folder)};
     const OpError error = write_file_replacing(native_from_utf8(path), [&](std::ostream& out) {
@@ -38,7 +38,7 @@ int write_report_file(std::string_view path, std::string_view folder,
     return kExitOk;
 }
 
-int write_report(const std::vector<RecordPtr>& records) {
+int write_report(const Records& records) {
     CommandOutput out = standard_output();
     write_csv_report(out.stream(), records, out.names());
     return out.finish() ? kExitOk : kExitFailure;
@@ -56,7 +56,7 @@ int run_scan(std::span<const std::string_view> args) {
 
     Catalogue catalogue;
     scan_folder(parsed->folder, catalogue);
-    const std::vector<RecordPtr> records = catalogue.take();
+    const Records records = catalogue.take();
 
     const int status = output ? write_report_file(*output, display_text(parsed->folder), records)
                               : write_report(records);

@@ -22,13 +22,12 @@ bool size_reaches(std::uint64_t size, double threshold_bytes) {
     return size >= static_cast<std::uint64_t>(std::ceil(threshold_bytes));
 }
 
-std::vector<RecordPtr> select_large_files(const std::vector<RecordPtr>& records,
-                                          double threshold_mib) {
+std::vector<RecordPtr> select_large_files(const Records& records, double threshold_mib) {
     const double threshold_bytes = threshold_mib * kBytesPerMiB;
     std::vector<RecordPtr> large;
-    for (const RecordPtr& record : records) {
-        if (size_reaches(record->size, threshold_bytes)) {
-            large.push_back(record);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (size_reaches(records[i].size, threshold_bytes)) {
+            large.push_back(records.ptr(i));
         }
     }
     std::stable_sort(large.begin(), large.end(),

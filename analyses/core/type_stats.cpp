@@ -39,9 +39,9 @@ void append_category(std::vector<StyledText>& doc, const TypeTotal& total, doubl
 
 }  // namespace
 
-std::vector<TypeTotal> type_totals(const std::vector<RecordPtr>& records) {
+std::vector<TypeTotal> type_totals(const Records& records) {
     std::vector<TypeTotal> totals;  // in order of first appearance
-    for (const RecordPtr& record : records) {
+    for (const FileRecord& record : records) {
         auto it = std::find_if(totals.begin(), totals.end(),
                                [&](const TypeTotal& t) { return t.type == record->type; });
         if (it == totals.end()) {
@@ -65,7 +65,7 @@ std::string share_bar(double share) {
     return bar;
 }
 
-std::vector<StyledText> stats_document(const std::vector<RecordPtr>& records) {
+std::vector<StyledText> stats_document(const Records& records) {
     if (records.empty()) {
         return {{"暂无数据", TextStyle::none}};
     }

@@ -17,7 +17,7 @@ struct TypeTotal {
 
 // Count and size per category, largest size first; equal sizes keep the
 // order in which the categories first appear in `records`.
-std::vector<TypeTotal> type_totals(const std::vector<RecordPtr>& records);
+std::vector<TypeTotal> type_totals(const Records& records);
 
 // The 30-character bar for `share` percent: floor(30 × share ÷ 100) "█",
 // then "░" up to 30.
@@ -33,6 +33,6 @@ struct StyledText {
 
 // The statistics text: "暂无数据" for an empty catalogue, otherwise the
 // title and one block per category, in display order.
-std::vector<StyledText> stats_document(const std::vector<RecordPtr>& records);
+std::vector<StyledText> stats_document(const Records& records);
 
 }  // namespace vantorel

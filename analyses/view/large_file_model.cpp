@@ -32,7 +32,7 @@ QVariant LargeFileModel::data(const QModelIndex& index, int role) const {
         case kType:
             return qstring(file.type_text());
         case kPath:
-            return display_qstring(file.path);
+            return display_qstring(file.path());
         default:
             return {};
     }

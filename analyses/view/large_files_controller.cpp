@@ -6,8 +6,8 @@
 #include "analyses/core/large_files.h"
 #include "analyses/core/threshold.h"
 #include "analyses/view/large_file_model.h"
-#include "ui/tab_index.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/tab_index.h"
 
 namespace vantorel {
 
@@ -16,7 +16,7 @@ LargeFilesController::LargeFilesController(const AppContext& context)
       view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {}
 
 void LargeFilesController::find_large_files() {
-    const std::vector<RecordPtr> records = ctx_.state.files_data->snapshot();
+    const Records records = ctx_.state.files_data->snapshot();
     if (records.empty()) {
         ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
                                   qstring(texts::kLargeFilesNeedScan));

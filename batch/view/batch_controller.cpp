@@ -17,7 +17,7 @@ std::vector<NativeString> paths_of(const std::vector<RecordPtr>& records) {
     std::vector<NativeString> paths;
     paths.reserve(records.size());
     for (const RecordPtr& record : records) {
-        paths.push_back(record->path);
+        paths.push_back(record->path());
     }
     return paths;
 }

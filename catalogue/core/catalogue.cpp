@@ -1,15 +1,19 @@
 #include "catalogue/core/catalogue.h"
 
-#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace vantorel {
 
 void Catalogue::clear(NativeString root) {
     std::lock_guard lock(mutex_);
     root_ = std::move(root);
-    records_.clear();
-    changed();
+    records_ = Records();
+}
+
+void Catalogue::assign(std::shared_ptr<const FileTable> table) {
+    std::lock_guard lock(mutex_);
+    records_ = Records(std::move(table));
 }
 
 NativeString Catalogue::root() const {
@@ -17,37 +21,14 @@ NativeString Catalogue::root() const {
     return root_;
 }
 
-void Catalogue::append(RecordPtr record) {
-    std::lock_guard lock(mutex_);
-    records_.push_back(std::move(record));
-    changed();
-}
-
-void Catalogue::changed() {
-    if (cached_) {
-        cached_.reset();
-    }
-}
-
-std::vector<RecordPtr> Catalogue::snapshot() const {
+Records Catalogue::snapshot() const {
     std::lock_guard lock(mutex_);
     return records_;
 }
 
-SharedRecords Catalogue::shared_snapshot() const {
+Records Catalogue::take() {
     std::lock_guard lock(mutex_);
-    if (!cached_) {
-        cached_ = std::make_shared<const RecordList>(records_);
-    }
-    return cached_;
-}
-
-std::vector<RecordPtr> Catalogue::take() {
-    std::lock_guard lock(mutex_);
-    std::vector<RecordPtr> records = std::move(records_);
-    records_.clear();
-    changed();
-    return records;
+    return std::exchange(records_, Records());
 }
 
 std::size_t Catalogue::size() const {
@@ -56,32 +37,31 @@ std::size_t Catalogue::size() const {
 }
 
 std::size_t Catalogue::remove_path(const NativeString& path) {
-    std::lock_guard lock(mutex_);
-    const std::size_t removed =
-        std::erase_if(records_, [&](const RecordPtr& r) { return r->path == path; });
-    if (removed > 0) {
-        changed();
-    }
-    return removed;
+    return remove_paths({path});
 }
 
 std::size_t Catalogue::remove_paths(const std::vector<NativeString>& paths) {
+    // Names are compared first: building the path of every record would cost
+    // far more than the few that share a name with a path removed.
     const std::unordered_set<NativeString> gone(paths.begin(), paths.end());
+    std::unordered_set<NativeView> names;
+    for (const NativeString& path : gone) {
+        names.insert(NativeView(path).substr(path.find_last_of(kPathSeparator) + 1));
+    }
     std::lock_guard lock(mutex_);
-    const std::size_t removed =
-        std::erase_if(records_, [&](const RecordPtr& r) { return gone.contains(r->path); });
+    auto kept = std::make_shared<std::vector<std::uint32_t>>();
+    kept->reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const FileRecord record = records_[i];
+        if (!names.contains(record.native_name()) || !gone.contains(record.path())) {
+            kept->push_back(records_.index(i));
+        }
+    }
+    const std::size_t removed = records_.size() - kept->size();
     if (removed > 0) {
-        changed();
+        records_ = Records(records_.table(), std::move(kept));
     }
     return removed;
-}
-
-std::uint64_t total_size(const std::vector<RecordPtr>& records) {
-    std::uint64_t total = 0;
-    for (const RecordPtr& record : records) {
-        total += record->size;
-    }
-    return total;
 }
 
 }  // namespace vantorel

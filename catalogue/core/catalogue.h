@@ -1,9 +1,12 @@
 #pragma once
 // The catalogue of the last scan, shared between the scan worker (which
-// fills it) and the UI thread (which reads and trims it). Every access takes
-// the catalogue's lock.
+// hands it the files found) and the UI thread (which reads and trims it).
+// Every access takes the catalogue's lock; what it hands out are `Records`
+// that share its table and never change, so readers hold no lock while they
+// work through them.
 
-#include <cstdint>
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -11,29 +14,22 @@
 
 namespace vantorel {
 
-using RecordList = std::vector<RecordPtr>;
-// An immutable copy of the catalogue that views can hold while it changes.
-using SharedRecords = std::shared_ptr<const RecordList>;
-
 class Catalogue {
 public:
     // Empties the catalogue for a scan of `root` (as typed).
     void clear(NativeString root = {});
-    void append(RecordPtr record);
+    // The files a scan found, in walk order.
+    void assign(std::shared_ptr<const FileTable> table);
 
     // The folder the records were found in: every removal of a listed file
     // acts only beneath it.
     NativeString root() const;
 
-    // A copy of the records in catalogue order, taken under the lock.
-    std::vector<RecordPtr> snapshot() const;
-    // The same as a shared, immutable copy. Asking again while nothing has
-    // changed returns the same copy, so repeated filtering of a large
-    // catalogue does not copy it each time.
-    SharedRecords shared_snapshot() const;
-    // Empties the catalogue and hands over its records without copying them:
-    // for callers that need the records once, such as the command line.
-    std::vector<RecordPtr> take();
+    // The records in catalogue order. Shares the catalogue's storage:
+    // asking is cheap however large the catalogue.
+    Records snapshot() const;
+    // Empties the catalogue and hands over its records.
+    Records take();
     std::size_t size() const;
     bool empty() const { return size() == 0; }
 
@@ -44,14 +40,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    void changed();  // drops the cached copy; call with the lock held
-
     NativeString root_;
-    std::vector<RecordPtr> records_;
-    mutable SharedRecords cached_;
+    Records records_;
 };
-
-// Sum of the records' sizes in bytes.
-std::uint64_t total_size(const std::vector<RecordPtr>& records);
 
 }  // namespace vantorel

@@ -1,23 +1,33 @@
 #include "catalogue/core/file_record.h"
 
 #include "catalogue/core/file_name.h"
+#include "platform/local_time.h"
 #include "platform/text_case.h"
 
 namespace vantorel {
+
+std::string FileRecord::mtime_text() const {
+    return to_string(format_local_time(mtime));
+}
 
 std::string FileRecord::ext() const {
     return lower_utf8(display_text(split_extension(native_name()).extension));
 }
 
-FileRecord make_file_record(const NativeString& folder, NativeView name, std::uint64_t size,
-                            const TimeText& mtime) {
-    FileRecord record;
-    record.path = join_path(folder, name);
-    record.name_offset = static_cast<std::uint32_t>(record.path.size() - name.size());
-    record.type = get_file_type(record.ext());
-    record.size = size;
-    record.mtime = mtime;
-    return record;
+std::uint64_t total_size(const Records& records) {
+    std::uint64_t total = 0;
+    for (const FileRecord& record : records) {
+        total += record.size;
+    }
+    return total;
+}
+
+std::uint64_t total_size(const std::vector<RecordPtr>& records) {
+    std::uint64_t total = 0;
+    for (const RecordPtr& record : records) {
+        total += record->size;
+    }
+    return total;
 }
 
 }  // namespace vantorel

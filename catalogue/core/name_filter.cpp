@@ -12,11 +12,11 @@ namespace {
 // Below this many records a second thread costs more than it saves.
 constexpr std::size_t kParallelThreshold = 50'000;
 
-void filter_range(const std::vector<RecordPtr>& records, std::size_t begin, std::size_t end,
+void filter_range(const Records& records, std::size_t begin, std::size_t end,
                   std::string_view needle, std::vector<std::uint32_t>& out) {
     std::string scratch;
     for (std::size_t i = begin; i < end; ++i) {
-        if (name_matches(*records[i], needle, scratch)) {
+        if (name_matches(records[i], needle, scratch)) {
             out.push_back(static_cast<std::uint32_t>(i));
         }
     }
@@ -35,8 +35,7 @@ bool name_matches(const FileRecord& record, std::string_view needle, std::string
     return scratch.find(needle) != std::string::npos;
 }
 
-std::vector<std::uint32_t> filter_by_name(const std::vector<RecordPtr>& records,
-                                          std::string_view needle) {
+std::vector<std::uint32_t> filter_by_name(const Records& records, std::string_view needle) {
     if (needle.empty()) {
         std::vector<std::uint32_t> all(records.size());
         std::iota(all.begin(), all.end(), 0u);

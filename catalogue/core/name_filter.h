@@ -22,7 +22,6 @@ bool name_matches(const FileRecord& record, std::string_view needle, std::string
 // The positions in `records` of the records whose names match, ascending.
 // An empty needle keeps everything. Large lists are split across the
 // machine's cores; the result is the same as a sequential pass.
-std::vector<std::uint32_t> filter_by_name(const std::vector<RecordPtr>& records,
-                                          std::string_view needle);
+std::vector<std::uint32_t> filter_by_name(const Records& records, std::string_view needle);
 
 }  // namespace vantorel

@@ -1,25 +1,23 @@
 #include "catalogue/view/files_model.h"
 
 #include <algorithm>
-#include <unordered_set>
-
-#include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 #include "catalogue/core/size_text.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {
 
-void FilesModel::set_rows(SharedRecords source, std::vector<std::uint32_t> rows) {
+void FilesModel::set_rows(Records source, std::vector<std::uint32_t> rows) {
     beginResetModel();
     source_ = std::move(source);
     rows_ = std::move(rows);
     endResetModel();
 }
 
-void FilesModel::set_all(SharedRecords source) {
-    std::vector<std::uint32_t> rows(source->size());
+void FilesModel::set_all(Records source) {
+    std::vector<std::uint32_t> rows(source.size());
     std::iota(rows.begin(), rows.end(), 0u);
     set_rows(std::move(source), std::move(rows));
 }
@@ -27,7 +25,7 @@ void FilesModel::set_all(SharedRecords source) {
 void FilesModel::remove_path(const NativeString& path) {
     // Back to front, so earlier row numbers stay valid while removing.
     for (int row = rowCount() - 1; row >= 0; --row) {
-        if (record_at(row)->path == path) {
+        if (record(row).path() == path) {
             beginRemoveRows({}, row, row);
             rows_.erase(rows_.begin() + row);
             endRemoveRows();
@@ -38,7 +36,7 @@ void FilesModel::remove_path(const NativeString& path) {
 void FilesModel::remove_paths(const std::vector<NativeString>& paths) {
     const std::unordered_set<NativeString> gone(paths.begin(), paths.end());
     const auto is_gone = [&](std::uint32_t position) {
-        return gone.contains((*source_)[position]->path);
+        return gone.contains(source_[position].path());
     };
     if (std::ranges::none_of(rows_, is_gone)) {
         return;
@@ -60,7 +58,7 @@ QVariant FilesModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) {
         return {};
     }
-    const FileRecord& record = *record_at(index.row());
+    const FileRecord record = this->record(index.row());
     switch (index.column()) {
         case kName:
             return display_qstring(record.native_name());
@@ -69,9 +67,9 @@ QVariant FilesModel::data(const QModelIndex& index, int role) const {
         case kSize:
             return qstring(format_size(static_cast<double>(record.size)));
         case kMtime:
-            return QString::fromLatin1(record.mtime.data(), record.mtime.size());
+            return QString::fromStdString(record.mtime_text());
         case kPath:
-            return display_qstring(record.path);
+            return display_qstring(record.path());
         default:
             return QString();
     }

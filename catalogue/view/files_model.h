@@ -20,11 +20,10 @@ public:
 
     // Replaces every row: the records of `source` at positions `rows`
     // (ascending), or all of them.
-    void set_rows(SharedRecords source, std::vector<std::uint32_t> rows);
-    void set_all(SharedRecords source);
-    const RecordPtr& record_at(int row) const {
-        return (*source_)[rows_[static_cast<std::size_t>(row)]];
-    }
+    void set_rows(Records source, std::vector<std::uint32_t> rows);
+    void set_all(Records source);
+    RecordPtr record_at(int row) const { return source_.ptr(rows_[static_cast<std::size_t>(row)]); }
+    FileRecord record(int row) const { return source_[rows_[static_cast<std::size_t>(row)]]; }
     // Removes the rows showing `path`.
     void remove_path(const NativeString& path);
     // Removes the rows showing any of `paths`, in one pass.
@@ -36,9 +35,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // The rows are positions in a shared copy of the catalogue, which spares
-    // a million reference-count updates on every keystroke.
-    SharedRecords source_ = std::make_shared<const RecordList>();
+    // The rows are positions in the catalogue's records, which are shared,
+    // not copied.
+    Records source_;
     std::vector<std::uint32_t> rows_;
 };
 

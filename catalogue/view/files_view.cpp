@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "ui/looks.h"
 #include "catalogue/core/name_filter.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
 #include "platform/shell_open.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {
@@ -87,13 +87,13 @@ bool FilesView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FilesView::update_files_view() {
-    model_.set_all(ctx_.state.files_data->shared_snapshot());
+    model_.set_all(ctx_.state.files_data->snapshot());
 }
 
 void FilesView::filter_files() {
     const std::string needle = search_needle(search_entry->text().toStdString());
-    SharedRecords records = ctx_.state.files_data->shared_snapshot();
-    std::vector<std::uint32_t> rows = filter_by_name(*records, needle);
+    Records records = ctx_.state.files_data->snapshot();
+    std::vector<std::uint32_t> rows = filter_by_name(records, needle);
     model_.set_rows(std::move(records), std::move(rows));
 }
 
@@ -134,7 +134,7 @@ std::vector<RecordPtr> FilesView::selected_records() const {
 RecordPtr FilesView::first_selected() const {
     const QModelIndexList rows = files_tree->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
-        return nullptr;
+        return {};
     }
     const auto first = std::min_element(
         rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row() < b.row(); });
@@ -146,7 +146,7 @@ void FilesView::open_file_from_tree() {
     if (!record) {
         return;
     }
-    if (const OpError error = ctx_.shell.open(record->path)) {
+    if (const OpError error = ctx_.shell.open(record->path())) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("无法打开文件：") + qstring(*error));
     }
@@ -157,7 +157,7 @@ void FilesView::open_folder() {
     if (!record) {
         return;
     }
-    if (const OpError error = ctx_.shell.open(parent_folder(record->path))) {
+    if (const OpError error = ctx_.shell.open(parent_folder(record->path()))) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("无法打开文件夹：") + qstring(*error));
     }
@@ -168,7 +168,7 @@ void FilesView::copy_path() {
     if (!record) {
         return;
     }
-    const QString path = display_qstring(record->path);
+    const QString path = display_qstring(record->path());
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(path);
@@ -186,13 +186,13 @@ void FilesView::delete_file() {
             QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
         return;
     }
-    if (const OpError error = delete_file_beneath(ctx_.state.files_data->root(), record->path)) {
+    if (const OpError error = delete_file_beneath(ctx_.state.files_data->root(), record->path())) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("删除失败：") + qstring(*error));
         return;
     }
-    model_.remove_path(record->path);
-    ctx_.state.files_data->remove_path(record->path);
+    model_.remove_path(record->path());
+    ctx_.state.files_data->remove_path(record->path());
     ctx_.set_status(QStringLiteral("已删除: ") + name);
 }
 

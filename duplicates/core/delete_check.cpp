@@ -36,14 +36,14 @@ const FileStamp* stamp_at(const DuplicateGroup& group, std::size_t i) {
 
 bool still_as_read(const DuplicateGroup& group, std::size_t i) {
     const FileStamp* then = stamp_at(group, i);
-    return then != nullptr && file_stamp(group.members[i]->path) == *then;
+    return then != nullptr && file_stamp(group.members[i]->path()) == *then;
 }
 
 }  // namespace
 
 bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& member) {
     const auto found = std::ranges::find_if(
-        group.members, [&](const RecordPtr& m) { return m->path == member.path; });
+        group.members, [&](const RecordPtr& m) { return m->path() == member.path(); });
     const auto i = static_cast<std::size_t>(found - group.members.begin());
     if (found == group.members.end() || !still_as_read(group, i)) {
         return false;
@@ -60,20 +60,20 @@ bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& membe
 
 std::optional<std::string> check_duplicate_delete(const DuplicateGroup& group,
                                                   const FileRecord& member, std::stop_token stop) {
-    const std::optional<FileReader> current = FileReader::open(member.path);
+    const std::optional<FileReader> current = FileReader::open(member.path());
     if (!current || current->size() != member.size) {
         return std::string(texts::kMemberChanged);
     }
     const FileIdentity identity = current->identity();
     for (const RecordPtr& other : group.members) {
-        if (other->path == member.path) {
+        if (other->path() == member.path()) {
             continue;
         }
-        std::optional<FileReader> copy = FileReader::open(other->path);
+        std::optional<FileReader> copy = FileReader::open(other->path());
         if (!copy || copy->identity() == identity || copy->size() != member.size) {
             continue;
         }
-        std::optional<FileReader> original = FileReader::open(member.path);
+        std::optional<FileReader> original = FileReader::open(member.path());
         if (original && same_bytes(*original, *copy, stop)) {
             return std::nullopt;
         }

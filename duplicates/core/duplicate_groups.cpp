@@ -26,7 +26,7 @@ void remove_duplicate_member(DuplicateGroups& groups, std::uint64_t id, const Na
         return;
     }
     for (std::size_t i = group->members.size(); i-- > 0;) {
-        if (group->members[i]->path == path) {
+        if (group->members[i]->path() == path) {
             group->members.erase(group->members.begin() + static_cast<std::ptrdiff_t>(i));
             if (i < group->stamps.size()) {
                 group->stamps.erase(group->stamps.begin() + static_cast<std::ptrdiff_t>(i));

@@ -54,15 +54,16 @@ struct ContentKeyHash {
 // `key` is the quick hash's after step 2 (for a file below 10 MiB, its full
 // hash as well) and the full hash's once step 3 has read the file.
 struct Candidate {
-    RecordPtr record;
+    std::uint32_t file;  // in the records' table
+    std::uint64_t size;
     ContentKey key;                 // none when the file takes no further part
     FileStamp stamp{};              // the file as opened when its content was last read
     std::uint64_t partner_key = 0;  // set while the file awaits the partner check
     bool awaiting_partner = false;
 
-    bool large() const { return record->size >= kQuickHashLimit; }
+    bool large() const { return size >= kQuickHashLimit; }
     // The bytes step 2 reads of the file.
-    std::uint64_t quick_work() const { return large() ? kQuickHashBytes : record->size; }
+    std::uint64_t quick_work() const { return large() ? kQuickHashBytes : size; }
     void drop() {
         key = {};
         awaiting_partner = false;
@@ -71,24 +72,26 @@ struct Candidate {
 
 // Step 1: the members of every size shared by two or more non-empty files,
 // sizes in order of first appearance, members in catalogue order.
-std::vector<Candidate> size_candidates(const std::vector<RecordPtr>& records) {
+std::vector<Candidate> size_candidates(const Records& records) {
     std::unordered_map<std::uint64_t, std::size_t> group_of_size;
-    std::vector<std::vector<RecordPtr>> groups;
-    for (const RecordPtr& record : records) {
-        if (record->size == 0) {
+    std::vector<std::vector<std::uint32_t>> groups;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::uint32_t file = records.index(i);
+        const std::uint64_t size = records.table()->file_size(file);
+        if (size == 0) {
             continue;
         }
-        const auto [slot, added] = group_of_size.try_emplace(record->size, groups.size());
+        const auto [slot, added] = group_of_size.try_emplace(size, groups.size());
         if (added) {
             groups.emplace_back();
         }
-        groups[slot->second].push_back(record);
+        groups[slot->second].push_back(file);
     }
     std::vector<Candidate> candidates;
-    for (std::vector<RecordPtr>& group : groups) {
+    for (const std::vector<std::uint32_t>& group : groups) {
         if (group.size() >= 2) {
-            for (RecordPtr& record : group) {
-                candidates.emplace_back().record = std::move(record);
+            for (const std::uint32_t file : group) {
+                candidates.push_back(Candidate{file, records.table()->file_size(file)});
             }
         }
     }
@@ -162,8 +165,9 @@ public:
         }
     }
 
-    SearchOutcome run(const std::vector<RecordPtr>& records) {
+    SearchOutcome run(const Records& records) {
         SearchOutcome outcome;
+        table_ = records.table();
         progress_.step_started(SearchStep::sizes, 0);
         candidates_ = size_candidates(records);
         outcome.candidates = candidates_.size();
@@ -219,13 +223,12 @@ private:
     }
 
     void probe(FileHasher& hasher, Candidate& c) {
-        const FilePrefix prefix =
-            hasher.read_prefix(c.record->path, options_.probe_size, c.record->size);
+        const FilePrefix prefix = hasher.read_prefix(path_of(c), options_.probe_size, c.size);
         if (!prefix.readable) {
             return;  // an unreadable or changed file is never grouped
         }
         c.stamp = prefix.stamp;
-        c.partner_key = partner_key(c.large(), c.record->size, hasher.probe());
+        c.partner_key = partner_key(c.large(), c.size, hasher.probe());
         c.awaiting_partner = true;
     }
 
@@ -271,8 +274,8 @@ private:
         }
     }
 
-    static void quick_hash(FileHasher& hasher, Candidate& c) {
-        const FileDigest digest = hasher.quick(c.record->path, c.record->size, c.record->size);
+    void quick_hash(FileHasher& hasher, Candidate& c) const {
+        const FileDigest digest = hasher.quick(path_of(c), c.size, c.size);
         if (!digest.readable) {
             return;
         }
@@ -312,7 +315,7 @@ private:
         for (const std::size_t i : verify) {
             if (candidates_[i].large()) {
                 to_read.push_back(i);
-                work += candidates_[i].record->size;
+                work += candidates_[i].size;
             }
         }
         StepCounter counter(progress_, SearchStep::full, total, work, kFullProgressEvery);
@@ -337,7 +340,7 @@ private:
         if (group.size() > options_.side_by_side) {
             for (const std::size_t i : group) {
                 guarded(candidates_[i], [&](Candidate& c) {
-                    const FileDigest digest = worker.hasher.full(c.record->path, c.record->size);
+                    const FileDigest digest = worker.hasher.full(path_of(c), c.size);
                     if (digest.readable) {
                         c.key = ContentKey::digest(ContentKey::Kind::md5, digest.md5);
                         c.stamp = digest.stamp;
@@ -358,12 +361,16 @@ private:
     // The classes of identical bytes among `indexes`, as candidate indexes.
     std::vector<ContentClass> split(Worker& worker, const std::vector<std::size_t>& indexes,
                                     std::uint64_t limit) {
-        std::vector<SplitFile> files;
-        for (const std::size_t i : indexes) {
-            files.push_back(SplitFile{&candidates_[i].record->path, candidates_[i].record->size});
-        }
         std::vector<ContentClass> classes;
         try {
+            std::vector<NativeString> paths;
+            for (const std::size_t i : indexes) {
+                paths.push_back(path_of(candidates_[i]));
+            }
+            std::vector<SplitFile> files;
+            for (std::size_t k = 0; k < indexes.size(); ++k) {
+                files.push_back(SplitFile{&paths[k], candidates_[indexes[k]].size});
+            }
             classes = worker.splitter.split(files, limit, stop_);
         } catch (...) {
             return {};  // a failure drops the files concerned
@@ -397,7 +404,7 @@ private:
             DuplicateGroup& group = groups.emplace_back();
             group.id = groups.size();
             for (const std::size_t i : distinct) {
-                group.members.push_back(candidates_[i].record);
+                group.members.emplace_back(table_, candidates_[i].file);
                 group.stamps.push_back(candidates_[i].stamp);
             }
         }
@@ -421,10 +428,12 @@ private:
     std::uint64_t size_of(const std::vector<std::size_t>& indexes) const {
         std::uint64_t bytes = 0;
         for (const std::size_t i : indexes) {
-            bytes += candidates_[i].record->size;
+            bytes += candidates_[i].size;
         }
         return bytes;
     }
+
+    NativeString path_of(const Candidate& c) const { return table_->path(c.file); }
 
     void count_reads(StepCounter* counter) {
         for (Worker& worker : workers_) {
@@ -448,13 +457,14 @@ private:
     std::stop_token stop_;
     const SearchOptions options_;
     std::vector<Worker> workers_;
+    std::shared_ptr<const FileTable> table_;
     std::vector<Candidate> candidates_;
     std::atomic<std::uint64_t> next_class_{0};
 };
 
 }  // namespace
 
-SearchOutcome search_duplicates(const std::vector<RecordPtr>& records, SearchProgress& progress,
+SearchOutcome search_duplicates(const Records& records, SearchProgress& progress,
                                 std::stop_token stop, const SearchOptions& options) {
     return DuplicateSearch(progress, std::move(stop), options).run(records);
 }

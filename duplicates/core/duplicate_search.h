@@ -59,7 +59,7 @@ struct SearchOutcome {
 // candidates in order would give them; a file reached twice (a link to a
 // file listed too, hard links) counts once. Files that cannot be read are
 // never grouped.
-SearchOutcome search_duplicates(const std::vector<RecordPtr>& records, SearchProgress& progress,
+SearchOutcome search_duplicates(const Records& records, SearchProgress& progress,
                                 std::stop_token stop = {}, const SearchOptions& options = {});
 
 }  // namespace vantorel

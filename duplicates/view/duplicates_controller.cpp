@@ -217,13 +217,13 @@ void DuplicatesController::_delete_check_complete(const DuplicateMember& member,
 void DuplicatesController::finish_delete(const DuplicateMember& member, OpError refusal) {
     const FileRecord& record = *member.record;
     const OpError error =
-        refusal ? std::move(refusal) : delete_file_beneath(search_root_, record.path);
+        refusal ? std::move(refusal) : delete_file_beneath(search_root_, record.path());
     if (error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("删除失败"),
                                 qstring(texts::delete_failed(*error)));
         return;
     }
-    remove_duplicate_member(ctx_.state.duplicates, member.group_id, record.path);
+    remove_duplicate_member(ctx_.state.duplicates, member.group_id, record.path());
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
@@ -250,7 +250,7 @@ void DuplicatesController::open_selected_duplicate_location() {
     if (!member) {
         return;
     }
-    ctx_.shell.reveal(member->record->path, view_, [this](const std::string& error) {
+    ctx_.shell.reveal(member->record->path(), view_, [this](const std::string& error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 qstring(texts::reveal_failed(error)));
     });

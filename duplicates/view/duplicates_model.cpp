@@ -104,7 +104,7 @@ QVariant DuplicatesModel::member_text(int group, int member, int column) const {
         case kSizeColumn:
             return qstring(format_size(static_cast<double>(record.size)));
         case kPathColumn:
-            return display_qstring(record.path);
+            return display_qstring(record.path());
         default:
             return {};
     }

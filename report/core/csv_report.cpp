@@ -1,5 +1,6 @@
 #include "report/core/csv_report.h"
 
+#include "catalogue/core/record_texts.h"
 #include "catalogue/core/size_text.h"
 
 namespace vantorel {
@@ -27,7 +28,8 @@ std::string_view shown(NativeView native, NameForm form, Scratch& scratch) {
     return text_in_form(display_view(native, scratch.display), form, scratch.printable);
 }
 
-void append_row(std::string& row, const FileRecord& record, NameForm form, Scratch& scratch) {
+void append_row(std::string& row, const FileRecord& record, NameForm form, Scratch& scratch,
+                RecordTexts& texts) {
     append_csv_field(row, shown(record.native_name(), form, scratch));
     row.push_back(',');
     append_csv_field(row, record.type_text());
@@ -36,9 +38,9 @@ void append_row(std::string& row, const FileRecord& record, NameForm form, Scrat
     row.push_back(',');
     row.append(format_size(static_cast<double>(record.size)));
     row.push_back(',');
-    row.append(record.mtime.data(), record.mtime.size());
+    row.append(texts.mtime(record));
     row.push_back(',');
-    append_csv_field(row, shown(record.path, form, scratch));
+    append_csv_field(row, shown(texts.path(record), form, scratch));
     row.append("\r\n");
 }
 
@@ -59,13 +61,14 @@ void append_csv_field(std::string& out, std::string_view field) {
     out.push_back('"');
 }
 
-void write_csv_report(std::ostream& out, const std::vector<RecordPtr>& records, NameForm form) {
+void write_csv_report(std::ostream& out, const Records& records, NameForm form) {
     out << kByteOrderMark << kHeader;
     std::string row;
     Scratch scratch;
-    for (const RecordPtr& record : records) {
+    RecordTexts texts;
+    for (const FileRecord& record : records) {
         row.clear();
-        append_row(row, *record, form, scratch);
+        append_row(row, record, form, scratch, texts);
         out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
 }

@@ -13,8 +13,7 @@ namespace vantorel {
 
 // Writes the header and one row per record, in order, with names and paths
 // in `form` (printable only where people read the report on a terminal).
-void write_csv_report(std::ostream& out, const std::vector<RecordPtr>& records,
-                      NameForm form = NameForm::exact);
+void write_csv_report(std::ostream& out, const Records& records, NameForm form = NameForm::exact);
 
 // Appends `field` to `out`, quoted and with inner quotes doubled when needed.
 void append_csv_field(std::string& out, std::string_view field);

@@ -1,6 +1,7 @@
 #include "report/core/json_report.h"
 
 #include "catalogue/core/catalogue.h"
+#include "catalogue/core/record_texts.h"
 
 namespace vantorel {
 namespace {
@@ -88,14 +89,15 @@ private:
     bool first_ = true;
 };
 
-void write_record(JsonText& json, const FileRecord& record, bool more, std::string& scratch) {
+void write_record(JsonText& json, const FileRecord& record, bool more, std::string& scratch,
+                  RecordTexts& texts) {
     json.line(2).raw("{");
     json.line(3).key("name").string(display_view(record.native_name(), scratch)).raw(",");
-    json.line(3).key("path").string(display_view(record.path, scratch)).raw(",");
+    json.line(3).key("path").string(display_view(texts.path(record), scratch)).raw(",");
     json.line(3).key("type").string(record.type_text()).raw(",");
     json.line(3).key("ext").string(record.ext()).raw(",");
     json.line(3).key("size").number(record.size).raw(",");
-    json.line(3).key("mtime").string(std::string_view(record.mtime.data(), record.mtime.size()));
+    json.line(3).key("mtime").string(texts.mtime(record));
     json.line(2).raw(more ? "}," : "}");
     json.flush_if_large();
 }
@@ -118,8 +120,8 @@ void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-void write_json_report(std::ostream& out, const JsonReportFacts& facts,
-                       const std::vector<RecordPtr>& records, std::string_view line_end) {
+void write_json_report(std::ostream& out, const JsonReportFacts& facts, const Records& records,
+                       std::string_view line_end) {
     JsonText json(out, line_end);
     json.line(0).raw("{");
     json.line(1).key("scan_time").string(facts.scan_time).raw(",");
@@ -131,8 +133,9 @@ void write_json_report(std::ostream& out, const JsonReportFacts& facts,
     } else {
         json.line(1).key("files").raw("[");
         std::string scratch;
+        RecordTexts texts;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            write_record(json, *records[i], i + 1 < records.size(), scratch);
+            write_record(json, records[i], i + 1 < records.size(), scratch, texts);
         }
         json.line(1).raw("],");
     }

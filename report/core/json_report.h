@@ -22,8 +22,7 @@ struct JsonReportFacts {
 
 // Writes the report. Names that are not valid UTF-8 are written with U+FFFD
 // for the bytes that cannot be decoded.
-void write_json_report(std::ostream& out, const JsonReportFacts& facts,
-                       const std::vector<RecordPtr>& records,
+void write_json_report(std::ostream& out, const JsonReportFacts& facts, const Records& records,
                        std::string_view line_end = kTextLineEnd);
 
 // Appends `text` as a JSON string: quotes, backslash escapes, \u00xx with

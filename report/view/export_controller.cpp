@@ -1,5 +1,6 @@
 #include "report/view/export_controller.h"
 
+#include "platform/local_time.h"
 #include "platform/qt/native_qstring.h"
 #include "platform/replacing_file.h"
 #include "report/core/csv_report.h"
@@ -8,7 +9,7 @@
 namespace vantorel {
 
 void ExportController::export_report() {
-    const std::vector<RecordPtr> records = ctx_.state.files_data->snapshot();
+    const Records records = ctx_.state.files_data->snapshot();
     if (records.empty()) {
         ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
                                   QStringLiteral("没有可导出的数据！"));

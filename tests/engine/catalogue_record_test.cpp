@@ -76,17 +76,57 @@ TEST(FileTypes, LookUpInTableOrder) {
     EXPECT_EQ(type_icon(FileType::other), "\U0001F4CB");
 }
 
-TEST(FileRecord, StoresLowerCasedExtensionAndItsType) {
-    const FileRecord photo = make_file_record(native("/data"), native("Photo.JPG"), 10, {});
-    EXPECT_EQ(photo.path, native("/data/Photo.JPG"));
-    EXPECT_EQ(photo.name(), "Photo.JPG");
-    EXPECT_EQ(photo.ext(), ".jpg");
-    EXPECT_EQ(photo.type_text(), "图片");
+// Paths are rebuilt from the folder table exactly as the walk joined them,
+// also below a top folder typed with its separator; the type comes from the
+// extension however it is cased, and times keep their sign.
+TEST(FileTable, GivesBackWhatWasAdded) {
+    FileTableBuilder builder;
+    const std::uint32_t top = builder.add_top_folder(native("/data/"));
+    const std::uint32_t sub = builder.add_folder(top, native("Sub"));
+    const std::uint32_t deeper = builder.add_folder(sub, native("ÉTÉ"));
+    builder.add_file(top, native("Photo.JPG"), 10, 1709283907);
+    builder.add_file(deeper, native("ÉTÉ.ÄBC"), 0, -86400);
+    builder.add_file(sub, native("notes.Md"), 1ull << 40, 0);
+    const Records records(builder.finish());
 
-    const FileRecord unicode = make_file_record(native("/data/"), native("ÉTÉ.ÄBC"), 0, {});
-    EXPECT_EQ(unicode.path, native("/data/ÉTÉ.ÄBC"));
-    EXPECT_EQ(unicode.ext(), ".äbc");
-    EXPECT_EQ(unicode.type_text(), "其他");
+    ASSERT_EQ(records.size(), 3u);
+    const struct {
+        std::string path, name, ext, type;
+        std::uint64_t size;
+        std::int64_t mtime;
+    } expected[] = {
+        {"/data/Photo.JPG", "Photo.JPG", ".jpg", "图片", 10, 1709283907},
+        {"/data/Sub/ÉTÉ/ÉTÉ.ÄBC", "ÉTÉ.ÄBC", ".äbc", "其他", 0, -86400},
+        {"/data/Sub/notes.Md", "notes.Md", ".md", "文档", 1ull << 40, 0},
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const FileRecord record = records[i];
+        EXPECT_EQ(record.path(), join_path(native("/data"), native(expected[i].path.substr(6))));
+        EXPECT_EQ(record.name(), expected[i].name);
+        EXPECT_EQ(record.ext(), expected[i].ext);
+        EXPECT_EQ(record.type_text(), expected[i].type);
+        EXPECT_EQ(record.size, expected[i].size);
+        EXPECT_EQ(record.mtime, expected[i].mtime);
+    }
+}
+
+// Names fill pages of the pool and never straddle two: many long names
+// read back whole.
+TEST(FileTable, KeepsNamesWholeAcrossPages) {
+    FileTableBuilder builder;
+    const std::uint32_t top = builder.add_top_folder(native("/t"));
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        names.push_back(std::string(200 + i % 55, static_cast<char>('a' + i % 26)) +
+                        std::to_string(i));
+        builder.add_file(top, native(names.back()), static_cast<std::uint64_t>(i), i);
+    }
+    const Records records(builder.finish());
+    ASSERT_EQ(records.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(records[i].name(), names[i]) << i;
+        ASSERT_EQ(records[i].size, i);
+    }
 }
 
 }  // namespace

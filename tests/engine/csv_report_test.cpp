@@ -4,20 +4,22 @@
 
 #include <sstream>
 
+#include "platform/local_time.h"
 #include "report/core/csv_report.h"
 #include "tests/support/native.h"
+#include "tests/support/records.h"
 
 namespace vantorel {
 namespace {
 
 using testing::native;
 
-RecordPtr record(std::string_view folder, std::string_view name, std::uint64_t size) {
-    TimeText mtime;
-    std::string text = "2024-03-01 09:05:07";
-    std::copy(text.begin(), text.end(), mtime.begin());
-    return std::make_shared<const FileRecord>(
-        make_file_record(native(folder), native(name), size, mtime));
+// Modified at 2024-03-01 09:05:07 UTC; reports show it in local time.
+constexpr std::int64_t kMtime = 1709283907;
+const std::string kTime = to_string(format_local_time(kMtime));
+
+testing::RecordSpec record(std::string_view folder, std::string_view name, std::uint64_t size) {
+    return {join_path(native(folder), native(name)), size, kMtime};
 }
 
 // A path as the report shows it, with the platform's separators.
@@ -27,22 +29,23 @@ std::string shown(std::string_view path) {
 
 TEST(CsvReport, WritesBomHeaderAndQuotedFieldsWithCrLf) {
     std::ostringstream out;
-    write_csv_report(out, {record("/d", "a,b.txt", 1536), record("/d", "say \"hi\".md", 0),
-                           record("/照片", "🎉.JPG", 1048575), record("/d", "line\nbreak", 3)});
+    write_csv_report(out, testing::records_from(
+                              {record("/d", "a,b.txt", 1536), record("/d", "say \"hi\".md", 0),
+                               record("/照片", "🎉.JPG", 1048575), record("/d", "line\nbreak", 3)}));
     EXPECT_EQ(out.str(),
               "\xEF\xBB\xBF"
               "文件名,类型,大小(字节),大小,修改时间,路径\r\n"
-              "\"a,b.txt\",文档,1536,1.50 KB,2024-03-01 09:05:07,\"" +
-                  shown("/d/a,b.txt") +
+              "\"a,b.txt\",文档,1536,1.50 KB," +
+                  kTime + ",\"" + shown("/d/a,b.txt") +
                   "\"\r\n"
-                  "\"say \"\"hi\"\".md\",文档,0,0.00 B,2024-03-01 09:05:07,\"" +
-                  shown("/d/say \"\"hi\"\".md") +
+                  "\"say \"\"hi\"\".md\",文档,0,0.00 B," +
+                  kTime + ",\"" + shown("/d/say \"\"hi\"\".md") +
                   "\"\r\n"
-                  "🎉.JPG,图片,1048575,1024.00 KB,2024-03-01 09:05:07," +
-                  shown("/照片/🎉.JPG") +
+                  "🎉.JPG,图片,1048575,1024.00 KB," +
+                  kTime + "," + shown("/照片/🎉.JPG") +
                   "\r\n"
-                  "\"line\nbreak\",其他,3,3.00 B,2024-03-01 09:05:07,\"" +
-                  shown("/d/line\nbreak") + "\"\r\n");
+                  "\"line\nbreak\",其他,3,3.00 B," +
+                  kTime + ",\"" + shown("/d/line\nbreak") + "\"\r\n");
 }
 
 TEST(CsvReport, EmptyCatalogueIsHeaderOnly) {

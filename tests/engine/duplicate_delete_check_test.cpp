@@ -25,8 +25,8 @@ struct Fixture {
     NativeString a = tree.file("a.txt", "same content");
     NativeString b = tree.file("b.txt", "same content");
     NativeString c = tree.file("c.txt", "same content");
-    DuplicateGroup group{1, records_of({a, b, c}), {}};
-    const FileRecord& member(int i) { return *group.members[static_cast<std::size_t>(i)]; }
+    DuplicateGroup group{1, testing::handles(records_of({a, b, c})), {}};
+    FileRecord member(int i) const { return *group.members[static_cast<std::size_t>(i)]; }
 };
 
 TEST(DuplicateDeleteCheck, AllowsWhileAnotherCopyHoldsTheSameBytes) {
@@ -96,7 +96,7 @@ TEST(DuplicateDeleteCheck, TrustsMembersUnchangedSinceTheSearchWithoutReading) {
         DuplicateGroups groups = search_duplicates(records_of({a, b}), silent).groups;
         ASSERT_EQ(groups.size(), 1u);
         DuplicateGroup& group = groups[0];
-        ASSERT_EQ(group.members[0]->path, a);
+        ASSERT_EQ(group.members[0]->path(), a);
         if (i == std::size(changes)) {
             EXPECT_TRUE(unchanged_since_search(group, *group.members[0]));
             EXPECT_TRUE(unchanged_since_search(group, *group.members[1]));

@@ -29,8 +29,11 @@ namespace vantorel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::handles;
 using testing::record_of;
+using testing::records_from;
 using testing::records_of;
+using testing::RecordSpec;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
 
@@ -56,7 +59,7 @@ struct RecordingProgress : SearchProgress {
     }
 };
 
-SearchOutcome search(const std::vector<RecordPtr>& records, const SearchOptions& options = {}) {
+SearchOutcome search(const Records& records, const SearchOptions& options = {}) {
     RecordingProgress progress;
     return search_duplicates(records, progress, {}, options);
 }
@@ -67,7 +70,7 @@ std::vector<Paths> paths_of(const DuplicateGroups& groups) {
     for (const DuplicateGroup& group : groups) {
         auto& paths = out.emplace_back();
         for (const RecordPtr& member : group.members) {
-            paths.push_back(member->path);
+            paths.push_back(member->path());
         }
     }
     return out;
@@ -156,12 +159,12 @@ TEST(DuplicateSearch, FilesThatCannotBeReadAreNeverGrouped) {
     const NativeString kept = tree.file("kept.txt", "0123456789");
     const NativeString gone = tree.file("gone.txt", "0123456789");
     // Records made by a scan before the file went.
-    std::vector<RecordPtr> all = records_of({kept, gone});
+    std::vector<RecordSpec> all = {{kept, 10}, {gone, 10}};
     fs::remove(gone);
 #ifdef _WIN32
     // Another program holds this one open and shares nothing.
     const NativeString held = tree.file("held.txt", "0123456789");
-    all.push_back(record_of(held));
+    all.push_back({held, 10});
     const win::Handle holder(
         ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder.valid());
@@ -170,9 +173,9 @@ TEST(DuplicateSearch, FilesThatCannotBeReadAreNeverGrouped) {
     // search nor be read.
     const NativeString fifo = tree.path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    all.push_back(record_of(fifo, 10));
+    all.push_back({fifo, 10});
 #endif
-    const SearchOutcome outcome = search(all);
+    const SearchOutcome outcome = search(records_from(all));
     EXPECT_EQ(outcome.candidates, 3u);
     EXPECT_TRUE(outcome.groups.empty());
 }
@@ -203,9 +206,9 @@ TEST(DuplicateSearch, FilesNotOfTheirCatalogueSizeAreNeverGrouped) {
     TempTree tree;
     const NativeString kept1 = tree.file("kept1", "unchanged"),
                        kept2 = tree.file("kept2", "unchanged");
-    std::vector<RecordPtr> records = records_of({kept1, kept2});
+    std::vector<RecordSpec> records = {{kept1, 9}, {kept2, 9}};
     const auto add = [&](const std::string& name, const std::string& bytes, std::uint64_t size) {
-        records.push_back(record_of(tree.file(name, bytes), size));
+        records.push_back({tree.file(name, bytes), size});
     };
     add("cut1", "0123456789", 20), add("cut2", "0123456789", 20);
     add("sys1", "1\n", 4096), add("sys2", "1\n", 4096), add("sys3", "1\n", 4096);
@@ -214,7 +217,7 @@ TEST(DuplicateSearch, FilesNotOfTheirCatalogueSizeAreNeverGrouped) {
     add("big1", big, 12 * kMiB), add("big2", big, 12 * kMiB);
 
     for (const std::size_t side_by_side : {64, 1}) {
-        EXPECT_EQ(paths_of(search(records, {.side_by_side = side_by_side}).groups),
+        EXPECT_EQ(paths_of(search(records_from(records), {.side_by_side = side_by_side}).groups),
                   (std::vector<Paths>{{kept1, kept2}}));
     }
 }
@@ -224,7 +227,7 @@ TEST(DuplicateSearch, FilesNotOfTheirCatalogueSizeAreNeverGrouped) {
 // CPU lists are such files, several with the same text.
 TEST(DuplicateSearch, PseudoFilesThatGiveFewerBytesThanTheirSizeAreNeverGrouped) {
     const std::string folder = "/sys/devices/system/cpu";
-    std::vector<RecordPtr> records;
+    std::vector<NativeString> records;
     std::map<std::string, int> texts;
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
@@ -235,7 +238,7 @@ TEST(DuplicateSearch, PseudoFilesThatGiveFewerBytesThanTheirSizeAreNeverGrouped)
                 std::ifstream file(path);
                 const std::string text((std::istreambuf_iterator<char>(file)), {});
                 if (file.good() || file.eof()) {
-                    records.push_back(record_of(path));
+                    records.push_back(path);
                     ++texts[text];
                 }
             }
@@ -245,7 +248,7 @@ TEST(DuplicateSearch, PseudoFilesThatGiveFewerBytesThanTheirSizeAreNeverGrouped)
     if (std::ranges::none_of(texts, [](const auto& text) { return text.second >= 2; })) {
         GTEST_SKIP() << "no two files of " << folder << " give the same text here";
     }
-    EXPECT_TRUE(search(records).groups.empty());
+    EXPECT_TRUE(search(records_of(records)).groups.empty());
 }
 #endif
 
@@ -352,7 +355,8 @@ TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {
 
 // The straightforward one-thread run of the three steps, written from their
 // description, as the reference for the parallel and filtered search.
-std::pair<std::vector<Paths>, std::size_t> reference_search(const std::vector<RecordPtr>& records) {
+std::pair<std::vector<Paths>, std::size_t> reference_search(const Records& all) {
+    const std::vector<RecordPtr> records = handles(all);
     const auto grouped = [](const std::vector<RecordPtr>& items, auto key) {
         std::vector<std::pair<std::string, std::vector<RecordPtr>>> groups;
         for (const RecordPtr& r : items) {
@@ -375,15 +379,15 @@ std::pair<std::vector<Paths>, std::size_t> reference_search(const std::vector<Re
     const auto candidates =
         grouped(sized, [](const RecordPtr& r) { return std::to_string(r->size); }).second;
     const auto verify = grouped(candidates, [](const RecordPtr& r) {
-                            return calculate_quick_md5(r->path, r->size);
+                            return calculate_quick_md5(r->path(), r->size);
                         }).second;
     std::vector<Paths> result;
     for (auto& [hash, group] :
-         grouped(verify, [](const RecordPtr& r) { return calculate_md5(r->path); }).first) {
+         grouped(verify, [](const RecordPtr& r) { return calculate_md5(r->path()); }).first) {
         if (group.size() >= 2) {
             auto& paths = result.emplace_back();
             for (const RecordPtr& r : group) {
-                paths.push_back(r->path);
+                paths.push_back(r->path());
             }
         }
     }

@@ -8,6 +8,8 @@
 
 #include "catalogue/core/folder_scan.h"
 #include "platform/file_reader.h"
+#include "platform/local_time.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
@@ -18,12 +20,12 @@ using testing::native;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
 
-Paths scanned_paths(const NativeString& root) {
+Paths scanned_paths(const NativeString& root, const ScanOptions& options = {}) {
     Catalogue catalogue;
-    scan_folder(root, catalogue);
+    scan_folder(root, catalogue, {}, {}, options);
     Paths paths;
-    for (const auto& record : catalogue.snapshot()) {
-        paths.push_back(record->path);
+    for (const FileRecord& record : catalogue.snapshot()) {
+        paths.push_back(record.path());
     }
     return paths;
 }
@@ -45,15 +47,25 @@ void expected_order(const NativeString& folder, Paths& out) {
     }
 }
 
+// Folders are listed on several threads but assembled in walk order: the
+// result is the same however many list at once.
 TEST(FolderScan, WalksPreOrderWithFilesBeforeSubfolders) {
     TempTree tree;
     for (const char* name : {"z.txt", "a/1.txt", "a/b/2.txt", "a/b/c/3.txt", "a/4.txt", "m/5.txt",
                              "m/n/6.txt", "k.txt", "a/b/7.txt"}) {
         tree.file(name, "x");
     }
+    for (int i = 0; i < 40; ++i) {  // wide and deep enough for the listers to run ahead
+        const std::string folder =
+            "w" + std::to_string(i % 5) + "/v" + std::to_string(i % 3) + "/u" + std::to_string(i);
+        tree.file(folder + "/f" + std::to_string(i), "x");
+        tree.file(folder + "/deep/er/g" + std::to_string(i), "x");
+    }
     Paths expected;
     expected_order(tree.root(), expected);
-    EXPECT_EQ(scanned_paths(tree.root()), expected);
+    for (const unsigned threads : {1u, 3u, 16u}) {
+        EXPECT_EQ(scanned_paths(tree.root(), {.threads = threads}), expected) << threads;
+    }
 }
 
 TEST(FolderScan, BuildsRecordsFromTheStatus) {
@@ -65,9 +77,9 @@ TEST(FolderScan, BuildsRecordsFromTheStatus) {
     EXPECT_EQ(scan_folder(tree.root(), catalogue), 1u);
     const auto records = catalogue.snapshot();
     ASSERT_EQ(records.size(), 1u);
-    const FileRecord& record = *records[0];
+    const FileRecord record = records[0];
     EXPECT_EQ(record.name(), "Report.PDF");
-    EXPECT_EQ(record.path, path);
+    EXPECT_EQ(record.path(), path);
     EXPECT_EQ(record.ext(), ".pdf");
     EXPECT_EQ(record.type_text(), "文档");
     EXPECT_EQ(record.size, 5u);
@@ -86,12 +98,32 @@ TEST(FolderScan, ReportsProgressEveryHundredFiles) {
     EXPECT_EQ(catalogue.size(), 250u);
 }
 
+// A stop ends the walk where it is, while folders are still being listed,
+// and the catalogue keeps what was found before it.
+TEST(FolderScan, StopsPartWay) {
+    TempTree tree;
+    for (int i = 0; i < 60; ++i) {
+        for (int j = 0; j < 20; ++j) {
+            tree.file("d" + std::to_string(i) + "/f" + std::to_string(j), "");
+        }
+    }
+    for (const unsigned threads : {1u, 4u}) {
+        std::stop_source stop;
+        Catalogue catalogue;
+        const std::size_t found =
+            scan_folder(tree.root(), catalogue, [&](std::size_t) { stop.request_stop(); },
+                        stop.get_token(), {.threads = threads});
+        EXPECT_GE(found, 100u);
+        EXPECT_LT(found, 1200u);
+        EXPECT_EQ(catalogue.size(), found);
+    }
+}
+
 TEST(FolderScan, EmptiesTheCatalogueFirst) {
     TempTree tree;
     tree.file("only.txt");
     Catalogue catalogue;
-    catalogue.append(
-        std::make_shared<const FileRecord>(make_file_record(native("/old"), native("x"), 1, {})));
+    catalogue.assign(testing::records_from({{native("/old/x"), 1}}).table());
     scan_folder(tree.root(), catalogue);
     EXPECT_EQ(catalogue.size(), 1u);
 }

@@ -37,7 +37,7 @@ std::set<NativeString> scanned(const NativeString& root) {
     scan_folder(root, catalogue);
     std::set<NativeString> paths;
     for (const auto& record : catalogue.snapshot()) {
-        paths.insert(record->path.substr(root.size() + 1));
+        paths.insert(record->path().substr(root.size() + 1));
     }
     return paths;
 }
@@ -130,12 +130,12 @@ TEST(HostileTree, NamesThatAreNotUtf8KeepTheirExactBytes) {
     ASSERT_EQ(records.size(), 2u);
     for (const auto& record : records) {
         EXPECT_EQ(record->name(), "bad\uFFFD.txt");
-        EXPECT_TRUE(record->path == first || record->path == second);
-        EXPECT_EQ(record->size, record->path == first ? 5u : 7u);
+        EXPECT_TRUE(record->path() == first || record->path() == second);
+        EXPECT_EQ(record->size, record->path() == first ? 5u : 7u);
         struct stat status {};
-        EXPECT_EQ(::stat(record->path.c_str(), &status), 0);  // reaches that very file
+        EXPECT_EQ(::stat(record->path().c_str(), &status), 0);  // reaches that very file
     }
-    EXPECT_NE(records[0]->path, records[1]->path);
+    EXPECT_NE(records[0]->path(), records[1]->path());
 }
 
 // Lowers the open-file limit for one test, as on desktops.
@@ -185,7 +185,7 @@ TEST(HostileTree, VeryDeepTreeSkipsOnlyWhatIsTooLong) {
         deep_files += record->name() == "f";
         saw_first |= record->name() == "a_first.txt";
         saw_last |= record->name() == "last.txt";
-        EXPECT_LT(record->path.size(), 4096u);
+        EXPECT_LT(record->path().size(), 4096u);
     }
     EXPECT_TRUE(saw_first);
     EXPECT_TRUE(saw_last);  // the walk goes on after the too-long subtree

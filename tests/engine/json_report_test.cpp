@@ -12,8 +12,10 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include "platform/local_time.h"
 #include "platform/replacing_file.h"
 #include "report/core/json_report.h"
+#include "tests/support/records.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
@@ -23,12 +25,12 @@ namespace {
 using testing::native;
 using testing::TempTree;
 
-RecordPtr record(std::string_view folder, std::string_view name, std::uint64_t size) {
-    TimeText mtime;
-    const std::string text = "2024-03-01 09:05:07";
-    std::copy(text.begin(), text.end(), mtime.begin());
-    return std::make_shared<const FileRecord>(
-        make_file_record(native(folder), native_from_utf8(name), size, mtime));
+// Modified at 2024-03-01 09:05:07 UTC; reports show it in local time.
+constexpr std::int64_t kMtime = 1709283907;
+const std::string kTime = to_string(format_local_time(kMtime));
+
+testing::RecordSpec record(std::string_view folder, std::string_view name, std::uint64_t size) {
+    return {join_path(native(folder), native_from_utf8(name)), size, kMtime};
 }
 
 // The platform's separator inside a JSON string (escaped there on Windows).
@@ -38,7 +40,8 @@ TEST(JsonReport, WritesTheLayoutByteForByte) {
     std::ostringstream out;
     const JsonReportFacts facts{"2024-05-06 07:08:09", "/照片", 2, 0, 1};
     write_json_report(out, facts,
-                      {record("/照片", "🎉 a,b.JPG", 1536), record("/照片", "q\"\\\t\x01.txt", 0)},
+                      testing::records_from({record("/照片", "🎉 a,b.JPG", 1536),
+                                             record("/照片", "q\"\\\t\x01.txt", 0)}),
                       "\r\n");
     EXPECT_EQ(out.str(),
               "{\r\n"
@@ -55,7 +58,9 @@ TEST(JsonReport, WritesTheLayoutByteForByte) {
                   "      \"type\": \"图片\",\r\n"
                   "      \"ext\": \".jpg\",\r\n"
                   "      \"size\": 1536,\r\n"
-                  "      \"mtime\": \"2024-03-01 09:05:07\"\r\n"
+                  "      \"mtime\": \"" +
+                  kTime +
+                  "\"\r\n"
                   "    },\r\n"
                   "    {\r\n"
                   "      \"name\": \"q\\\"\\\\\\t\\u0001.txt\",\r\n"
@@ -65,7 +70,9 @@ TEST(JsonReport, WritesTheLayoutByteForByte) {
                   "      \"type\": \"文档\",\r\n"
                   "      \"ext\": \".txt\",\r\n"
                   "      \"size\": 0,\r\n"
-                  "      \"mtime\": \"2024-03-01 09:05:07\"\r\n"
+                  "      \"mtime\": \"" +
+                  kTime +
+                  "\"\r\n"
                   "    }\r\n"
                   "  ],\r\n"
                   "  \"duplicates\": 2,\r\n"
@@ -79,7 +86,7 @@ TEST(JsonReport, EscapesEveryControlCharacterAndReplacesUndecodableBytes) {
     append_json_string(text, "\b\f\n\r\x1f\x7f");
     EXPECT_EQ(text, "\"\\b\\f\\n\\r\\u001f\x7f\"");
     std::ostringstream out;
-    write_json_report(out, {}, {record("/d", "bad\xFF", 1)}, "\n");
+    write_json_report(out, {}, testing::records_from({record("/d", "bad\xFF", 1)}), "\n");
     EXPECT_NE(out.str().find("\"name\": \"bad\xEF\xBF\xBD\""), std::string::npos);
 }
 

@@ -8,15 +8,15 @@
 #include "analyses/core/large_files.h"
 #include "analyses/core/threshold.h"
 #include "tests/support/native.h"
+#include "tests/support/records.h"
 
 namespace vantorel {
 namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
-RecordPtr file(const char* name, std::uint64_t size) {
-    return std::make_shared<const FileRecord>(
-        make_file_record(testing::native("/data"), testing::native(name), size, {}));
+testing::RecordSpec file(const char* name, std::uint64_t size) {
+    return {join_path(testing::native("/data"), testing::native(name)), size};
 }
 
 std::vector<std::string> names(const std::vector<RecordPtr>& files) {
@@ -28,9 +28,9 @@ std::vector<std::string> names(const std::vector<RecordPtr>& files) {
 }
 
 TEST(SelectLargeFiles, ThresholdsAtTheEdges) {
-    const std::vector<RecordPtr> catalogue = {
-        file("empty", 0), file("small", 10), file("exact", 100 * kMiB),
-        file("below", 100 * kMiB - 1), file("huge", 5000 * kMiB)};
+    const Records catalogue =
+        testing::records_from({file("empty", 0), file("small", 10), file("exact", 100 * kMiB),
+                               file("below", 100 * kMiB - 1), file("huge", 5000 * kMiB)});
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double threshold;
@@ -53,9 +53,9 @@ TEST(SelectLargeFiles, ThresholdsAtTheEdges) {
 }
 
 TEST(SelectLargeFiles, EqualSizesKeepCatalogueOrder) {
-    const std::vector<RecordPtr> catalogue = {file("b", 5 * kMiB), file("a", 7 * kMiB),
-                                              file("c", 5 * kMiB), file("d", 7 * kMiB),
-                                              file("e", 5 * kMiB)};
+    const Records catalogue =
+        testing::records_from({file("b", 5 * kMiB), file("a", 7 * kMiB), file("c", 5 * kMiB),
+                               file("d", 7 * kMiB), file("e", 5 * kMiB)});
     EXPECT_EQ(names(select_large_files(catalogue, 1)),
               (std::vector<std::string>{"a", "d", "b", "c", "e"}));
 }

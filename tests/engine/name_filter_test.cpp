@@ -4,25 +4,23 @@
 
 #include "catalogue/core/name_filter.h"
 #include "tests/support/native.h"
+#include "tests/support/records.h"
 
 namespace vantorel {
 namespace {
 
-std::vector<RecordPtr> records(std::initializer_list<const char*> names,
-                               const char* folder = "/photos") {
-    std::vector<RecordPtr> out;
+Records records(std::initializer_list<const char*> names, const char* folder = "/photos") {
+    std::vector<testing::RecordSpec> out;
     for (const char* name : names) {
-        out.push_back(std::make_shared<const FileRecord>(
-            make_file_record(testing::native(folder), testing::native(name), 0, {})));
+        out.push_back({join_path(testing::native(folder), testing::native(name))});
     }
-    return out;
+    return testing::records_from(out);
 }
 
-std::vector<std::string> names(const std::vector<RecordPtr>& all,
-                               const std::vector<std::uint32_t>& rows) {
+std::vector<std::string> names(const Records& all, const std::vector<std::uint32_t>& rows) {
     std::vector<std::string> out;
     for (const auto row : rows) {
-        out.push_back(all[row]->name());
+        out.push_back(all[row].name());
     }
     return out;
 }
@@ -46,12 +44,12 @@ TEST(NameFilter, MatchesLowerCasedNamesOnly) {
 }
 
 TEST(NameFilter, LargeListsKeepCatalogueOrder) {
-    std::vector<RecordPtr> all;
+    std::vector<testing::RecordSpec> specs;
     for (int i = 0; i < 120'000; ++i) {
         const std::string name = (i % 7 == 0 ? "KEEP_" : "drop_") + std::to_string(i);
-        all.push_back(std::make_shared<const FileRecord>(
-            make_file_record(testing::native("/d"), testing::native(name), 0, {})));
+        specs.push_back({join_path(testing::native("/d"), testing::native(name))});
     }
+    const Records all = testing::records_from(specs);
     const auto kept = filter_by_name(all, search_needle("keep"));
     ASSERT_EQ(kept.size(), (120'000 + 6) / 7);
     for (std::size_t i = 0; i < kept.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "analyses/core/type_stats.h"
 #include "tests/support/native.h"
+#include "tests/support/records.h"
 
 namespace vantorel {
 
@@ -13,9 +14,12 @@ void PrintTo(const StyledText& piece, std::ostream* out) {
 
 namespace {
 
-RecordPtr file(const char* name, std::uint64_t size) {
-    return std::make_shared<const FileRecord>(
-        make_file_record(testing::native("/d"), testing::native(name), size, {}));
+testing::RecordSpec file(const char* name, std::uint64_t size) {
+    return {join_path(testing::native("/d"), testing::native(name)), size};
+}
+
+Records files(const std::vector<testing::RecordSpec>& specs) {
+    return testing::records_from(specs);
 }
 
 std::string repeat(const char* piece, int times) {
@@ -32,7 +36,8 @@ std::string bar(int filled) {
 
 TEST(TypeStats, ListsCategoriesLargestFirstWithSharesAndBars) {
     // Documents hold two thirds of the bytes, pictures one third.
-    const auto doc = stats_document({file("a.jpg", 100), file("b.txt", 150), file("c.pdf", 50)});
+    const auto doc =
+        stats_document(files({file("a.jpg", 100), file("b.txt", 150), file("c.pdf", 50)}));
     const std::vector<StyledText> expected = {
         {"📊 文件类型统计\n\n", TextStyle::title},
         {"\n📄 文档\n", TextStyle::header},
@@ -50,7 +55,8 @@ TEST(TypeStats, ListsCategoriesLargestFirstWithSharesAndBars) {
 }
 
 TEST(TypeStats, EqualSizesKeepFirstAppearanceOrder) {
-    const auto totals = type_totals({file("x.mp3", 10), file("y.zip", 10), file("z.mp3", 0)});
+    const auto totals =
+        type_totals(files({file("x.mp3", 10), file("y.zip", 10), file("z.mp3", 0)}));
     ASSERT_EQ(totals.size(), 2u);
     EXPECT_EQ(totals[0].type, FileType::audio);
     EXPECT_EQ(totals[0].count, 2u);
@@ -58,7 +64,7 @@ TEST(TypeStats, EqualSizesKeepFirstAppearanceOrder) {
 }
 
 TEST(TypeStats, EmptyFilesOnlyGiveZeroShares) {
-    const auto doc = stats_document({file("a.txt", 0), file("b", 0)});
+    const auto doc = stats_document(files({file("a.txt", 0), file("b", 0)}));
     ASSERT_EQ(doc.size(), 11u);
     EXPECT_EQ(doc[4].text, "  占比: 0.0%\n");
     EXPECT_EQ(doc[5].text, "  " + bar(0) + "\n");

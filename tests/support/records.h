@@ -3,6 +3,7 @@
 // folder listing happens to give.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,23 +12,60 @@
 
 namespace vantorel::testing {
 
-// The record of the file at `path`; its size from the file's status unless
-// `size` says otherwise (a record made before the file changed).
-inline RecordPtr record_of(const NativeString& path, std::optional<std::uint64_t> size = {}) {
+// A file as a test wants it recorded: its size (and time) as given, which
+// may differ from the file's own (a record made before the file changed).
+struct RecordSpec {
+    NativeString path;
+    std::uint64_t size = 0;
+    std::int64_t mtime = 0;
+};
+
+// The size of the file at `path` from its status; 0 when there is none.
+inline std::uint64_t size_on_disk(const NativeString& path) {
     std::error_code error;
-    const std::uint64_t on_disk = std::filesystem::file_size(path, error);
-    const auto separator = path.find_last_of(kPathSeparator);
-    return std::make_shared<const FileRecord>(
-        make_file_record(path.substr(0, separator), NativeView(path).substr(separator + 1),
-                         size.value_or(error ? 0 : on_disk), {}));
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 
-inline std::vector<RecordPtr> records_of(const std::vector<NativeString>& paths) {
-    std::vector<RecordPtr> records;
-    for (const NativeString& path : paths) {
-        records.push_back(record_of(path));
+// Records of `files` in the given order, in one table. Each file's folder
+// is a folder of the table given by its whole path.
+inline Records records_from(const std::vector<RecordSpec>& files) {
+    FileTableBuilder table;
+    std::map<NativeString, std::uint32_t> folders;
+    for (const RecordSpec& file : files) {
+        const auto separator = file.path.find_last_of(kPathSeparator);
+        const NativeString folder = file.path.substr(0, separator);
+        const auto [slot, added] = folders.try_emplace(folder, 0);
+        if (added) {
+            slot->second = table.add_top_folder(folder);
+        }
+        table.add_file(slot->second, NativeView(file.path).substr(separator + 1), file.size,
+                       file.mtime);
     }
-    return records;
+    return Records(table.finish());
+}
+
+inline Records records_of(const std::vector<NativeString>& paths) {
+    std::vector<RecordSpec> files;
+    for (const NativeString& path : paths) {
+        files.push_back({path, size_on_disk(path)});
+    }
+    return records_from(files);
+}
+
+// The record of the file at `path`; its size from the file's status unless
+// `size` says otherwise.
+inline RecordPtr record_of(const NativeString& path, std::optional<std::uint64_t> size = {}) {
+    return records_from({{path, size.value_or(size_on_disk(path))}}).ptr(0);
+}
+
+// The records as handles, for lists that hold them.
+inline std::vector<RecordPtr> handles(const Records& records) {
+    std::vector<RecordPtr> out;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        out.push_back(records.ptr(i));
+    }
+    return out;
 }
 
 }  // namespace vantorel::testing

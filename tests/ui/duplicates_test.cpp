@@ -72,9 +72,9 @@ struct DuplicatesHarness : AppHarness {
     // order: the members of its group, as the search orders them.
     std::vector<std::string> catalogue_paths_with(const std::string& content) {
         std::vector<std::string> paths;
-        for (const RecordPtr& record : app->state().files_data->snapshot()) {
-            if (file_text(record->path) == content) {
-                paths.push_back(record->path);
+        for (const FileRecord& record : app->state().files_data->snapshot()) {
+            if (file_text(record->path()) == content) {
+                paths.push_back(record->path());
             }
         }
         return paths;
@@ -201,8 +201,8 @@ TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
     EXPECT_FALSE(h.view().duplicates_menu->isVisible());
     h.right_press(h.row(0, 1));
     EXPECT_TRUE(h.view().duplicates_menu->isVisible());
-    EXPECT_EQ(h.view().selected_member()->record->path,
-              h.app->state().duplicates[0].members[1]->path);
+    EXPECT_EQ(h.view().selected_member()->record->path(),
+              h.app->state().duplicates[0].members[1]->path());
     h.view().duplicates_menu->hide();
 
     h.view().update_progress_tree("正在扫描中，请稍候...");
@@ -312,11 +312,11 @@ TEST(Duplicates, ANewScanStopsTheRunningSearch) {
     h.tree.file("old/s1", "s"), h.tree.file("old/s2", "s");
     h.tree.file("new/n1", "n"), h.tree.file("new/n2", "n");
     ASSERT_TRUE(h.scan(qs(h.tree.path("old"))));
-    std::weak_ptr<const FileRecord> old_record = h.app->state().files_data->snapshot().front();
+    std::weak_ptr<const FileTable> old_files = h.app->state().files_data->snapshot().table();
     h.app->duplicates().find_duplicates();
     let_workers_post();
     ASSERT_TRUE(h.scan(qs(h.tree.path("new"))));
-    EXPECT_TRUE(wait_until([&] { return old_record.expired(); }, 2000));
+    EXPECT_TRUE(wait_until([&] { return old_files.expired(); }, 2000));
     wait_until([&] { return !h.app->state().duplicates.empty(); }, 300);
     EXPECT_TRUE(h.app->state().duplicates.empty());
     EXPECT_EQ(h.model().rowCount(), 0);

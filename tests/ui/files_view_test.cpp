@@ -213,7 +213,7 @@ TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     AppHarness harness;
     ASSERT_TRUE(harness.scan(qs(tree.root())));
     FilesView& view = harness.app->files_view();
-    const int row = view.model().record_at(0)->path == first ? 0 : 1;
+    const int row = view.model().record_at(0)->path() == first ? 0 : 1;
     view.files_tree->selectionModel()->select(
         view.model().index(row, 0),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

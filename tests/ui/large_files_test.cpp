@@ -8,9 +8,9 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "ui/tab_index.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
+#include "ui/tab_index.h"
 
 namespace vantorel::testing {
 namespace {

@@ -1,0 +1,95 @@
+#pragma once
+// The files of one scan, packed the way disk-usage tools keep them: a table
+// of folders (parent and name), a pool of names, and per file a fixed
+// 24-byte entry (size, modification time and type, folder, name). Paths and
+// time texts are built when something shows or writes them. A table is
+// filled once by a `FileTableBuilder` and never changes after: lists and
+// searches share it, so a new scan can replace the catalogue while older
+// lists still show their files.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "catalogue/core/block_array.h"
+#include "catalogue/core/file_types.h"
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+// Names, each ended by a terminator, in pages that never move.
+class NamePool {
+public:
+    std::uint32_t add(NativeView name);
+    NativeView at(std::uint32_t position) const;
+    std::size_t memory_used() const { return pages_.size() * kPage * sizeof(NativeChar); }
+
+private:
+    static constexpr std::size_t kPageShift = 16;
+    static constexpr std::size_t kPage = std::size_t{1} << kPageShift;  // characters
+    std::vector<std::unique_ptr<NativeChar[]>> pages_;
+    std::size_t used_ = kPage;  // in the last page
+};
+
+class FileTable {
+public:
+    std::size_t size() const { return files_.size(); }
+    std::size_t folder_count() const { return folders_.size(); }
+
+    std::uint64_t file_size(std::uint32_t file) const { return files_[file].size; }
+    // Seconds since the epoch, UTC.
+    std::int64_t modified(std::uint32_t file) const { return files_[file].time_and_type >> 8; }
+    FileType type(std::uint32_t file) const {
+        return static_cast<FileType>(files_[file].time_and_type & 0xFF);
+    }
+    NativeView name(std::uint32_t file) const { return names_.at(files_[file].name); }
+    std::uint32_t folder(std::uint32_t file) const { return files_[file].folder; }
+
+    // The folder's path: the scanned folder as typed, joined with the names
+    // below it, exactly as the walk that found it joined them.
+    NativeString folder_path(std::uint32_t folder) const;
+    NativeString path(std::uint32_t file) const;
+    std::size_t memory_used() const;
+
+private:
+    friend class FileTableBuilder;
+
+    struct FileEntry {
+        std::uint64_t size;
+        std::int64_t time_and_type;  // modification time << 8 | type
+        std::uint32_t folder;
+        std::uint32_t name;
+    };
+    struct FolderEntry {
+        std::uint32_t parent;  // kTop for a folder given by its whole path
+        std::uint32_t name;
+    };
+    static constexpr std::uint32_t kTop = UINT32_MAX;
+
+    BlockArray<FileEntry> files_;
+    BlockArray<FolderEntry, 10> folders_;
+    NamePool names_;
+};
+
+class FileTableBuilder {
+public:
+    // A folder given by its whole path (the scanned folder, as typed).
+    std::uint32_t add_top_folder(NativeView path);
+    std::uint32_t add_folder(std::uint32_t parent, NativeView name);
+    // Its type is found from the extension of `name`.
+    void add_file(std::uint32_t folder, NativeView name, std::uint64_t size, std::int64_t modified);
+    std::size_t size() const { return table_->size(); }
+
+    // Hands over the table; the builder starts a new, empty one.
+    std::shared_ptr<const FileTable> finish();
+
+private:
+    std::unique_ptr<FileTable> table_ = std::make_unique<FileTable>();
+};
+
+// The type of a file by the extension of its name, as `get_file_type` finds
+// it from the lower-cased extension.
+FileType file_type_of(NativeView name);
+
+}  // namespace vantorel
