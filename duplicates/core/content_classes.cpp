@@ -28,7 +28,7 @@ public:
         : meter_(meter), bytes_read_(bytes_read) {}
 
     void open(std::span<const SplitFile> files, std::uint64_t limit, std::size_t chunk,
-              std::vector<std::vector<std::byte>>& buffers) {
+              std::vector<std::byte>& buffer) {
         files_.reserve(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
             std::optional<FileReader> reader = FileReader::open(*files[i].path);
@@ -36,15 +36,12 @@ public:
                 files_.push_back(OpenFile{i, std::move(*reader), std::min(files[i].size, limit)});
             }
         }
-        if (buffers.size() < files_.size()) {
-            buffers.resize(files_.size());
+        if (buffer.size() < files_.size() * chunk) {
+            buffer.resize(files_.size() * chunk);
         }
         FileClass& all = open_.emplace_back();
         for (std::size_t f = 0; f < files_.size(); ++f) {
-            if (buffers[f].size() < chunk) {
-                buffers[f].resize(chunk);
-            }
-            files_[f].buffer = std::span(buffers[f]).first(chunk);
+            files_[f].buffer = std::span(buffer).subspan(f * chunk, chunk);
             all.push_back(&files_[f]);
         }
     }
@@ -135,7 +132,7 @@ private:
 
 std::size_t ContentSplitter::chunk_for(std::span<const SplitFile> files,
                                        std::uint64_t limit) const {
-    constexpr std::size_t kClassBytes = 16 * 1024 * 1024;
+    constexpr std::size_t kClassBytes = 2 * 1024 * 1024;
     std::uint64_t longest = 1;
     for (const SplitFile& file : files) {
         longest = std::max(longest, std::min(file.size, limit));
@@ -150,7 +147,7 @@ std::vector<ContentClass> ContentSplitter::split(std::span<const SplitFile> file
                                                  std::uint64_t limit, std::stop_token stop) {
     const std::size_t chunk = chunk_for(files, limit);
     SplitRun run(meter_, bytes_read_);
-    run.open(files, limit, chunk, buffers_);
+    run.open(files, limit, chunk, buffer_);
     for (std::uint64_t offset = 0; offset < limit && run.comparing();) {
         if (stop.stop_requested()) {
             return {};

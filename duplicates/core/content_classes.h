@@ -37,8 +37,8 @@ class ContentSplitter {
 public:
     // Each file is read in chunks of `chunk_size` bytes, or larger ones up to
     // `max_chunk_size` when the class is small enough that its chunks take
-    // at most 16 MiB in all: fewer, larger reads for a few large files.
-    explicit ContentSplitter(std::size_t chunk_size = 64 * 1024,
+    // at most 2 MiB in all: fewer, larger reads for a few large files.
+    explicit ContentSplitter(std::size_t chunk_size = 16 * 1024,
                              std::size_t max_chunk_size = 1024 * 1024)
         : chunk_size_(chunk_size), max_chunk_size_(std::max(chunk_size, max_chunk_size)) {}
 
@@ -61,7 +61,7 @@ private:
 
     std::size_t chunk_size_;
     std::size_t max_chunk_size_;
-    std::vector<std::vector<std::byte>> buffers_;  // one chunk per file
+    std::vector<std::byte> buffer_;  // one chunk per file, side by side
     ReadMeter* meter_ = nullptr;
     std::uint64_t bytes_read_ = 0;
 };

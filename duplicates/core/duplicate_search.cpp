@@ -53,12 +53,16 @@ struct ContentKeyHash {
 // A file sharing its size with another, as steps 2 and 3 learn about it.
 // `key` is the quick hash's after step 2 (for a file below 10 MiB, its full
 // hash as well) and the full hash's once step 3 has read the file.
+// Kept small: a search may have millions. The stamp of the file as read
+// has a slot of its own only once the file has a partner.
 struct Candidate {
-    std::uint32_t file;  // in the records' table
+    static constexpr std::uint32_t kNoStamp = UINT32_MAX;
+
+    std::uint32_t file;              // in the records' table
+    std::uint32_t stamp = kNoStamp;  // slot of the file as opened when its content was last read
     std::uint64_t size;
-    ContentKey key;                 // none when the file takes no further part
-    FileStamp stamp{};              // the file as opened when its content was last read
     std::uint64_t partner_key = 0;  // set while the file awaits the partner check
+    ContentKey key;                 // none when the file takes no further part
     bool awaiting_partner = false;
 
     bool large() const { return size >= kQuickHashLimit; }
@@ -72,27 +76,42 @@ struct Candidate {
 
 // Step 1: the members of every size shared by two or more non-empty files,
 // sizes in order of first appearance, members in catalogue order.
+// Sorting (size, position) pairs costs one small array, where a map of
+// sizes to lists would allocate for every size.
 std::vector<Candidate> size_candidates(const Records& records) {
-    std::unordered_map<std::uint64_t, std::size_t> group_of_size;
-    std::vector<std::vector<std::uint32_t>> groups;
+    struct Sized {
+        std::uint64_t size;
+        std::uint32_t position;  // in `records`
+    };
+    std::vector<Sized> sized;
+    sized.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::uint32_t file = records.index(i);
-        const std::uint64_t size = records.table()->file_size(file);
-        if (size == 0) {
-            continue;
+        const std::uint64_t size = records[i].size;
+        if (size != 0) {
+            sized.push_back({size, static_cast<std::uint32_t>(i)});
         }
-        const auto [slot, added] = group_of_size.try_emplace(size, groups.size());
-        if (added) {
-            groups.emplace_back();
-        }
-        groups[slot->second].push_back(file);
     }
+    std::ranges::sort(sized, {}, [](const Sized& s) { return std::pair(s.size, s.position); });
+    // The runs of two or more, ordered by their first member.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;  // [begin, end) in `sized`
+    std::size_t count = 0;
+    for (std::size_t begin = 0, end = 0; begin < sized.size(); begin = end) {
+        while (end < sized.size() && sized[end].size == sized[begin].size) {
+            ++end;
+        }
+        if (end - begin >= 2) {
+            runs.emplace_back(begin, end);
+            count += end - begin;
+        }
+    }
+    std::ranges::sort(runs, {}, [&](const auto& run) { return sized[run.first].position; });
     std::vector<Candidate> candidates;
-    for (const std::vector<std::uint32_t>& group : groups) {
-        if (group.size() >= 2) {
-            for (const std::uint32_t file : group) {
-                candidates.push_back(Candidate{file, records.table()->file_size(file)});
-            }
+    candidates.reserve(count);
+    for (const auto& [begin, end] : runs) {
+        for (std::size_t k = begin; k < end; ++k) {
+            Candidate& c = candidates.emplace_back();
+            c.file = records.index(sized[k].position);
+            c.size = sized[k].size;
         }
     }
     return candidates;
@@ -227,31 +246,58 @@ private:
         if (!prefix.readable) {
             return;  // an unreadable or changed file is never grouped
         }
-        c.stamp = prefix.stamp;
         c.partner_key = partner_key(c.large(), c.size, hasher.probe());
         c.awaiting_partner = true;
     }
 
-    // The candidates awaiting the partner check, grouped by key; a file alone
-    // with its key is settled at once.
+    // The candidates awaiting the partner check that share their key with
+    // another, in buckets ordered by their first member; a file alone with
+    // its key is settled at once. Most files are alone, so the keys are
+    // sorted rather than mapped to lists. Every file in a bucket gets a
+    // slot for its stamp.
     std::vector<std::vector<std::size_t>> partner_buckets(StepCounter& counter) {
-        std::vector<std::size_t> awaiting;
+        std::vector<std::uint32_t> awaiting;
         for (std::size_t i = 0; i < candidates_.size(); ++i) {
             if (std::exchange(candidates_[i].awaiting_partner, false)) {
-                awaiting.push_back(i);
+                awaiting.push_back(static_cast<std::uint32_t>(i));
             }
         }
-        std::vector<std::vector<std::size_t>> buckets = group_indexes<std::uint64_t>(
-            awaiting, [&](std::size_t i) { return candidates_[i].partner_key; });
-        const auto alone =
-            std::ranges::partition(buckets, [](const auto& b) { return b.size() >= 2; });
-        std::uint64_t work = 0;
-        for (const auto& bucket : alone) {
-            work += quick_work(bucket);
+        const auto key_of = [&](std::uint32_t i) { return candidates_[i].partner_key; };
+        std::ranges::sort(awaiting, {}, [&](std::uint32_t i) { return std::pair(key_of(i), i); });
+        stamps_.reserve(with_partner(awaiting, key_of));
+        std::vector<std::vector<std::size_t>> buckets;
+        std::size_t alone = 0;
+        std::uint64_t alone_work = 0;
+        for (std::size_t begin = 0, end = 0; begin < awaiting.size(); begin = end) {
+            while (end < awaiting.size() && key_of(awaiting[end]) == key_of(awaiting[begin])) {
+                ++end;
+            }
+            if (end - begin == 1) {
+                ++alone;
+                alone_work += candidates_[awaiting[begin]].quick_work();
+                continue;
+            }
+            std::vector<std::size_t>& bucket = buckets.emplace_back();
+            for (std::size_t k = begin; k < end; ++k) {
+                bucket.push_back(awaiting[k]);
+                candidates_[awaiting[k]].stamp = static_cast<std::uint32_t>(stamps_.size());
+                stamps_.emplace_back();
+            }
         }
-        counter.finish(static_cast<std::size_t>(alone.size()), work);
-        buckets.erase(alone.begin(), alone.end());
+        counter.finish(alone, alone_work);
+        std::ranges::sort(buckets, {}, [](const auto& bucket) { return bucket.front(); });
         return buckets;
+    }
+
+    // How many of `sorted` share their key with another.
+    static std::size_t with_partner(const std::vector<std::uint32_t>& sorted, const auto& key_of) {
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            const bool before = k > 0 && key_of(sorted[k - 1]) == key_of(sorted[k]);
+            const bool after = k + 1 < sorted.size() && key_of(sorted[k + 1]) == key_of(sorted[k]);
+            count += before || after;
+        }
+        return count;
     }
 
     // Gives the files of one bucket their quick keys. Files left alone in
@@ -269,12 +315,12 @@ private:
             const ContentKey key = ContentKey::compared_class(next_class_++);
             for (const ClassMember& member : content.members) {
                 candidates_[member.index].key = key;
-                candidates_[member.index].stamp = member.stamp;
+                stamp_at(candidates_[member.index]) = member.stamp;
             }
         }
     }
 
-    void quick_hash(FileHasher& hasher, Candidate& c) const {
+    void quick_hash(FileHasher& hasher, Candidate& c) {
         const FileDigest digest = hasher.quick(path_of(c), c.size, c.size);
         if (!digest.readable) {
             return;
@@ -282,7 +328,7 @@ private:
         // Below 10 MiB the quick hash is the full one.
         c.key = ContentKey::digest(c.large() ? ContentKey::Kind::md5_head : ContentKey::Kind::md5,
                                    digest.md5);
-        c.stamp = digest.stamp;
+        stamp_at(c) = digest.stamp;
     }
 
     // Step 3's list: the members of every quick-hash group with two or more
@@ -343,7 +389,7 @@ private:
                     const FileDigest digest = worker.hasher.full(path_of(c), c.size);
                     if (digest.readable) {
                         c.key = ContentKey::digest(ContentKey::Kind::md5, digest.md5);
-                        c.stamp = digest.stamp;
+                        stamp_at(c) = digest.stamp;
                     }
                 });
             }
@@ -353,7 +399,7 @@ private:
             const ContentKey key = ContentKey::compared_class(next_class_++);
             for (const ClassMember& member : content.members) {
                 candidates_[member.index].key = key;
-                candidates_[member.index].stamp = member.stamp;
+                stamp_at(candidates_[member.index]) = member.stamp;
             }
         }
     }
@@ -394,7 +440,7 @@ private:
             std::unordered_set<FileIdentity, IdentityHash> seen(members.size());
             std::vector<std::size_t> distinct;
             for (const std::size_t i : members) {
-                if (seen.insert(candidates_[i].stamp.identity).second) {
+                if (seen.insert(stamp_at(candidates_[i]).identity).second) {
                     distinct.push_back(i);
                 }
             }
@@ -405,7 +451,7 @@ private:
             group.id = groups.size();
             for (const std::size_t i : distinct) {
                 group.members.emplace_back(table_, candidates_[i].file);
-                group.stamps.push_back(candidates_[i].stamp);
+                group.stamps.push_back(stamp_at(candidates_[i]));
             }
         }
         return groups;
@@ -435,6 +481,9 @@ private:
 
     NativeString path_of(const Candidate& c) const { return table_->path(c.file); }
 
+    FileStamp& stamp_at(const Candidate& c) { return stamps_[c.stamp]; }
+    const FileStamp& stamp_at(const Candidate& c) const { return stamps_[c.stamp]; }
+
     void count_reads(StepCounter* counter) {
         for (Worker& worker : workers_) {
             worker.count_reads(counter);
@@ -459,6 +508,7 @@ private:
     std::vector<Worker> workers_;
     std::shared_ptr<const FileTable> table_;
     std::vector<Candidate> candidates_;
+    std::vector<FileStamp> stamps_;  // of the files with a partner
     std::atomic<std::uint64_t> next_class_{0};
 };
 

@@ -39,7 +39,7 @@ public:
 struct SearchOptions {
     unsigned threads = 0;                  // 0: one per core
     std::size_t buffer_size = 128 * 1024;  // per thread, for hashing
-    std::size_t chunk_size = 64 * 1024;    // per open file, for comparing
+    std::size_t chunk_size = 16 * 1024;    // per open file, for comparing (at least)
     std::size_t probe_size = 4 * 1024;     // first bytes read of every candidate
     std::size_t side_by_side = 64;         // most files compared at once; more are hashed
 };
