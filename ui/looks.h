@@ -36,7 +36,11 @@ struct ButtonLook {
     int points = 10;
 };
 
-// Flat button with a hand cursor, coloured as `look`, bold font.
+// Width in pixels of the focus mark around a flat button.
+constexpr int kFocusRing = 2;
+
+// Flat button with a hand cursor, coloured as `look`, bold font, reached by
+// Tab and then ringed in its text colour.
 void style_button(QPushButton* button, const ButtonLook& look);
 // Action button: white bold text on a palette colour.
 ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x, int pad_y,

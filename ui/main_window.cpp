@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "ui/looks.h"
+#include "ui/tab_order.h"
 
 namespace vantorel {
 
@@ -31,6 +33,10 @@ MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
 void MainWindow::set_status(const QString& text) {
     status_bar->setText(text);
     emit status_changed(text);
+}
+
+void MainWindow::finish_tab_order() {
+    set_tab_order_by_layout(this);
 }
 
 QWidget* MainWindow::create_header() {
@@ -100,6 +106,11 @@ QWidget* MainWindow::create_content_area() {
     notebook = new QTabWidget;
     notebook->setObjectName(QStringLiteral("notebook"));
     notebook->setDocumentMode(true);
+    // Its tab bar takes the focus where the tab order puts it; the tab widget
+    // itself would be a second stop that only leads to the bar. (The policy
+    // passes on to the bar, which then gets its own back.)
+    notebook->setFocusPolicy(Qt::NoFocus);
+    notebook->tabBar()->setFocusPolicy(Qt::TabFocus);
     const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         tabs[i] = card(colors_["bg_card"]);

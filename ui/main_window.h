@@ -35,6 +35,10 @@ public:
     std::array<QFrame*, 5> tabs{};
 
     void set_status(const QString& text);
+    // Makes Tab follow the screen from top to bottom; call once the views
+    // have filled the tabs, whose widgets would otherwise follow the
+    // status strip.
+    void finish_tab_order();
 
 signals:
     // Every status text, in order (tests and accessibility follow it).

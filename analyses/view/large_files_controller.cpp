@@ -6,14 +6,18 @@
 #include "analyses/core/large_files.h"
 #include "analyses/core/threshold.h"
 #include "analyses/view/large_file_model.h"
-#include "ui/tab_index.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/tab_index.h"
 
 namespace vantorel {
 
 LargeFilesController::LargeFilesController(const AppContext& context)
     : ctx_(context),
-      view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {}
+      view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {
+    // Enter in the threshold entry searches, like "⬆ 大文件".
+    QObject::connect(view_.threshold_var, &QLineEdit::returnPressed, view_.threshold_var,
+                     [this] { find_large_files(); });
+}
 
 void LargeFilesController::find_large_files() {
     const std::vector<RecordPtr> records = ctx_.state.files_data->snapshot();

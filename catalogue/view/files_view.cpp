@@ -11,11 +11,12 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "ui/looks.h"
 #include "catalogue/core/name_filter.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
 #include "platform/shell_open.h"
+#include "ui/looks.h"
+#include "ui/row_keys.h"
 
 namespace vantorel {
 namespace {
@@ -43,6 +44,8 @@ void FilesView::create_files_view(QWidget* parent) {
     }
     files_tree->viewport()->installEventFilter(this);
     connect(files_tree, &QTreeView::doubleClicked, this, [this] { open_file_from_tree(); });
+    install_row_keys(files_tree, {[this] { delete_file(); },
+                                  [this](const QPoint& pos) { show_context_menu(pos); }});
     lay_out_tab(parent, create_toolbar(), files_tree);
 }
 

@@ -8,9 +8,10 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "ui/looks.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/looks.h"
+#include "ui/row_keys.h"
 
 namespace vantorel {
 namespace {
@@ -55,6 +56,12 @@ QTreeView* DuplicatesView::create_tree() {
         duplicates_tree->setColumnWidth(column, kColumnWidths[column]);
     }
     duplicates_tree->viewport()->installEventFilter(this);
+    // The Delete key does what the menu's delete does, and only when it may.
+    install_row_keys(duplicates_tree, {[this] {
+                                           if (delete_action->isEnabled())
+                                               delete_action->trigger();
+                                       },
+                                       [this](const QPoint& pos) { show_duplicates_menu(pos); }});
     return duplicates_tree;
 }
 

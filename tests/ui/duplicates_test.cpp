@@ -213,6 +213,32 @@ TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
     EXPECT_TRUE(h.dialogs.shown.empty());
 }
 
+TEST(Duplicates, KeysOnTheListDeleteAndOpenTheMenuOfMemberRowsOnly) {
+    DuplicatesHarness h;
+    h.tree.file("x1", "12345"), h.tree.file("x2", "12345"), h.tree.file("x3", "12345");
+    ASSERT_TRUE(h.find());
+    QTreeView* list = h.view().duplicates_tree;
+    list->setCurrentIndex(h.row(0));  // the group row
+    QTest::keyClick(list, Qt::Key_Menu);
+    EXPECT_FALSE(h.view().duplicates_menu->isVisible());
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_TRUE(h.dialogs.shown.empty());
+
+    QTest::keyClick(list, Qt::Key_Down);  // member 1.1
+    QTest::keyClick(list, Qt::Key_Down);  // member 1.2
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(h.view().duplicates_menu->isVisible());
+    h.view().duplicates_menu->hide();
+    const QString victim = h.text(0, 1, 4);
+    h.dialogs.answers = {true};
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(h.dialogs.shown[0].kind, "warning-question");
+    EXPECT_TRUE(h.dialogs.shown[0].text.contains(victim));
+    EXPECT_FALSE(QFile::exists(victim));
+    EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 2 个文件 - 浪费 5.00 B");
+}
+
 TEST(Duplicates, AnsweringNoDeletesNothing) {
     DuplicatesHarness h;
     const std::string p = h.tree.file("p", "pair");
