@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -172,6 +173,12 @@ void apply_list_style(QTreeView* view) {
     view->setProperty("look", QStringLiteral("list"));
     view->setFont(app_font(10));
     view->setFrameShape(QFrame::NoFrame);
+}
+
+void make_sortable(QTreeView* view) {
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
 }
 
 void apply_theme(QApplication& app, const Palette& colors) {

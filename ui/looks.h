@@ -74,6 +74,11 @@ void lay_out_tab(QWidget* tab, QWidget* bar, QWidget* body);
 // The list style of the all-files and large-file lists.
 void apply_list_style(QTreeView* view);
 
+// Lets a click on a heading sort the list (a second click reverses); the
+// list starts in its model's own order. Long texts are cut in the middle, so
+// a path keeps its start and its file name.
+void make_sortable(QTreeView* view);
+
 // Dark palette, fonts and the short style sheet for tabs, lists, menus,
 // entries and scroll bars.
 void apply_theme(QApplication& app, const Palette& colors);

@@ -39,6 +39,7 @@ void FilesView::create_files_view(QWidget* parent) {
     files_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     files_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     files_tree->header()->setStretchLastSection(false);
+    make_sortable(files_tree);
     for (int column = 0; column < FilesModel::kColumnCount; ++column) {
         files_tree->setColumnWidth(column, kColumnWidths[column]);
     }

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/app_context.h"
 #include "catalogue/view/files_model.h"
+#include "ui/app_context.h"
 
 class QLineEdit;
 class QMenu;

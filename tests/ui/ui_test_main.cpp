@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <cstdlib>
 
 #include "ui/looks.h"
@@ -11,6 +12,8 @@
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // The users' locale, whatever the machine's: lists sort by its collation.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     vantorel::apply_theme(app, vantorel::Palette{});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
