@@ -5,8 +5,8 @@
 #include <QObject>
 #include <optional>
 
-#include "ui/palette.h"
 #include "duplicates/view/duplicates_model.h"
+#include "ui/palette.h"
 
 class QAction;
 class QLabel;
@@ -51,6 +51,8 @@ private:
     QWidget* create_top_bar(QWidget* tab);
     QTreeView* create_tree();
     void create_menu();
+    // Wide enough for a member's "✓" after the indentation.
+    int tree_column_width() const;
 
     const Palette& colors_;
     DuplicatesModel* model_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
 #include <chrono>
@@ -181,6 +182,21 @@ TEST(Duplicates, DeletingFromAThreeMemberGroupLowersTheWaste) {
     EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 2 个文件 - 浪费 5.00 B");
     EXPECT_EQ(h.view().duplicates_info_label->text(), "找到 1 组重复文件 · 浪费 5.00 B");
     EXPECT_EQ(h.text(0, 0, 0), "✓");
+}
+
+TEST(Duplicates, TheFirstMembersMarkHasRoomAfterTheIndentation) {
+    DuplicatesHarness h;
+    h.tree.file("x1", "12345"), h.tree.file("x2", "12345");
+    h.window().show();
+    ASSERT_TRUE(h.find());
+    QTreeView* list = h.view().duplicates_tree;
+    const QModelIndex mark = h.row(0, 0);
+    ASSERT_EQ(mark.data().toString(), "✓");
+    // What the item delegate keeps for text: the cell less its margins.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int room = list->visualRect(mark).width() - 2 * margin;
+    EXPECT_GE(room, list->fontMetrics().horizontalAdvance("✓"));
+    EXPECT_GE(list->columnWidth(0), 50);
 }
 
 TEST(Duplicates, DeletingTheLastGroupLeavesNoDuplicates) {
