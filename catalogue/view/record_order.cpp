@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <span>
+#include <thread>
 
 #include "platform/qt/native_qstring.h"
 
@@ -53,6 +55,31 @@ std::array<std::uint64_t, 256> type_ranks() {
     return ranks;
 }
 
+// A row with its text's collation key. Sorting these rather than indexes
+// into a key list saves a dependent memory read per comparison.
+struct KeyedRow {
+    QCollatorSortKey key;
+    std::uint32_t position;
+};
+
+// Ties go by position, so equal texts keep catalogue order.
+struct KeyedOrder {
+    bool up;
+    bool operator()(const KeyedRow& a, const KeyedRow& b) const {
+        const int c = a.key.compare(b.key);
+        if (c != 0) {
+            return up ? c < 0 : c > 0;
+        }
+        return a.position < b.position;
+    }
+};
+
+std::span<const std::uint32_t> part_rows(const std::vector<std::uint32_t>& rows, std::size_t part,
+                                         std::size_t part_size) {
+    const std::size_t begin = std::min(rows.size(), part * part_size);
+    return std::span(rows).subspan(begin, std::min(part_size, rows.size() - begin));
+}
+
 // Sorts by a number per record; ties go by position.
 template <typename NumberOf>
 void sort_by_number(std::vector<std::uint32_t>& rows, const RecordList& records,
@@ -78,32 +105,53 @@ void sort_by_number(std::vector<std::uint32_t>& rows, const RecordList& records,
     }
 }
 
+// Keys and sorts `rows` on the calling thread. A collator serves one
+// thread, so each part gets its own.
+template <typename TextOf>
+std::vector<KeyedRow> keyed_and_sorted(std::span<const std::uint32_t> rows,
+                                       const RecordList& records, bool up, TextOf text_of) {
+    const QCollator collator = user_collator();
+    std::vector<KeyedRow> keyed;
+    keyed.reserve(rows.size());
+    for (std::uint32_t position : rows) {
+        keyed.push_back({collator.sortKey(text_of(*records[position])), position});
+    }
+    std::ranges::sort(keyed, KeyedOrder{up});
+    return keyed;
+}
+
 // Sorts by text in collation order. Each text is turned into its collation
-// key once; comparing keys is then a plain comparison of their bytes.
+// key once; comparing keys is then a plain comparison of bytes. Making the
+// keys is most of the work, so large lists are split among the cores and
+// the sorted parts merged.
 template <typename TextOf>
 void sort_by_text(std::vector<std::uint32_t>& rows, const RecordList& records, Qt::SortOrder order,
                   TextOf text_of) {
-    const QCollator collator = user_collator();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(rows.size());
-    for (std::uint32_t position : rows) {
-        keys.push_back(collator.sortKey(text_of(*records[position])));
-    }
-    std::vector<std::uint32_t> by_key(rows.size());
-    std::iota(by_key.begin(), by_key.end(), 0u);
     const bool up = order == Qt::AscendingOrder;
-    std::ranges::sort(by_key, [&](std::uint32_t a, std::uint32_t b) {
-        const int c = keys[a].compare(keys[b]);
-        if (c != 0) {
-            return up ? c < 0 : c > 0;
+    constexpr std::size_t kRowsPerPart = 100'000;
+    const std::size_t parts = std::clamp<std::size_t>(
+        rows.size() / kRowsPerPart, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t part_size = (rows.size() + parts - 1) / parts;
+    std::vector<std::vector<KeyedRow>> sorted(parts);
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t part = 1; part < parts; ++part) {
+            helpers.emplace_back([&, part] {
+                sorted[part] =
+                    keyed_and_sorted(part_rows(rows, part, part_size), records, up, text_of);
+            });
         }
-        return rows[a] < rows[b];
-    });
-    std::vector<std::uint32_t> sorted(rows.size());
-    for (std::size_t i = 0; i < by_key.size(); ++i) {
-        sorted[i] = rows[by_key[i]];
+        sorted[0] = keyed_and_sorted(part_rows(rows, 0, part_size), records, up, text_of);
     }
-    rows = std::move(sorted);
+    std::vector<KeyedRow> merged = std::move(sorted[0]);
+    for (std::size_t part = 1; part < parts; ++part) {
+        const auto middle = static_cast<std::ptrdiff_t>(merged.size());
+        std::ranges::move(sorted[part], std::back_inserter(merged));
+        std::inplace_merge(merged.begin(), merged.begin() + middle, merged.end(), KeyedOrder{up});
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = merged[i].position;
+    }
 }
 
 }  // namespace
