@@ -2,18 +2,19 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "analyses/view/empty_folders_controller.h"
 #include "analyses/view/large_files_controller.h"
 #include "analyses/view/stats_view.h"
-#include "ui/tab_index.h"
 #include "batch/view/batch_controller.h"
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
 #include "cleanup/view/disk_cleanup_assistant.h"
 #include "duplicates/view/duplicates_controller.h"
 #include "report/view/export_controller.h"
+#include "ui/tab_index.h"
 
 namespace vantorel {
 namespace {
@@ -58,6 +59,7 @@ void VantorelV2::create_widgets() {
         *context_, [this] { duplicates_->stop_search(); }, [this] { refresh_catalogue_views(); });
     connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
     connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
+    connect(root_->path_entry, &QLineEdit::returnPressed, this, [this] { scan_->scan_files(); });
     large_files_ = std::make_unique<LargeFilesController>(*context_);
     connect(root_->large_files_button, &QPushButton::clicked, this,
             [this] { large_files_->find_large_files(); });
@@ -74,6 +76,7 @@ void VantorelV2::create_widgets() {
             [this] { export_->export_report(); });
     connect(root_->cleanup_button, &QPushButton::clicked, this,
             [this] { open_cleanup_assistant(); });
+    root_->finish_tab_order();
 }
 
 void VantorelV2::open_cleanup_assistant() {

@@ -1,5 +1,7 @@
 // The all-files list on a catalogue of a million generated records: filling
-// the view after a scan, one filter pass (a keystroke), and scrolling.
+// the view after a scan, one filter pass (a keystroke), scrolling, and
+// sorting by a heading (each round flips the direction, so every round
+// sorts afresh), alone and under a filter keystroke.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/release/bench/files_view_bench
 
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTreeView>
 #include <random>
@@ -79,9 +82,52 @@ void BM_ScrollOnePage(benchmark::State& state) {
     }
 }
 
+// Sorts the whole list by `column`, as a click on its heading does, with a
+// row selected so that the selection is carried along.
+void BM_SortByColumn(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.view().search_entry->clear();
+    f.view().update_files_view();
+    f.view().files_tree->setCurrentIndex(f.view().model().index(1234, 1));
+    const int column = static_cast<int>(state.range(0));
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        f.view().model().sort(column, order);
+        f.paint();
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    const char* names[] = {"catalogue", "name", "type", "size", "time", "path"};
+    state.SetLabel(names[column]);
+    f.view().model().sort(-1);
+}
+
+// A keystroke while the list is sorted by name: the sorted order is kept,
+// so the filter costs one pass rather than a sort.
+void BM_FilterKeystrokeSortedByName(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.view().model().sort(FilesModel::kName, Qt::AscendingOrder);
+    const QString needles[] = {"i", "img_12"};
+    int round = 0;
+    for (auto _ : state) {
+        f.view().search_entry->setText(needles[round++ % 2]);
+        f.view().filter_files();
+        f.paint();
+    }
+    f.view().model().sort(-1);
+}
+
 BENCHMARK(BM_FillViewAfterScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FilterKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortByColumn)
+    ->Arg(FilesModel::kSize)
+    ->Arg(FilesModel::kMtime)
+    ->Arg(FilesModel::kType)
+    ->Arg(FilesModel::kName)
+    ->Arg(FilesModel::kPath)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FilterKeystrokeSortedByName)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -89,6 +135,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // Names sort by the collation of the users' locale.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     apply_theme(app, Palette{});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -32,9 +32,9 @@ int run_large(std::span<const std::string_view> args) {
 
     Catalogue catalogue;
     scan_folder(parsed->folder, catalogue);
-    const std::vector<RecordPtr> large = select_large_files(catalogue.take(), *threshold);
+    const Records large = select_large_files(catalogue.take(), *threshold);
     CommandOutput out = standard_output();
-    for (const RecordPtr& file : large) {
+    for (const FileRecord& file : large) {
         out.stream() << format_size(static_cast<double>(file->size)) << '\t'
                      << out.name(file->path_text()) << '\n';
     }

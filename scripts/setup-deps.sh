@@ -5,10 +5,13 @@
 # root (or with sudo available).
 set -eu
 
+# Fonts: Inter for the interface, Noto CJK for the Chinese texts, Noto Color
+# Emoji for the pictographs, and Symbola for the symbols no other of them
+# has ("⧉" U+29C9, "⎘" U+2398); the widget tests check every character.
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter"
+  tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola"
 
 # The posix thread model of the cross compiler gives std::thread.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest

@@ -5,12 +5,12 @@
 #include <QString>
 #include <stop_token>
 
-#include "ui/app_state.h"
-#include "ui/main_window.h"
-#include "ui/palette.h"
 #include "platform/qt/desktop_shell.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/ui_queue.h"
+#include "ui/app_state.h"
+#include "ui/main_window.h"
+#include "ui/palette.h"
 
 namespace vantorel {
 

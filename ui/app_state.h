@@ -21,7 +21,7 @@ struct AppState {
     // True from the start of a scan until its completion task has run.
     bool is_scanning = false;
     // The files of the last large-file search, largest first.
-    std::vector<RecordPtr> large_files;
+    Records large_files;
     // The folders of the last empty-folder search; written by its worker.
     std::shared_ptr<EmptyFolderList> empty_folders = std::make_shared<EmptyFolderList>();
     // The duplicate groups of the last search, in the order it found them.

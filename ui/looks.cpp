@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vantorel {
 namespace {
@@ -107,13 +109,23 @@ void style_button(QPushButton* button, const ButtonLook& look) {
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(app_font(look.points, true));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                         " padding: %3px %4px; }"
-                                         " QPushButton:pressed { background: %5; }")
-                              .arg(look.colour, look.text_colour)
-                              .arg(look.pad_y)
-                              .arg(look.pad_x)
-                              .arg(look.pressed));
+    // Reached by Tab but not focused by a click, so the focus mark shows
+    // where the keyboard is and a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
+    // The focus mark is a ring in the text colour. Unfocused, the ring takes
+    // the background colour and the padding gives up its width, so the button
+    // keeps its size and looks as before.
+    const int ring = kFocusRing;
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2;"
+                       " border: %3px solid %1; padding: %4px %5px; }"
+                       " QPushButton:pressed { background: %6; border-color: %6; }"
+                       " QPushButton:focus { border-color: %2; }")
+            .arg(look.colour, look.text_colour)
+            .arg(ring)
+            .arg(std::max(0, look.pad_y - ring))
+            .arg(std::max(0, look.pad_x - ring))
+            .arg(look.pressed));
 }
 
 void add_action_buttons(QHBoxLayout* row, std::span<const ActionButton> buttons, int pad_x,
@@ -161,6 +173,12 @@ void apply_list_style(QTreeView* view) {
     view->setProperty("look", QStringLiteral("list"));
     view->setFont(app_font(10));
     view->setFrameShape(QFrame::NoFrame);
+}
+
+void make_sortable(QTreeView* view) {
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
 }
 
 void apply_theme(QApplication& app, const Palette& colors) {

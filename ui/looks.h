@@ -36,7 +36,11 @@ struct ButtonLook {
     int points = 10;
 };
 
-// Flat button with a hand cursor, coloured as `look`, bold font.
+// Width in pixels of the focus mark around a flat button.
+constexpr int kFocusRing = 2;
+
+// Flat button with a hand cursor, coloured as `look`, bold font, reached by
+// Tab and then ringed in its text colour.
 void style_button(QPushButton* button, const ButtonLook& look);
 // Action button: white bold text on a palette colour.
 ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x, int pad_y,
@@ -69,6 +73,11 @@ void lay_out_tab(QWidget* tab, QWidget* bar, QWidget* body);
 
 // The list style of the all-files and large-file lists.
 void apply_list_style(QTreeView* view);
+
+// Lets a click on a heading sort the list (a second click reverses); the
+// list starts in its model's own order. Long texts are cut in the middle, so
+// a path keeps its start and its file name.
+void make_sortable(QTreeView* view);
 
 // Dark palette, fonts and the short style sheet for tabs, lists, menus,
 // entries and scroll bars.

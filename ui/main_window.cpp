@@ -1,21 +1,26 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "ui/looks.h"
+#include "ui/tab_order.h"
+#include "ui/two_part_row.h"
 
 namespace vantorel {
 
 MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     setObjectName(QStringLiteral("root"));
     setWindowTitle(QStringLiteral("Vantorel v2.1"));
-    resize(1400, 900);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QWidget#root { background: %1; }").arg(colors_["bg"]));
 
@@ -26,11 +31,27 @@ MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     layout->addWidget(create_control_bar());
     layout->addWidget(create_content_area(), 1);  // all extra space goes to the tabs
     layout->addWidget(create_status_strip());
+    resize(opening_size(screen()));
+}
+
+QSize MainWindow::opening_size(const QScreen* screen) {
+    const QSize preferred(1400, 900);
+    if (screen == nullptr) {
+        return preferred;
+    }
+    // The screen's area less the taskbar; the title bar comes on top of the
+    // window's own size, so room is left for it too.
+    const int title_bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return preferred.boundedTo(screen->availableGeometry().size() - QSize(0, title_bar));
 }
 
 void MainWindow::set_status(const QString& text) {
     status_bar->setText(text);
     emit status_changed(text);
+}
+
+void MainWindow::finish_tab_order() {
+    set_tab_order_by_layout(this);
 }
 
 QWidget* MainWindow::create_header() {
@@ -59,10 +80,16 @@ QWidget* MainWindow::create_header() {
 
 QWidget* MainWindow::create_control_bar() {
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(40, 20, 40, 20);
-    row->setSpacing(0);
+    auto* layout = new TwoPartRow(bar, create_folder_part(), create_actions_part(), 20, 10);
+    layout->setContentsMargins(40, 20, 40, 20);
+    return bar;
+}
 
+QWidget* MainWindow::create_folder_part() {
+    auto* part = new QWidget;
+    auto* row = new QHBoxLayout(part);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     row->addWidget(coloured_label(QStringLiteral("扫描目录"), app_font(11, true), colors_["text"]));
     row->addSpacing(15);
     path_entry = new QLineEdit;
@@ -75,8 +102,14 @@ QWidget* MainWindow::create_control_bar() {
     browse_button = new QPushButton(QStringLiteral("浏览"));
     style_button(browse_button, secondary_look(colors_, 20, 8, 10));
     row->addWidget(browse_button);
-    row->addSpacing(20);
+    return part;
+}
 
+QWidget* MainWindow::create_actions_part() {
+    auto* part = new QWidget;
+    auto* row = new QHBoxLayout(part);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
     const ActionButton actions[] = {
         {&scan_button, "⟳ 扫描文件", colors_["success"], fixed_colours::kGreenPressed},
         {&duplicates_button, "⧉ 重复", colors_["warning"], fixed_colours::kDuplicatePressed},
@@ -86,7 +119,7 @@ QWidget* MainWindow::create_control_bar() {
         {&cleanup_button, "✓ C盘清理", colors_["info"], fixed_colours::kCleanupPressed},
     };
     add_action_buttons(row, actions, 20, 12, 10);
-    return bar;
+    return part;
 }
 
 QWidget* MainWindow::create_content_area() {
@@ -100,6 +133,11 @@ QWidget* MainWindow::create_content_area() {
     notebook = new QTabWidget;
     notebook->setObjectName(QStringLiteral("notebook"));
     notebook->setDocumentMode(true);
+    // Its tab bar takes the focus where the tab order puts it; the tab widget
+    // itself would be a second stop that only leads to the bar. (The policy
+    // passes on to the bar, which then gets its own back.)
+    notebook->setFocusPolicy(Qt::NoFocus);
+    notebook->tabBar()->setFocusPolicy(Qt::TabFocus);
     const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         tabs[i] = card(colors_["bg_card"]);

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScreen;
 class QTabWidget;
 
 namespace vantorel {
@@ -35,6 +36,14 @@ public:
     std::array<QFrame*, 5> tabs{};
 
     void set_status(const QString& text);
+    // Makes Tab follow the screen from top to bottom; call once the views
+    // have filled the tabs, whose widgets would otherwise follow the
+    // status strip.
+    void finish_tab_order();
+
+    // 1400 by 900, or less where `screen`'s free area is smaller (a laptop
+    // at large scaling).
+    static QSize opening_size(const QScreen* screen);
 
 signals:
     // Every status text, in order (tests and accessibility follow it).
@@ -43,6 +52,8 @@ signals:
 private:
     QWidget* create_header();
     QWidget* create_control_bar();
+    QWidget* create_folder_part();
+    QWidget* create_actions_part();
     QWidget* create_content_area();
     QWidget* create_status_strip();
 

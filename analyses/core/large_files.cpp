@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace vantorel {
 
@@ -22,17 +24,21 @@ bool size_reaches(std::uint64_t size, double threshold_bytes) {
     return size >= static_cast<std::uint64_t>(std::ceil(threshold_bytes));
 }
 
-std::vector<RecordPtr> select_large_files(const Records& records, double threshold_mib) {
+Records select_large_files(const Records& records, double threshold_mib) {
     const double threshold_bytes = threshold_mib * kBytesPerMiB;
-    std::vector<RecordPtr> large;
+    auto large = std::make_shared<std::vector<std::uint32_t>>();
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (size_reaches(records[i].size, threshold_bytes)) {
-            large.push_back(records.ptr(i));
+            large->push_back(records.index(i));
         }
     }
-    std::stable_sort(large.begin(), large.end(),
-                     [](const RecordPtr& a, const RecordPtr& b) { return a->size > b->size; });
-    return large;
+    if (large->empty()) {
+        return {};
+    }
+    const FileTable& table = *records.table();
+    std::ranges::stable_sort(*large, std::greater<>(),
+                             [&](std::uint32_t file) { return table.file_size(file); });
+    return Records(records.table(), std::move(large));
 }
 
 }  // namespace vantorel

@@ -16,6 +16,6 @@ bool size_reaches(std::uint64_t size, double threshold_bytes);
 
 // The records whose size reaches `threshold_mib` mebibytes, largest first;
 // equal sizes keep their order in `records`.
-std::vector<RecordPtr> select_large_files(const Records& records, double threshold_mib);
+Records select_large_files(const Records& records, double threshold_mib);
 
 }  // namespace vantorel

@@ -1,18 +1,16 @@
 #include "analyses/view/large_file_model.h"
 
+#include <numeric>
+
 #include "catalogue/core/size_text.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {
 
-void LargeFileModel::set_files(std::vector<RecordPtr> files) {
-    beginResetModel();
-    files_ = std::move(files);
-    endResetModel();
-}
-
-int LargeFileModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(files_.size());
+void LargeFileModel::set_files(Records files) {
+    std::vector<std::uint32_t> rows(files.size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    set_rows(std::move(files), std::move(rows));
 }
 
 int LargeFileModel::columnCount(const QModelIndex& parent) const {
@@ -20,10 +18,17 @@ int LargeFileModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LargeFileModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const FileRecord& file = *files_[static_cast<std::size_t>(index.row())];
+    const FileRecord file = record(index.row());
+    // Long paths are cut in the middle on screen; the tip shows them whole.
+    if (role == Qt::ToolTipRole && index.column() == kPath) {
+        return display_qstring(file.path());
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
     switch (index.column()) {
         case kName:
             return display_qstring(file.native_name());
@@ -38,8 +43,20 @@ QVariant LargeFileModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+RecordKey LargeFileModel::sort_key(int column) const {
+    static constexpr RecordKey kKeys[] = {RecordKey::name, RecordKey::size, RecordKey::type,
+                                          RecordKey::path};
+    return kKeys[column];
+}
+
 QVariant LargeFileModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::InitialSortOrderRole) {
+        return initial_sort_order(sort_key(section));
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     switch (section) {

@@ -1,33 +1,31 @@
 #pragma once
 // The rows of the large-file list: one file record per row, in the order
-// given, with the columns "文件名", "大小", "类型" and "路径".
+// given until a heading is clicked, with the columns "文件名", "大小",
+// "类型" and "路径".
 
-#include <QAbstractTableModel>
 #include <vector>
 
-#include "catalogue/core/file_record.h"
+#include "catalogue/view/record_rows_model.h"
 
 namespace vantorel {
 
-class LargeFileModel : public QAbstractTableModel {
+class LargeFileModel : public RecordRowsModel {
     Q_OBJECT
 public:
     enum Column { kName, kSize, kType, kPath, kColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using RecordRowsModel::RecordRowsModel;
 
-    // Replaces every row at once.
-    void set_files(std::vector<RecordPtr> files);
-    const std::vector<RecordPtr>& files() const { return files_; }
+    // Replaces every row at once; the current sort, if any, still applies.
+    void set_files(Records files);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-private:
-    std::vector<RecordPtr> files_;
+protected:
+    RecordKey sort_key(int column) const override;
 };
 
 }  // namespace vantorel

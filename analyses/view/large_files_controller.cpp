@@ -13,7 +13,11 @@ namespace vantorel {
 
 LargeFilesController::LargeFilesController(const AppContext& context)
     : ctx_(context),
-      view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {}
+      view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {
+    // Enter in the threshold entry searches, like "⬆ 大文件".
+    QObject::connect(view_.threshold_var, &QLineEdit::returnPressed, view_.threshold_var,
+                     [this] { find_large_files(); });
+}
 
 void LargeFilesController::find_large_files() {
     const Records records = ctx_.state.files_data->snapshot();
@@ -35,7 +39,7 @@ void LargeFilesController::find_large_files() {
 }
 
 void LargeFilesController::update_large_files_view(double threshold_mib) {
-    const std::vector<RecordPtr>& files = ctx_.state.large_files;
+    const Records& files = ctx_.state.large_files;
     view_.model->set_files(files);
     if (files.empty()) {
         ctx_.set_status(qstring(texts::kNoLargeFiles));

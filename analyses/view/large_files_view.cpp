@@ -8,8 +8,8 @@
 
 #include "analyses/core/large_file_texts.h"
 #include "analyses/view/large_file_model.h"
-#include "ui/looks.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {
@@ -50,6 +50,7 @@ QTreeView* create_list(LargeFilesView& view) {
     view.large_files_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view.large_files_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     apply_list_style(view.large_files_tree);
+    make_sortable(view.large_files_tree);
     const int widths[LargeFileModel::kColumnCount] = {250, 150, 100, 600};
     for (int column = 0; column < LargeFileModel::kColumnCount; ++column) {
         view.large_files_tree->header()->resizeSection(column, widths[column]);

@@ -88,6 +88,10 @@ public:
     FileRecord operator[](std::size_t i) const { return FileRecord(*table_, index(i)); }
     RecordPtr ptr(std::size_t i) const { return RecordPtr(table_, index(i)); }
     const std::shared_ptr<const FileTable>& table() const { return table_; }
+    // Whether `other` is this very list (not merely equal to it).
+    bool same_list(const Records& other) const {
+        return table_ == other.table_ && rows_ == other.rows_;
+    }
 
     class iterator {
     public:

@@ -9,13 +9,6 @@
 
 namespace vantorel {
 
-void FilesModel::set_rows(Records source, std::vector<std::uint32_t> rows) {
-    beginResetModel();
-    source_ = std::move(source);
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
 void FilesModel::set_all(Records source) {
     std::vector<std::uint32_t> rows(source.size());
     std::iota(rows.begin(), rows.end(), 0u);
@@ -46,19 +39,22 @@ void FilesModel::remove_paths(const std::vector<NativeString>& paths) {
     endResetModel();
 }
 
-int FilesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
 int FilesModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
 QVariant FilesModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) {
+    if (!index.isValid()) {
         return {};
     }
     const FileRecord record = this->record(index.row());
+    // Long paths are cut in the middle on screen; the tip shows them whole.
+    if (role == Qt::ToolTipRole && index.column() == kPath) {
+        return display_qstring(record.path());
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
     switch (index.column()) {
         case kName:
             return display_qstring(record.native_name());
@@ -75,8 +71,20 @@ QVariant FilesModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+RecordKey FilesModel::sort_key(int column) const {
+    static constexpr RecordKey kKeys[] = {RecordKey::catalogue, RecordKey::name,  RecordKey::type,
+                                          RecordKey::size,      RecordKey::mtime, RecordKey::path};
+    return kKeys[column];
+}
+
 QVariant FilesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::InitialSortOrderRole) {
+        return initial_sort_order(sort_key(section));
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     static const char* const kHeadings[] = {"✓", "文件名", "类型", "大小", "修改时间", "路径"};

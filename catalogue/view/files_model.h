@@ -4,41 +4,33 @@
 // items. Each row keeps its record, and with it the exact native path that
 // every row action uses.
 
-#include <QAbstractTableModel>
 #include <vector>
 
-#include "catalogue/core/catalogue.h"
+#include "catalogue/view/record_rows_model.h"
 
 namespace vantorel {
 
-class FilesModel : public QAbstractTableModel {
+class FilesModel : public RecordRowsModel {
     Q_OBJECT
 public:
     enum Column { kTreeColumn, kName, kType, kSize, kMtime, kPath, kColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using RecordRowsModel::RecordRowsModel;
 
-    // Replaces every row: the records of `source` at positions `rows`
-    // (ascending), or all of them.
-    void set_rows(Records source, std::vector<std::uint32_t> rows);
+    // Replaces every row by all the records of `source`.
     void set_all(Records source);
-    RecordPtr record_at(int row) const { return source_.ptr(rows_[static_cast<std::size_t>(row)]); }
-    FileRecord record(int row) const { return source_[rows_[static_cast<std::size_t>(row)]]; }
     // Removes the rows showing `path`.
     void remove_path(const NativeString& path);
     // Removes the rows showing any of `paths`, in one pass.
     void remove_paths(const std::vector<NativeString>& paths);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
-    // The rows are positions in the catalogue's records, which are shared,
-    // not copied.
-    Records source_;
-    std::vector<std::uint32_t> rows_;
+protected:
+    // The "✓" column sorts back to catalogue order.
+    RecordKey sort_key(int column) const override;
 };
 
 }  // namespace vantorel

@@ -16,6 +16,7 @@
 #include "platform/qt/native_qstring.h"
 #include "platform/shell_open.h"
 #include "ui/looks.h"
+#include "ui/row_keys.h"
 
 namespace vantorel {
 namespace {
@@ -38,11 +39,14 @@ void FilesView::create_files_view(QWidget* parent) {
     files_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     files_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     files_tree->header()->setStretchLastSection(false);
+    make_sortable(files_tree);
     for (int column = 0; column < FilesModel::kColumnCount; ++column) {
         files_tree->setColumnWidth(column, kColumnWidths[column]);
     }
     files_tree->viewport()->installEventFilter(this);
     connect(files_tree, &QTreeView::doubleClicked, this, [this] { open_file_from_tree(); });
+    install_row_keys(files_tree, {[this] { delete_file(); },
+                                  [this](const QPoint& pos) { show_context_menu(pos); }});
     lay_out_tab(parent, create_toolbar(), files_tree);
 }
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/core/folder_scan.h"
 #include "catalogue/core/scan_texts.h"
+#include "platform/entry_status.h"
 #include "platform/file_status.h"
 #include "platform/qt/native_qstring.h"
 
@@ -18,7 +19,13 @@ ScanController::ScanController(const AppContext& context, std::function<void()> 
       refresh_views_(std::move(refresh_views)) {}
 
 void ScanController::browse_folder() {
-    const std::optional<QString> folder = ctx_.dialogs.choose_folder(&ctx_.window);
+    // The chooser starts at the folder in the entry, when there is one; a
+    // missing folder would leave it somewhere arbitrary, so it is not passed.
+    const QString typed = ctx_.window.path_entry->text();
+    const std::optional<EntryStatus> status =
+        typed.isEmpty() ? std::nullopt : status_following(native_from_qstring(typed));
+    const QString start = status && status->kind == OwnKind::folder ? typed : QString();
+    const std::optional<QString> folder = ctx_.dialogs.choose_folder(&ctx_.window, {}, start);
     if (!folder) {
         return;
     }

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "ui/app_context.h"
 #include "platform/native_path.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTreeView>
 #include <algorithm>
 
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/looks.h"
+#include "ui/row_keys.h"
 
 namespace vantorel {
 namespace {
@@ -54,7 +56,14 @@ QTreeView* DuplicatesView::create_tree() {
     for (int column = 0; column < DuplicatesModel::kColumnCount; ++column) {
         duplicates_tree->setColumnWidth(column, kColumnWidths[column]);
     }
+    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
     duplicates_tree->viewport()->installEventFilter(this);
+    // The Delete key does what the menu's delete does, and only when it may.
+    install_row_keys(duplicates_tree, {[this] {
+                                           if (delete_action->isEnabled())
+                                               delete_action->trigger();
+                                       },
+                                       [this](const QPoint& pos) { show_duplicates_menu(pos); }});
     return duplicates_tree;
 }
 
@@ -77,20 +86,18 @@ void DuplicatesView::update_progress_tree(const QString& message, const QString&
     const int tree = DuplicatesModel::kTreeColumn;
     duplicates_tree->resizeColumnToContents(tree);
     duplicates_tree->setColumnWidth(
-        tree, std::max(kColumnWidths[tree], duplicates_tree->columnWidth(tree)));
+        tree, std::max(tree_column_width(), duplicates_tree->columnWidth(tree)));
 }
 
 void DuplicatesView::show_waiting() {
     model_->clear();
-    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn,
-                                    kColumnWidths[DuplicatesModel::kTreeColumn]);
+    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
     duplicates_info_label->setText(qstring(texts::kDuplicatesWaiting));
 }
 
 void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
     model_->show_groups(groups);
-    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn,
-                                    kColumnWidths[DuplicatesModel::kTreeColumn]);
+    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
     if (groups.empty()) {
         duplicates_info_label->setText(qstring(texts::kNoDuplicates));
         return;
@@ -109,6 +116,16 @@ void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
         duplicates_tree->setFirstColumnSpanned(row, {}, true);
     }
     duplicates_info_label->setText(qstring(texts::duplicates_summary(groups)));
+}
+
+// A member's "✓" sits two indentation steps in (the groups' expand marks,
+// then the members' level); 50 pixels left it a sliver, so the column takes
+// what the mark needs beyond them, at whatever size the font is.
+int DuplicatesView::tree_column_width() const {
+    const int margin = duplicates_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int mark = duplicates_tree->fontMetrics().horizontalAdvance(QStringLiteral("✓"));
+    return std::max(kColumnWidths[DuplicatesModel::kTreeColumn],
+                    2 * duplicates_tree->indentation() + mark + 2 * margin + 8);
 }
 
 void DuplicatesView::show_duplicates_menu(const QPoint& pos) {

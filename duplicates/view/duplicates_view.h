@@ -51,6 +51,8 @@ private:
     QWidget* create_top_bar(QWidget* tab);
     QTreeView* create_tree();
     void create_menu();
+    // Wide enough for a member's "✓" after the indentation.
+    int tree_column_width() const;
 
     const Palette& colors_;
     DuplicatesModel* model_ = nullptr;

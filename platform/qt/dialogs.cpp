@@ -21,12 +21,13 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
                            QuestionIcon icon) {
     QMessageBox box(icon == QuestionIcon::warning ? QMessageBox::Warning : QMessageBox::Question,
                     title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& title) {
-    const QString folder = QFileDialog::getExistingDirectory(parent, title);
+std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& title,
+                                                const QString& start_folder) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, start_folder);
     if (folder.isEmpty()) {
         return std::nullopt;
     }

@@ -18,12 +18,15 @@ public:
     virtual void show_info(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void show_error(QWidget* parent, const QString& title, const QString& text) = 0;
-    // A yes/no question; true for yes.
+    // A yes/no question; true for yes. "否" is the default button: every
+    // question asked is a delete, so a stray Enter must never confirm one.
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
                             QuestionIcon icon = QuestionIcon::question) = 0;
-    // The folder chooser, with `title` or the default one; nothing when
+    // The folder chooser, with `title` or the default one, opened at
+    // `start_folder` (or where the toolkit likes when empty); nothing when
     // cancelled.
-    virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title = {}) = 0;
+    virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title = {},
+                                                 const QString& start_folder = {}) = 0;
     // A save dialog. `filters` in Qt's form ("CSV 文件 (*.csv);;..."),
     // `default_suffix` without the dot. Nothing when cancelled.
     virtual std::optional<QString> choose_save_file(QWidget* parent, const QString& filters,
@@ -38,7 +41,8 @@ public:
     void show_error(QWidget* parent, const QString& title, const QString& text) override;
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
                     QuestionIcon icon) override;
-    std::optional<QString> choose_folder(QWidget* parent, const QString& title) override;
+    std::optional<QString> choose_folder(QWidget* parent, const QString& title,
+                                         const QString& start_folder) override;
     std::optional<QString> choose_save_file(QWidget* parent, const QString& filters,
                                             const QString& default_suffix) override;
 };

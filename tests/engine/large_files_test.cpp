@@ -19,10 +19,10 @@ testing::RecordSpec file(const char* name, std::uint64_t size) {
     return {join_path(testing::native("/data"), testing::native(name)), size};
 }
 
-std::vector<std::string> names(const std::vector<RecordPtr>& files) {
+std::vector<std::string> names(const Records& files) {
     std::vector<std::string> result;
     for (const auto& f : files) {
-        result.push_back(f->name());
+        result.push_back(f.name());
     }
     return result;
 }

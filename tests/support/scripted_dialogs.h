@@ -43,8 +43,10 @@ public:
         answers.pop_front();
         return answer;
     }
-    std::optional<QString> choose_folder(QWidget*, const QString& title) override {
-        shown.push_back({"folder", title, {}});
+    // The chooser's start folder is kept as its text.
+    std::optional<QString> choose_folder(QWidget*, const QString& title,
+                                         const QString& start_folder) override {
+        shown.push_back({"folder", title, start_folder});
         return next_path();
     }
     std::optional<QString> choose_save_file(QWidget*, const QString& filters,

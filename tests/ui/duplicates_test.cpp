@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
 #include <chrono>
@@ -183,6 +184,21 @@ TEST(Duplicates, DeletingFromAThreeMemberGroupLowersTheWaste) {
     EXPECT_EQ(h.text(0, 0, 0), "✓");
 }
 
+TEST(Duplicates, TheFirstMembersMarkHasRoomAfterTheIndentation) {
+    DuplicatesHarness h;
+    h.tree.file("x1", "12345"), h.tree.file("x2", "12345");
+    h.window().show();
+    ASSERT_TRUE(h.find());
+    QTreeView* list = h.view().duplicates_tree;
+    const QModelIndex mark = h.row(0, 0);
+    ASSERT_EQ(mark.data().toString(), "✓");
+    // What the item delegate keeps for text: the cell less its margins.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int room = list->visualRect(mark).width() - 2 * margin;
+    EXPECT_GE(room, list->fontMetrics().horizontalAdvance("✓"));
+    EXPECT_GE(list->columnWidth(0), 50);
+}
+
 TEST(Duplicates, DeletingTheLastGroupLeavesNoDuplicates) {
     DuplicatesHarness h;
     h.tree.file("p", "pair"), h.tree.file("q", "pair");
@@ -211,6 +227,32 @@ TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
     EXPECT_FALSE(h.view().duplicates_menu->isVisible());
     h.app->duplicates().delete_selected_duplicate();  // nothing selected: nothing asked
     EXPECT_TRUE(h.dialogs.shown.empty());
+}
+
+TEST(Duplicates, KeysOnTheListDeleteAndOpenTheMenuOfMemberRowsOnly) {
+    DuplicatesHarness h;
+    h.tree.file("x1", "12345"), h.tree.file("x2", "12345"), h.tree.file("x3", "12345");
+    ASSERT_TRUE(h.find());
+    QTreeView* list = h.view().duplicates_tree;
+    list->setCurrentIndex(h.row(0));  // the group row
+    QTest::keyClick(list, Qt::Key_Menu);
+    EXPECT_FALSE(h.view().duplicates_menu->isVisible());
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_TRUE(h.dialogs.shown.empty());
+
+    QTest::keyClick(list, Qt::Key_Down);  // member 1.1
+    QTest::keyClick(list, Qt::Key_Down);  // member 1.2
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(h.view().duplicates_menu->isVisible());
+    h.view().duplicates_menu->hide();
+    const QString victim = h.text(0, 1, 4);
+    h.dialogs.answers = {true};
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(h.dialogs.shown.size(), 2u);
+    EXPECT_EQ(h.dialogs.shown[0].kind, "warning-question");
+    EXPECT_TRUE(h.dialogs.shown[0].text.contains(victim));
+    EXPECT_FALSE(QFile::exists(victim));
+    EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 2 个文件 - 浪费 5.00 B");
 }
 
 TEST(Duplicates, AnsweringNoDeletesNothing) {

@@ -172,6 +172,51 @@ TEST_F(FilesViewTest, DeleteRefusesAFolderSwappedForALinkSinceTheScan) {
     EXPECT_EQ(rows(), 3);
 }
 
+TEST_F(FilesViewTest, DeleteKeyDeletesTheSelectedRowAfterTheSameQuestion) {
+    select_row(row_named("photo.jpg"));
+    harness.dialogs.answers = {false, true};
+    QTest::keyClick(list(), Qt::Key_Delete);
+    ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+    EXPECT_EQ(harness.dialogs.shown[0].title, "确认删除");
+    EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除文件吗？\n\nphoto.jpg\n\n此操作不可撤销！");
+    EXPECT_EQ(rows(), 3);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    EXPECT_FALSE(std::filesystem::exists(tree.path("photo.jpg")));
+    EXPECT_EQ(rows(), 2);
+
+    list()->clearSelection();
+    QTest::keyClick(list(), Qt::Key_Delete);  // nothing selected: nothing asked
+    EXPECT_EQ(harness.dialogs.shown.size(), 2u);
+}
+
+TEST_F(FilesViewTest, MenuKeysOpenTheMenuOfTheKeyboardsRow) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    } cases[] = {
+        {Qt::Key_Menu, Qt::NoModifier, true},
+        {Qt::Key_F10, Qt::ShiftModifier, true},
+        {Qt::Key_F10, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        select_row(0);
+        QTest::keyClick(list(), Qt::Key_Down);  // the keyboard's row is now row 1
+        QTest::keyClick(list(), c.key, c.modifiers);
+        QMenu* menu = view().context_menu();
+        ASSERT_EQ(menu != nullptr, c.opens);
+        if (menu != nullptr) {
+            EXPECT_TRUE(menu->isVisible());
+            const auto selected = list()->selectionModel()->selectedRows();
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected[0].row(), 1);
+            menu->close();
+            QCoreApplication::processEvents();  // the menu deletes itself on close
+        }
+    }
+}
+
 TEST_F(FilesViewTest, CopyPathPutsThePathOnTheClipboard) {
     select_row(row_named("école.pdf"));
     view().copy_path();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -47,6 +49,36 @@ TEST(MainWindow, ResizingGivesAllExtraSpaceToTheTabs) {
     EXPECT_EQ(window.stats_label->parentWidget()->height(), header);
     EXPECT_EQ(window.status_bar->height(), status);
     EXPECT_EQ(window.notebook->height(), tabs + 300);
+}
+
+// At 200 % a 1600-pixel screen is 800 pixels wide to the window: it opens
+// within the screen's free area, and its minimum fits it too, the action
+// buttons moving below the folder entry.
+TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    QScreen* laptop = screens[1];
+    ASSERT_EQ(laptop->devicePixelRatio(), 2.0);
+    const QRect free = laptop->availableGeometry();
+    EXPECT_EQ(MainWindow::opening_size(screens[0]), QSize(1400, 900));
+    const QSize opening = MainWindow::opening_size(laptop);
+    EXPECT_LE(opening.width(), free.width());
+    EXPECT_LT(opening.height(), free.height());
+
+    AppHarness harness;
+    MainWindow& window = harness.window();
+    EXPECT_LE(window.minimumSizeHint().width(), free.width());
+    window.setGeometry(QRect(free.topLeft(), opening));
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), opening.width());
+    // The two parts of the control bar: side by side no more, and whole.
+    const QRect entry = window.path_entry->geometry();
+    const QRect buttons = window.cleanup_button->parentWidget()->geometry();
+    EXPECT_GE(buttons.top(), entry.bottom());
+    EXPECT_LE(window.cleanup_button->mapTo(&window, QPoint(window.cleanup_button->width(), 0)).x(),
+              window.width());
+    EXPECT_EQ(window.scan_button->size(), window.scan_button->sizeHint());
 }
 
 TEST(MainWindow, LongStatusTextDoesNotWidenTheWindow) {

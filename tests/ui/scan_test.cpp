@@ -81,6 +81,28 @@ TEST(Scan, BrowseFillsTheEntryAndCancelChangesNothing) {
     EXPECT_EQ(harness.status(), "就绪 | Vantorel v2.1");  // choosing does not scan
 }
 
+TEST(Scan, BrowseStartsAtTheFolderInTheEntryWhenItIsOne) {
+    TempTree tree;
+    tree.file("a.txt", "x");
+    const struct {
+        QString typed;
+        QString start;
+    } cases[] = {
+        {"", ""},
+        {qs(tree.root()), qs(tree.root())},
+        {qs(tree.path("gone")), ""},
+        {qs(tree.path("a.txt")), ""},  // a file, not a folder
+    };
+    for (const auto& c : cases) {
+        AppHarness harness;
+        harness.window().path_entry->setText(c.typed);
+        QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
+        ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+        EXPECT_EQ(harness.dialogs.shown[0].kind, "folder");
+        EXPECT_EQ(harness.dialogs.shown[0].text, c.start) << c.typed.toStdString();
+    }
+}
+
 TEST(Scan, ClosingTheAppDuringAScanNeitherHangsNorCrashes) {
     TempTree tree;
     for (int i = 0; i < 3000; ++i) {

@@ -1,0 +1,46 @@
+#pragma once
+// A table of file records in a chosen order. Its rows are positions into a
+// shared, immutable record list, so refilling, filtering and sorting a list
+// of a million files moves positions, never records. Clicking a heading
+// sorts by that column; the subclasses name the columns and their texts.
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "catalogue/core/catalogue.h"
+#include "catalogue/view/record_order.h"
+
+namespace vantorel {
+
+class RecordRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Replaces every row: the records of `source` at positions `rows`, shown
+    // in the current order.
+    void set_rows(Records source, std::vector<std::uint32_t> rows);
+    // The record of a row: a handle to keep, or its values for the moment.
+    RecordPtr record_at(int row) const { return source_.ptr(rows_[static_cast<std::size_t>(row)]); }
+    FileRecord record(int row) const { return source_[rows_[static_cast<std::size_t>(row)]]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // Sorts by `column`; -1 goes back to the order of the record list. The
+    // selection and the current row follow their records.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    // What `column` sorts by.
+    virtual RecordKey sort_key(int column) const = 0;
+    // The heading data shared by the record tables: sizes and times sort
+    // largest and newest first on the first click.
+    static QVariant initial_sort_order(RecordKey key);
+
+    Records source_;
+    std::vector<std::uint32_t> rows_;
+
+private:
+    RowOrder order_;
+};
+
+}  // namespace vantorel

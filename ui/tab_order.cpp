@@ -1,0 +1,59 @@
+#include "ui/tab_order.h"
+
+#include <QLayout>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace vantorel {
+namespace {
+
+void collect(QWidget* widget, std::vector<QWidget*>& out);
+
+void collect_layout(QLayout* layout, std::vector<QWidget*>& out) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            collect(widget, out);
+        } else if (QLayout* inner = item->layout()) {
+            collect_layout(inner, out);
+        }
+    }
+}
+
+void collect(QWidget* widget, std::vector<QWidget*>& out) {
+    // A tab widget places its pages itself, without a layout.
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        out.push_back(tabs->tabBar());
+        for (int page = 0; page < tabs->count(); ++page) {
+            collect(tabs->widget(page), out);
+        }
+        return;
+    }
+    // A widget that takes focus is one stop, whatever it holds inside.
+    if (widget->focusPolicy() & Qt::TabFocus) {
+        out.push_back(widget);
+        return;
+    }
+    if (QLayout* layout = widget->layout()) {
+        collect_layout(layout, out);
+    }
+}
+
+}  // namespace
+
+std::vector<QWidget*> widgets_in_layout_order(QWidget* top) {
+    std::vector<QWidget*> widgets;
+    if (QLayout* layout = top->layout()) {
+        collect_layout(layout, widgets);
+    }
+    return widgets;
+}
+
+void set_tab_order_by_layout(QWidget* top) {
+    const std::vector<QWidget*> widgets = widgets_in_layout_order(top);
+    for (std::size_t i = 1; i < widgets.size(); ++i) {
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+    }
+}
+
+}  // namespace vantorel
