@@ -9,12 +9,6 @@
 
 namespace vantorel {
 
-// What a member row stands for: its group's hash and the member's record.
-struct DuplicateMember {
-    std::string hash;
-    RecordPtr record;
-};
-
 class DuplicatesModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
