@@ -7,6 +7,11 @@
 namespace vantorel {
 
 void DuplicatesModel::show_progress(const QString& message, const QString& detail) {
+    if (progress_) {
+        progress_.emplace(QStringLiteral("⚡ ") + message, detail);
+        emit dataChanged(index(0, 0), index(0, kColumnCount - 1));
+        return;
+    }
     beginResetModel();
     groups_.clear();
     progress_.emplace(QStringLiteral("⚡ ") + message, detail);
@@ -80,6 +85,16 @@ QVariant DuplicatesModel::data(const QModelIndex& index, int role) const {
         return group_text(index.row(), index.column());
     }
     return member_text(static_cast<int>(index.internalId() - 1), index.row(), index.column());
+}
+
+Qt::ItemFlags DuplicatesModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    if (index.internalId() == kTopRow) {
+        return Qt::ItemIsEnabled;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 QVariant DuplicatesModel::group_text(int group, int column) const {

@@ -16,7 +16,9 @@ public:
 
     using QAbstractItemModel::QAbstractItemModel;
 
-    // One top-level row "⚡ {message}" with `detail` under "文件名".
+    // One top-level row "⚡ {message}" with `detail` under "文件名". Once
+    // shown, the row is updated in place, so that what the view put into it
+    // (the stop button) stays.
     void show_progress(const QString& message, const QString& detail);
     // One row per group, its members beneath, numbered from 1.
     void show_groups(DuplicateGroups groups);
@@ -24,6 +26,8 @@ public:
     void clear();
 
     bool is_group_row(const QModelIndex& index) const;
+    bool shows_progress() const { return progress_.has_value(); }
+    const DuplicateGroups& groups() const { return groups_; }
     // The member of a member row; nothing for group rows and the progress
     // row. Together the member rows are the view's `duplicate_file_map`:
     // rebuilt with the rows, so a row never outlives what it stands for.
@@ -34,6 +38,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Only member rows can be selected: a group row is never chosen for
+    // deletion.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
