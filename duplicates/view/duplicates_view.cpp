@@ -117,6 +117,8 @@ void DuplicatesView::create_menu() {
 }
 
 void DuplicatesView::update_progress_tree(const QString& message, const QString& detail) {
+    // The summary line goes back to the groups' summary, as before a choice.
+    clear_choice();
     model_->show_progress(message, detail);
     if (stop_button() == nullptr) {
         auto* stop = new QPushButton(QStringLiteral("停止"));

@@ -158,6 +158,11 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
     for (const std::string& path : all) {
         EXPECT_TRUE(exists(path));  // choosing touches nothing
     }
+
+    QTest::mouseClick(h.view().keep_newest_button, Qt::LeftButton);
+    h.controller().find_duplicates();
+    EXPECT_EQ(h.info(), summary);  // the choice went with its rows
+    EXPECT_TRUE(wait_until([&] { return h.status().startsWith(QStringLiteral("找到")); }));
 }
 
 // Shift takes the members between two rows but no group row; Ctrl adds and
