@@ -45,9 +45,15 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    // Child rows carry their group's number (1-based) as internal id; top
-    // rows carry 0.
+    // Top rows carry 0 as internal id; member rows their group's number
+    // (1-based) times an odd constant, which spreads the ids over the whole
+    // word. Qt hashes an index as about row × 16 + column + internal id, so
+    // with small consecutive ids the tables of persistent indexes (every
+    // chosen range holds two) crowd into one run of buckets: choosing a copy
+    // in each of ten thousand groups took seconds.
     static constexpr quintptr kTopRow = 0;
+    static quintptr member_id(std::size_t group);
+    static std::size_t group_of(const QModelIndex& member);
 
     QVariant group_text(int group, int column) const;
     QVariant member_text(int group, int member, int column) const;

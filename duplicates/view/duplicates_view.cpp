@@ -252,7 +252,10 @@ void DuplicatesView::choose_by_rule(KeepRule rule) {
                                               DuplicatesModel::kColumnCount - 1, group)));
         i = last + 1;
     }
-    duplicates_tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // Cleared first: replacing one large choice by another in one call has
+    // the selection model compare every old range with every new one.
+    duplicates_tree->selectionModel()->clearSelection();
+    duplicates_tree->selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void DuplicatesView::clear_choice() {
