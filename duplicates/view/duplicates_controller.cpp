@@ -179,7 +179,7 @@ void DuplicatesController::_find_failed(const QString& text) {
 
 void DuplicatesController::delete_selected_duplicate() {
     const std::optional<DuplicateMember> member = view_->selected_member();
-    if (!member || checking_) {
+    if (!member || checking_ || deleting_) {
         return;
     }
     if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),

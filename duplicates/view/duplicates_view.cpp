@@ -111,6 +111,7 @@ void DuplicatesView::create_menu() {
                                        .arg(colors_["bg_card"], colors_["text"]));
     delete_action = duplicates_menu->addAction(QStringLiteral("✕ 删除此文件"));
     delete_chosen_action = duplicates_menu->addAction(QStringLiteral("✕ 删除选中"));
+    delete_chosen_action->setVisible(false);
     open_location_action = duplicates_menu->addAction(QStringLiteral("📁 打开文件位置"));
     duplicates_menu->addSeparator();
     duplicates_menu->addAction(QStringLiteral("取消"));  // only closes the menu
