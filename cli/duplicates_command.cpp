@@ -1,5 +1,6 @@
-// vantorel-cli duplicates DIR [--json]: the duplicate groups of DIR, in the
-// order the app shows them.
+// vantorel-cli duplicates DIR [--json] [--keep RULE [--delete]]: the
+// duplicate groups of DIR, in the order the app shows them; with a rule, the
+// copies it would delete, or (with --delete) deletes them as the app does.
 
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/duplicates_keep.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/console.h"
@@ -88,12 +90,21 @@ void write_groups(CommandOutput& output, const DuplicateGroups& groups) {
 }  // namespace
 
 int run_duplicates(std::span<const std::string_view> args) {
+    constexpr std::string_view kUsage =
+        "用法: vantorel-cli duplicates DIR [--json] "
+        "[--keep newest|oldest|shortest|first [--delete]]";
     const auto parsed = parse_arguments(
-        args, {.usage = "用法: vantorel-cli duplicates DIR [--json]", .switches = {"--json"}});
+        args, {.usage = kUsage, .switches = {"--json", "--delete"}, .valued = {"--keep"}});
     if (!parsed) {
         return kExitUsage;
     }
     const bool json = parsed->has("--json");
+    const std::optional<std::string_view> keep_name = parsed->value("--keep");
+    const std::optional<KeepRule> keep = keep_rule_named(keep_name.value_or(""));
+    if ((keep_name && !keep) || (keep && json) || (parsed->has("--delete") && !keep)) {
+        print_error(kUsage);
+        return kExitUsage;
+    }
 
     Catalogue catalogue;
     scan_folder(parsed->folder, catalogue);
@@ -107,12 +118,18 @@ int run_duplicates(std::span<const std::string_view> args) {
     }
 
     CommandOutput out = standard_output();
+    bool all_done = true;
     if (json) {
         write_json(out, outcome.groups);
     } else {
         write_groups(out, outcome.groups);
     }
-    return out.finish() ? kExitOk : kExitFailure;
+    if (keep && parsed->has("--delete")) {
+        all_done = delete_by_rule(out, parsed->folder, outcome.groups, *keep);
+    } else if (keep) {
+        write_chosen(out, outcome.groups, *keep);
+    }
+    return out.finish() && all_done ? kExitOk : kExitFailure;
 }
 
 }  // namespace vantorel::cli

@@ -19,7 +19,9 @@ const std::array<Command, 6> kCommands = {{
     {"large", "large DIR [--threshold MB]  列出 DIR 中不小于 MB（默认 100）的文件，从大到小",
      vantorel::cli::run_large},
     {"empty", "empty DIR             列出 DIR 下的空文件夹（不删除）", vantorel::cli::run_empty},
-    {"duplicates", "duplicates DIR [--json]  扫描 DIR 并列出内容相同的文件组",
+    {"duplicates",
+     "duplicates DIR [--json] [--keep newest|oldest|shortest|first [--delete]]  扫描 DIR "
+     "并列出内容相同的文件组；按规则列出（加 --delete 才删除）每组保留一份之外的文件",
      vantorel::cli::run_duplicates},
     {"cleanup",
      "cleanup [KEY...] [--yes] [--drive ROOT]  列出C盘清理的类别；给出 KEY 时预览，加 --yes 才清理",

@@ -9,6 +9,7 @@
 #include "catalogue/core/size_text.h"
 #include "catalogue/view/files_view.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/progress_window.h"
 
 namespace vantorel {
 namespace {
@@ -83,15 +84,10 @@ void BatchController::batch_copy() {
     // The copy runs on a worker; its window appears only when the copy takes
     // long enough to be noticed, and can stop it between files.
     auto cancel = std::make_shared<std::stop_source>();
-    progress_ = new QProgressDialog(QStringLiteral("正在复制..."), QStringLiteral("取消"), 0,
-                                    static_cast<int>(selected.size()), &ctx_.window);
-    progress_->setWindowTitle(QStringLiteral("复制文件"));
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(500);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->setValue(0);
-    connect(progress_, &QProgressDialog::canceled, this, [cancel] { cancel->request_stop(); });
+    progress_ = open_progress_window(
+        &ctx_.window,
+        {QStringLiteral("复制文件"), QStringLiteral("正在复制..."), QStringLiteral("取消")},
+        selected.size(), [cancel] { cancel->request_stop(); });
     copy_folder_ = *folder;
     std::thread(_copy_files_thread, paths_of(selected), native_from_qstring(*folder),
                 ctx_.ui.poster(), this, cancel->get_token(), ctx_.stop)
@@ -118,22 +114,14 @@ void BatchController::_show_copy_progress(const CopyProgress& progress, std::siz
     if (!progress_) {
         return;
     }
-    progress_->setValue(static_cast<int>(progress.files_done));
-    QString text = QStringLiteral("%1/%2 · %3")
-                       .arg(progress.files_done)
-                       .arg(total)
-                       .arg(qstring(format_size(static_cast<double>(progress.bytes_done))));
-    if (!progress.current.empty()) {
-        text += QStringLiteral("\n") + name_of(progress.current);
-    }
-    progress_->setLabelText(text);
+    show_batch_progress(
+        *progress_, progress.files_done, total,
+        QStringLiteral(" · ") + qstring(format_size(static_cast<double>(progress.bytes_done))),
+        progress.current.empty() ? QString() : name_of(progress.current));
 }
 
 void BatchController::_copy_complete(const BatchOutcome& outcome) {
-    if (progress_) {
-        progress_->close();
-        progress_->deleteLater();
-    }
+    close_progress_window(progress_);
     if (outcome.error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("复制失败: ") + qstring(*outcome.error));

@@ -20,19 +20,30 @@ std::uint64_t total_waste(const DuplicateGroups& groups) {
     return total;
 }
 
+void erase_members_if(DuplicateGroup& group, const std::function<bool(const FileRecord&)>& gone) {
+    const bool stamped = group.stamps.size() == group.members.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < group.members.size(); ++i) {
+        if (gone(*group.members[i])) {
+            continue;
+        }
+        group.members[kept] = std::move(group.members[i]);
+        if (stamped) {
+            group.stamps[kept] = group.stamps[i];
+        }
+        ++kept;
+    }
+    group.members.resize(kept);
+    // Stamps that do not line up with the members vouch for nothing.
+    group.stamps.resize(stamped ? kept : 0);
+}
+
 void remove_duplicate_member(DuplicateGroups& groups, std::uint64_t id, const NativeString& path) {
     const auto group = std::ranges::find(groups, id, &DuplicateGroup::id);
     if (group == groups.end()) {
         return;
     }
-    for (std::size_t i = group->members.size(); i-- > 0;) {
-        if (group->members[i]->path() == path) {
-            group->members.erase(group->members.begin() + static_cast<std::ptrdiff_t>(i));
-            if (i < group->stamps.size()) {
-                group->stamps.erase(group->stamps.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-        }
-    }
+    erase_members_if(*group, [&](const FileRecord& member) { return member.path() == path; });
     if (group->members.size() < 2) {
         groups.erase(group);
     }

@@ -3,6 +3,7 @@
 // order the search first met each content.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct DuplicateGroup {
 
 using DuplicateGroups = std::vector<DuplicateGroup>;
 
+// One member of one group: its group and its record. What a member row of
+// the list and a chosen copy stand for.
+struct DuplicateMember {
+    std::uint64_t group_id;
+    RecordPtr record;
+};
+
 // Bytes that deleting every member but the first would free.
 inline std::uint64_t group_waste(const DuplicateGroup& group) {
     return group.members.empty() ? 0 : group.members.front()->size * (group.members.size() - 1);
@@ -32,6 +40,10 @@ inline std::uint64_t group_waste(const DuplicateGroup& group) {
 // Sum over the groups of (members − 1).
 std::size_t duplicate_count(const DuplicateGroups& groups);
 std::uint64_t total_waste(const DuplicateGroups& groups);
+
+// Removes the members (and their stamps) for which `gone` holds from
+// `group`, in one pass, whatever is left.
+void erase_members_if(DuplicateGroup& group, const std::function<bool(const FileRecord&)>& gone);
 
 // Removes `path` from the group `id` (if that group is still there) and
 // drops the group once fewer than two members remain.

@@ -100,4 +100,40 @@ std::string reveal_failed(const std::string& error) {
     return "无法打开文件位置！\n\n" + error;
 }
 
+std::string chosen_summary(std::size_t count, std::uint64_t bytes) {
+    return "已选择 " + std::to_string(count) + " 个文件 · " +
+           format_size(static_cast<double>(bytes));
+}
+
+std::string confirm_delete_chosen(std::size_t count, std::uint64_t bytes) {
+    return "确定要删除选中的 " + std::to_string(count) + " 个文件吗？\n\n将释放 " +
+           format_size(static_cast<double>(bytes)) + "\n\n此操作不可撤销！";
+}
+
+std::string deleted_files(std::size_t count, std::uint64_t bytes) {
+    return "已删除 " + std::to_string(count) + " 个文件，释放 " +
+           format_size(static_cast<double>(bytes));
+}
+
+std::string skipped_line(const SkippedMember& skipped) {
+    return skipped.member.record->path_text() + ": " + skipped.reason;
+}
+
+std::string bulk_delete_report(const BulkDeleteOutcome& outcome) {
+    // Enough to show what went wrong without a box taller than the screen.
+    constexpr std::size_t kReasonsShown = 5;
+    std::string text = deleted_files(outcome.deleted.size(), outcome.bytes_freed);
+    if (outcome.skipped.empty()) {
+        return text;
+    }
+    text += "\n\n" + std::to_string(outcome.skipped.size()) + " 个文件已跳过";
+    for (std::size_t i = 0; i < outcome.skipped.size() && i < kReasonsShown; ++i) {
+        text += "\n" + skipped_line(outcome.skipped[i]);
+    }
+    if (outcome.skipped.size() > kReasonsShown) {
+        text += "\n...";
+    }
+    return text;
+}
+
 }  // namespace vantorel::texts

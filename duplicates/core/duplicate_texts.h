@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "duplicates/core/bulk_delete.h"
 #include "duplicates/core/duplicate_search.h"
 
 namespace vantorel::texts {
@@ -62,5 +63,23 @@ inline constexpr const char* kCheckingCopy = "正在核对文件内容，请稍�
 // Why a member is not deleted although it was found to be a duplicate.
 inline constexpr const char* kMemberChanged = "文件在查找之后已被修改或移走";
 inline constexpr const char* kNoOtherCopy = "组内已没有与它内容相同的其他文件，它可能是最后一份";
+
+// Choosing copies and deleting them together.
+inline constexpr const char* kNothingChosen = "请先选择要删除的文件！";
+// "已选择 {n} 个文件 · {size}"
+std::string chosen_summary(std::size_t count, std::uint64_t bytes);
+// "确定要删除选中的 {n} 个文件吗？\n\n将释放 {size}\n\n此操作不可撤销！"
+std::string confirm_delete_chosen(std::size_t count, std::uint64_t bytes);
+// "已删除 {d} 个文件，释放 {size}"
+std::string deleted_files(std::size_t count, std::uint64_t bytes);
+// The box after deleting chosen copies: what `deleted_files` says, then,
+// when any were skipped, "{s} 个文件已跳过" and the first few of them with
+// their reasons, one a line.
+std::string bulk_delete_report(const BulkDeleteOutcome& outcome);
+// "{path}: {reason}"
+std::string skipped_line(const SkippedMember& skipped);
+
+// A search the user stopped.
+inline constexpr const char* kSearchStopped = "已停止查找";
 
 }  // namespace vantorel::texts

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QPushButton>
 #include <functional>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/progress_window.h"
 #include "ui/tab_index.h"
 
 namespace vantorel {
@@ -74,6 +76,11 @@ DuplicatesController::DuplicatesController(const AppContext& context)
                      [this] { delete_selected_duplicate(); });
     QObject::connect(view_->open_location_action, &QAction::triggered, view_,
                      [this] { open_selected_duplicate_location(); });
+    QObject::connect(view_->delete_chosen_action, &QAction::triggered, view_,
+                     [this] { delete_chosen_duplicates(); });
+    QObject::connect(view_->delete_chosen_button, &QPushButton::clicked, view_,
+                     [this] { delete_chosen_duplicates(); });
+    QObject::connect(view_, &DuplicatesView::stop_clicked, view_, [this] { cancel_search(); });
 }
 
 void DuplicatesController::find_duplicates() {
@@ -102,6 +109,15 @@ void DuplicatesController::stop_search() {
     ++search_;
     searching_ = false;
     view_->show_waiting();
+}
+
+void DuplicatesController::cancel_search() {
+    if (!searching_) {
+        return;
+    }
+    stop_search();
+    view_->show_stopped();
+    ctx_.set_status(qstring(texts::kSearchStopped));
 }
 
 void DuplicatesController::_find_duplicates_thread(std::shared_ptr<const Catalogue> catalogue,
@@ -162,7 +178,7 @@ void DuplicatesController::_find_failed(const QString& text) {
 
 void DuplicatesController::delete_selected_duplicate() {
     const std::optional<DuplicateMember> member = view_->selected_member();
-    if (!member || checking_) {
+    if (!member || checking_ || deleting_) {
         return;
     }
     if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
@@ -243,6 +259,78 @@ void DuplicatesController::set_checking(bool checking) {
     } else {
         ctx_.window.unsetCursor();
     }
+}
+
+void DuplicatesController::delete_chosen_duplicates() {
+    if (checking_ || deleting_) {
+        return;
+    }
+    std::vector<DuplicateMember> chosen = view_->chosen_members();
+    if (chosen.empty()) {
+        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
+                                  qstring(texts::kNothingChosen));
+        return;
+    }
+    std::uint64_t bytes = 0;
+    for (const DuplicateMember& member : chosen) {
+        bytes += member.record->size;
+    }
+    if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
+                                 qstring(texts::confirm_delete_chosen(chosen.size(), bytes)),
+                                 QuestionIcon::warning)) {
+        return;
+    }
+    deleting_ = true;
+    auto cancel = std::make_shared<std::stop_source>();
+    progress_ = open_progress_window(
+        &ctx_.window,
+        {QStringLiteral("删除文件"), QStringLiteral("正在删除..."), QStringLiteral("停止")},
+        chosen.size(), [cancel] { cancel->request_stop(); });
+    // The worker checks each member against its own copy of the groups;
+    // the groups shown change only once it is done.
+    std::thread(_delete_duplicates_thread, search_root_, ctx_.state.duplicates, std::move(chosen),
+                ctx_.ui.poster(), this, cancel->get_token(), ctx_.stop)
+        .detach();
+}
+
+void DuplicatesController::_delete_duplicates_thread(NativeString root, DuplicateGroups groups,
+                                                     std::vector<DuplicateMember> chosen,
+                                                     UiQueue::Poster post,
+                                                     DuplicatesController* self,
+                                                     std::stop_token cancel,
+                                                     std::stop_token app_stop) {
+    struct Shown {
+        std::size_t done, total;
+        QString name;
+    };
+    const LatestValuePoster<Shown> show(
+        post, [self](const Shown& at) { self->_show_delete_progress(at.done, at.total, at.name); });
+    const BulkDeleteSink progress = [&](const BulkDeleteProgress& at) {
+        show({at.done, at.total, display_qstring(at.current->native_name())});
+    };
+    const EitherStop stop(std::move(cancel), std::move(app_stop));
+    auto outcome = std::make_shared<BulkDeleteOutcome>(
+        delete_duplicate_members(root, groups, chosen, progress, stop.token()));
+    post([self, outcome] { self->_delete_chosen_complete(*outcome); });
+}
+
+void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t total,
+                                                 const QString& name) {
+    if (progress_) {
+        show_batch_progress(*progress_, done, total, {}, name);
+    }
+}
+
+void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome) {
+    deleting_ = false;
+    close_progress_window(progress_);
+    remove_deleted_members(ctx_.state.duplicates, outcome.deleted);
+    if (!searching_) {  // a search started meanwhile owns the list
+        view_->update_duplicates_view(ctx_.state.duplicates);
+    }
+    ctx_.set_status(qstring(texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed)));
+    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
+                           qstring(texts::bulk_delete_report(outcome)));
 }
 
 void DuplicatesController::open_selected_duplicate_location() {

@@ -1,11 +1,17 @@
 #pragma once
 // "⧉ 重复": runs the duplicate search on a worker and shows its progress and
-// groups in tab 1; deletes and reveals single members from the list's menu.
+// groups in tab 1, and stops it on request; deletes and reveals single
+// members from the list's menu, and deletes the chosen members together on
+// a worker.
 
+#include <QPointer>
+#include <QProgressDialog>
 #include <cstdint>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
+#include "duplicates/core/bulk_delete.h"
 #include "duplicates/view/duplicates_view.h"
 #include "platform/file_ops.h"
 #include "ui/app_context.h"
@@ -22,10 +28,17 @@ public:
     // posts is shown any more, and the tab goes back to waiting. A new scan
     // calls it; its groups would name files of a catalogue no longer shown.
     void stop_search();
+    // "停止": stops the running search as `stop_search` does, and says so.
+    void cancel_search();
     void delete_selected_duplicate();
+    // "✕ 删除选中": after one confirmation, deletes the chosen members on a
+    // worker, each through the guarded delete, with a progress window.
+    void delete_chosen_duplicates();
     void open_selected_duplicate_location();
 
     DuplicatesView& view() { return *view_; }
+    // The progress window of the deletion under way, while there is one.
+    QProgressDialog* delete_progress() const { return progress_; }
 
 private:
     // The worker body, run on a detached thread: it searches a snapshot of
@@ -50,12 +63,21 @@ private:
     void finish_delete(const DuplicateMember& member, OpError refusal);
     void set_checking(bool checking);
 
+    static void _delete_duplicates_thread(NativeString root, DuplicateGroups groups,
+                                          std::vector<DuplicateMember> chosen, UiQueue::Poster post,
+                                          DuplicatesController* self, std::stop_token cancel,
+                                          std::stop_token app_stop);
+    void _show_delete_progress(std::size_t done, std::size_t total, const QString& name);
+    void _delete_chosen_complete(const BulkDeleteOutcome& outcome);
+
     const AppContext& ctx_;
     DuplicatesView* view_;          // owned by its tab
     std::stop_source search_stop_;  // of the latest search
     std::uint64_t search_ = 0;      // number of the latest search
     bool searching_ = false;        // the latest search has not finished
     bool checking_ = false;         // a delete waits for its check on a worker
+    bool deleting_ = false;         // chosen members are being deleted on a worker
+    QPointer<QProgressDialog> progress_;
     // The folder the searched catalogue was scanned from; the groups' files
     // are deleted only beneath it, whatever has been scanned since.
     NativeString search_root_;

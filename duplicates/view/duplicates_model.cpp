@@ -5,8 +5,38 @@
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {
+namespace {
+
+// Odd, so that multiplying by it is undone by multiplying by its inverse
+// modulo the word size.
+constexpr quintptr kSpread = static_cast<quintptr>(0x9E3779B97F4A7C15ull);
+
+constexpr quintptr inverse_of(quintptr odd) {
+    quintptr inverse = odd;  // right in the lowest 3 bits; each step doubles that
+    for (int step = 0; step < 6; ++step) {
+        inverse *= 2 - odd * inverse;
+    }
+    return inverse;
+}
+constexpr quintptr kUnspread = inverse_of(kSpread);
+static_assert(kSpread * kUnspread == 1);
+
+}  // namespace
+
+quintptr DuplicatesModel::member_id(std::size_t group) {
+    return (static_cast<quintptr>(group) + 1) * kSpread;
+}
+
+std::size_t DuplicatesModel::group_of(const QModelIndex& member) {
+    return static_cast<std::size_t>(member.internalId() * kUnspread) - 1;
+}
 
 void DuplicatesModel::show_progress(const QString& message, const QString& detail) {
+    if (progress_) {
+        progress_.emplace(QStringLiteral("⚡ ") + message, detail);
+        emit dataChanged(index(0, 0), index(0, kColumnCount - 1));
+        return;
+    }
     beginResetModel();
     groups_.clear();
     progress_.emplace(QStringLiteral("⚡ ") + message, detail);
@@ -32,7 +62,7 @@ std::optional<DuplicateMember> DuplicatesModel::member_at(const QModelIndex& ind
     if (!index.isValid() || index.internalId() == kTopRow) {
         return std::nullopt;
     }
-    const DuplicateGroup& group = groups_[index.internalId() - 1];
+    const DuplicateGroup& group = groups_[group_of(index)];
     return DuplicateMember{group.id, group.members[static_cast<std::size_t>(index.row())]};
 }
 
@@ -43,14 +73,14 @@ QModelIndex DuplicatesModel::index(int row, int column, const QModelIndex& paren
     if (!parent.isValid()) {
         return createIndex(row, column, kTopRow);
     }
-    return createIndex(row, column, static_cast<quintptr>(parent.row()) + 1);
+    return createIndex(row, column, member_id(static_cast<std::size_t>(parent.row())));
 }
 
 QModelIndex DuplicatesModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalId() == kTopRow) {
         return {};
     }
-    return createIndex(static_cast<int>(child.internalId() - 1), 0, kTopRow);
+    return createIndex(static_cast<int>(group_of(child)), 0, kTopRow);
 }
 
 int DuplicatesModel::rowCount(const QModelIndex& parent) const {
@@ -79,7 +109,17 @@ QVariant DuplicatesModel::data(const QModelIndex& index, int role) const {
     if (index.internalId() == kTopRow) {
         return group_text(index.row(), index.column());
     }
-    return member_text(static_cast<int>(index.internalId() - 1), index.row(), index.column());
+    return member_text(static_cast<int>(group_of(index)), index.row(), index.column());
+}
+
+Qt::ItemFlags DuplicatesModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    if (index.internalId() == kTopRow) {
+        return Qt::ItemIsEnabled;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 QVariant DuplicatesModel::group_text(int group, int column) const {

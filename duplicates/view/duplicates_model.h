@@ -9,12 +9,6 @@
 
 namespace vantorel {
 
-// What a member row stands for: its group and the member's record.
-struct DuplicateMember {
-    std::uint64_t group_id;
-    RecordPtr record;
-};
-
 class DuplicatesModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -22,7 +16,9 @@ public:
 
     using QAbstractItemModel::QAbstractItemModel;
 
-    // One top-level row "⚡ {message}" with `detail` under "文件名".
+    // One top-level row "⚡ {message}" with `detail` under "文件名". Once
+    // shown, the row is updated in place, so that what the view put into it
+    // (the stop button) stays.
     void show_progress(const QString& message, const QString& detail);
     // One row per group, its members beneath, numbered from 1.
     void show_groups(DuplicateGroups groups);
@@ -30,6 +26,8 @@ public:
     void clear();
 
     bool is_group_row(const QModelIndex& index) const;
+    bool shows_progress() const { return progress_.has_value(); }
+    const DuplicateGroups& groups() const { return groups_; }
     // The member of a member row; nothing for group rows and the progress
     // row. Together the member rows are the view's `duplicate_file_map`:
     // rebuilt with the rows, so a row never outlives what it stands for.
@@ -40,13 +38,22 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Only member rows can be selected: a group row is never chosen for
+    // deletion.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
 private:
-    // Child rows carry their group's number (1-based) as internal id; top
-    // rows carry 0.
+    // Top rows carry 0 as internal id; member rows their group's number
+    // (1-based) times an odd constant, which spreads the ids over the whole
+    // word. Qt hashes an index as about row × 16 + column + internal id, so
+    // with small consecutive ids the tables of persistent indexes (every
+    // chosen range holds two) crowd into one run of buckets: choosing a copy
+    // in each of ten thousand groups took seconds.
     static constexpr quintptr kTopRow = 0;
+    static quintptr member_id(std::size_t group);
+    static std::size_t group_of(const QModelIndex& member);
 
     QVariant group_text(int group, int column) const;
     QVariant member_text(int group, int member, int column) const;

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "duplicates/core/duplicate_texts.h"
@@ -23,9 +25,16 @@ constexpr int kColumnWidths[DuplicatesModel::kColumnCount] = {50, 60, 250, 100, 
 
 DuplicatesView::DuplicatesView(const Palette& colors, QWidget* tab)
     : QObject(tab), colors_(colors) {
-    QWidget* bar = create_top_bar(tab);
-    lay_out_tab(tab, bar, create_tree());
+    auto* top = new QWidget(tab);
+    auto* rows = new QVBoxLayout(top);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(create_top_bar(top));
+    rows->addWidget(create_choice_row());
+    lay_out_tab(tab, top, create_tree());
     create_menu();
+    connect(duplicates_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { show_choice(); });
 }
 
 QWidget* DuplicatesView::create_top_bar(QWidget* tab) {
@@ -42,6 +51,42 @@ QWidget* DuplicatesView::create_top_bar(QWidget* tab) {
     return bar;
 }
 
+// Small buttons in the look of the tab's bars: the rules on the left, the
+// delete on the right, in the danger colour as every delete button.
+QWidget* DuplicatesView::create_choice_row() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 0, 20, 15);
+    row->setSpacing(5);
+    const std::pair<QPushButton**, const char*> choices[] = {
+        {&keep_newest_button, "保留最新"},       {&keep_oldest_button, "保留最旧"},
+        {&keep_shortest_button, "保留路径最短"}, {&keep_first_button, "保留第一个"},
+        {&clear_choice_button, "清除选择"},
+    };
+    for (const auto& [button, text] : choices) {
+        *button = new QPushButton(QString::fromUtf8(text));
+        style_button(*button, secondary_look(colors_, 12, 6, 9));
+        row->addWidget(*button);
+    }
+    row->addStretch(1);
+    delete_chosen_button = new QPushButton(QStringLiteral("✕ 删除选中"));
+    style_button(delete_chosen_button,
+                 action_look(colors_["danger"], fixed_colours::kRedPressed, 12, 6, 9));
+    row->addWidget(delete_chosen_button);
+
+    const std::pair<QPushButton*, KeepRule> rules[] = {
+        {keep_newest_button, KeepRule::newest},
+        {keep_oldest_button, KeepRule::oldest},
+        {keep_shortest_button, KeepRule::shortest},
+        {keep_first_button, KeepRule::first},
+    };
+    for (const auto& [button, rule] : rules) {
+        connect(button, &QPushButton::clicked, this, [this, rule = rule] { choose_by_rule(rule); });
+    }
+    connect(clear_choice_button, &QPushButton::clicked, this, [this] { clear_choice(); });
+    return bar;
+}
+
 QTreeView* DuplicatesView::create_tree() {
     model_ = new DuplicatesModel(this);
     // The toolkit's plain look, not the list style of the other lists.
@@ -49,7 +94,7 @@ QTreeView* DuplicatesView::create_tree() {
     duplicates_tree->setObjectName(QStringLiteral("duplicates_tree"));
     duplicates_tree->setModel(model_);
     duplicates_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    duplicates_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    duplicates_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     duplicates_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     duplicates_tree->setUniformRowHeights(true);
     duplicates_tree->header()->setStretchLastSection(true);
@@ -74,13 +119,23 @@ void DuplicatesView::create_menu() {
     duplicates_menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; }")
                                        .arg(colors_["bg_card"], colors_["text"]));
     delete_action = duplicates_menu->addAction(QStringLiteral("✕ 删除此文件"));
+    delete_chosen_action = duplicates_menu->addAction(QStringLiteral("✕ 删除选中"));
+    delete_chosen_action->setVisible(false);
     open_location_action = duplicates_menu->addAction(QStringLiteral("📁 打开文件位置"));
     duplicates_menu->addSeparator();
     duplicates_menu->addAction(QStringLiteral("取消"));  // only closes the menu
 }
 
 void DuplicatesView::update_progress_tree(const QString& message, const QString& detail) {
+    // The summary line goes back to the groups' summary, as before a choice.
+    clear_choice();
     model_->show_progress(message, detail);
+    if (stop_button() == nullptr) {
+        auto* stop = new QPushButton(QStringLiteral("停止"));
+        style_button(stop, action_look(colors_["danger"], fixed_colours::kRedPressed, 10, 0, 9));
+        connect(stop, &QPushButton::clicked, this, &DuplicatesView::stop_clicked);
+        duplicates_tree->setIndexWidget(model_->index(0, DuplicatesModel::kSizeColumn), stop);
+    }
     // The step text would be cut to "⚡ ..." in the narrow tree column; the
     // column widens for it while a search runs.
     const int tree = DuplicatesModel::kTreeColumn;
@@ -89,10 +144,23 @@ void DuplicatesView::update_progress_tree(const QString& message, const QString&
         tree, std::max(tree_column_width(), duplicates_tree->columnWidth(tree)));
 }
 
+QPushButton* DuplicatesView::stop_button() const {
+    if (!model_->shows_progress()) {
+        return nullptr;
+    }
+    return qobject_cast<QPushButton*>(
+        duplicates_tree->indexWidget(model_->index(0, DuplicatesModel::kSizeColumn)));
+}
+
 void DuplicatesView::show_waiting() {
     model_->clear();
     duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
     duplicates_info_label->setText(qstring(texts::kDuplicatesWaiting));
+}
+
+void DuplicatesView::show_stopped() {
+    show_waiting();
+    duplicates_info_label->setText(qstring(texts::kSearchStopped));
 }
 
 void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
@@ -135,17 +203,98 @@ void DuplicatesView::show_duplicates_menu(const QPoint& pos) {
     if (!model_->member_at(index)) {
         return;
     }
-    duplicates_tree->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // On a member of a choice of several, the choice stays and the menu can
+    // delete it whole; elsewhere the row becomes the only choice.
+    QItemSelectionModel* selection = duplicates_tree->selectionModel();
+    const bool in_choice = selection->isSelected(index) && chosen_members().size() > 1;
+    selection->setCurrentIndex(
+        index, in_choice ? QItemSelectionModel::NoUpdate
+                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    delete_chosen_action->setVisible(in_choice);
     duplicates_menu->popup(duplicates_tree->viewport()->mapToGlobal(pos));
 }
 
 std::optional<DuplicateMember> DuplicatesView::selected_member() const {
-    const QModelIndexList rows = duplicates_tree->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
+    const QModelIndex current = duplicates_tree->currentIndex();
+    if (duplicates_tree->selectionModel()->isSelected(current)) {
+        return model_->member_at(current.siblingAtColumn(0));
+    }
+    const std::vector<DuplicateMember> chosen = chosen_members();
+    if (chosen.empty()) {
         return std::nullopt;
     }
-    return model_->member_at(rows.constFirst());
+    return chosen.front();
+}
+
+// Read from the selection's ranges rather than selectedRows(), which tests
+// every row against every range: seconds for a choice in ten thousand
+// groups.
+std::vector<DuplicateMember> DuplicatesView::chosen_members() const {
+    std::vector<std::pair<int, int>> rows;  // (group, member)
+    for (const QItemSelectionRange& range : duplicates_tree->selectionModel()->selection()) {
+        const QModelIndex group = range.parent();
+        if (!group.isValid()) {
+            continue;  // group rows and the progress row are not members
+        }
+        for (int member = range.top(); member <= range.bottom(); ++member) {
+            rows.emplace_back(group.row(), member);
+        }
+    }
+    std::ranges::sort(rows);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const DuplicateGroups& groups = model_->groups();
+    std::vector<DuplicateMember> chosen;
+    chosen.reserve(rows.size());
+    for (const auto& [group, member] : rows) {
+        const DuplicateGroup& shown = groups[static_cast<std::size_t>(group)];
+        chosen.push_back({shown.id, shown.members[static_cast<std::size_t>(member)]});
+    }
+    return chosen;
+}
+
+void DuplicatesView::choose_by_rule(KeepRule rule) {
+    const std::vector<MemberPosition> positions = members_to_delete(model_->groups(), rule);
+    // Members next to each other in a group make one range: at most two per
+    // group, whichever member is kept.
+    QItemSelection selection;
+    for (std::size_t i = 0; i < positions.size();) {
+        std::size_t last = i;
+        while (last + 1 < positions.size() && positions[last + 1].group == positions[i].group &&
+               positions[last + 1].member == positions[last].member + 1) {
+            ++last;
+        }
+        const QModelIndex group = model_->index(static_cast<int>(positions[i].group), 0);
+        selection.append(
+            QItemSelectionRange(model_->index(static_cast<int>(positions[i].member), 0, group),
+                                model_->index(static_cast<int>(positions[last].member),
+                                              DuplicatesModel::kColumnCount - 1, group)));
+        i = last + 1;
+    }
+    // Cleared first: replacing one large choice by another in one call has
+    // the selection model compare every old range with every new one.
+    duplicates_tree->selectionModel()->clearSelection();
+    duplicates_tree->selectionModel()->select(selection, QItemSelectionModel::Select);
+}
+
+void DuplicatesView::clear_choice() {
+    duplicates_tree->selectionModel()->clearSelection();
+}
+
+void DuplicatesView::show_choice() {
+    const DuplicateGroups& groups = model_->groups();
+    if (model_->shows_progress() || groups.empty()) {
+        return;
+    }
+    const std::vector<DuplicateMember> chosen = chosen_members();
+    if (chosen.empty()) {
+        duplicates_info_label->setText(qstring(texts::duplicates_summary(groups)));
+        return;
+    }
+    std::uint64_t bytes = 0;
+    for (const DuplicateMember& member : chosen) {
+        bytes += member.record->size;
+    }
+    duplicates_info_label->setText(qstring(texts::chosen_summary(chosen.size(), bytes)));
 }
 
 bool DuplicatesView::eventFilter(QObject* watched, QEvent* event) {

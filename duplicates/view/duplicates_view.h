@@ -1,10 +1,13 @@
 #pragma once
-// Tab 1, "重复文件": the summary line, the hint, the grouped list and its
-// pop-up menu. It shows what it is given; the controller decides what.
+// Tab 1, "重复文件": the summary line, the hint, the row of choosing and
+// deleting buttons, the grouped list and its pop-up menu. It shows what it
+// is given and keeps the choice of copies; the controller decides the rest.
 
 #include <QObject>
 #include <optional>
+#include <vector>
 
+#include "duplicates/core/keep_rules.h"
 #include "duplicates/view/duplicates_model.h"
 #include "ui/palette.h"
 
@@ -12,6 +15,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPoint;
+class QPushButton;
 class QTreeView;
 class QWidget;
 
@@ -28,31 +32,57 @@ public:
     QMenu* duplicates_menu = nullptr;
     QAction* delete_action = nullptr;         // "✕ 删除此文件"
     QAction* open_location_action = nullptr;  // "📁 打开文件位置"
+    // "✕ 删除选中": shown in the menu only while several members are chosen.
+    QAction* delete_chosen_action = nullptr;
+
+    // The button row above the list.
+    QPushButton* keep_newest_button = nullptr;    // "保留最新"
+    QPushButton* keep_oldest_button = nullptr;    // "保留最旧"
+    QPushButton* keep_shortest_button = nullptr;  // "保留路径最短"
+    QPushButton* keep_first_button = nullptr;     // "保留第一个"
+    QPushButton* clear_choice_button = nullptr;   // "清除选择"
+    QPushButton* delete_chosen_button = nullptr;  // "✕ 删除选中"
 
     DuplicatesModel& model() { return *model_; }
 
-    // Replaces every row by the progress row "⚡ {message}".
+    // Replaces every row by the progress row "⚡ {message}", which offers
+    // "停止" (`stop_clicked`).
     void update_progress_tree(const QString& message, const QString& detail = {});
+    // The progress row's "停止", while the row is shown.
+    QPushButton* stop_button() const;
     // Back to the first state: no rows, "等待扫描重复文件...".
     void show_waiting();
+    // No rows, "已停止查找".
+    void show_stopped();
     // Rebuilds the list from `groups`, groups expanded and numbered from 1,
     // and sets the summary line.
     void update_duplicates_view(const DuplicateGroups& groups);
     // Opens the menu for the row at `pos` (list viewport coordinates) if it
     // is a member row, which then becomes the only selection.
     void show_duplicates_menu(const QPoint& pos);
-    // The member of the first selected row, if that row is a member row.
+    // The member the menu was opened on, or else the first chosen one.
     std::optional<DuplicateMember> selected_member() const;
+    // Every chosen member, in the list's order.
+    std::vector<DuplicateMember> chosen_members() const;
+    // Chooses, in every group, every member but the one `rule` keeps.
+    void choose_by_rule(KeepRule rule);
+    void clear_choice();
+
+signals:
+    void stop_clicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* create_top_bar(QWidget* tab);
+    QWidget* create_choice_row();
     QTreeView* create_tree();
     void create_menu();
     // Wide enough for a member's "✓" after the indentation.
     int tree_column_width() const;
+    // The summary line: the choice while there is one, the groups otherwise.
+    void show_choice();
 
     const Palette& colors_;
     DuplicatesModel* model_ = nullptr;

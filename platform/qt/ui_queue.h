@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace vantorel {
 
@@ -35,6 +36,46 @@ public:
 
 private:
     std::shared_ptr<Poster::Target> target_;
+};
+
+// Progress from a worker, shown on the UI thread without flooding it: the
+// worker hands over values as often as it likes, and at most one posted task
+// waits, showing whichever value is the newest when it runs. So the UI
+// keeps up with a worker handling thousands of files a second, and the last
+// value given is always shown, also when the worker then takes long.
+template <typename Value>
+class LatestValuePoster {
+public:
+    LatestValuePoster(UiQueue::Poster post, std::function<void(const Value&)> show)
+        : post_(std::move(post)), show_(std::move(show)) {}
+
+    void operator()(Value value) const {
+        std::lock_guard lock(slot_->mutex);
+        slot_->latest = std::move(value);
+        if (slot_->pending) {
+            return;
+        }
+        slot_->pending = true;
+        post_([slot = slot_, show = show_] {
+            std::optional<Value> newest;
+            {
+                std::lock_guard lock(slot->mutex);
+                newest.swap(slot->latest);
+                slot->pending = false;
+            }
+            show(*newest);
+        });
+    }
+
+private:
+    struct Slot {
+        std::mutex mutex;
+        std::optional<Value> latest;
+        bool pending = false;
+    };
+    std::shared_ptr<Slot> slot_ = std::make_shared<Slot>();
+    UiQueue::Poster post_;
+    std::function<void(const Value&)> show_;
 };
 
 }  // namespace vantorel

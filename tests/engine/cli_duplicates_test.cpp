@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/json_text.h"
 #include "tests/support/run_program.h"
 
@@ -48,6 +50,47 @@ TEST(CliDuplicates, SaysSoWhenThereAreNone) {
     const ProgramResult invalid = run_cli({"duplicates", scratch.text("missing")}, scratch);
     EXPECT_EQ(invalid.status, 2);
     EXPECT_EQ(invalid.err, "请选择有效的目录！\n");
+}
+
+// --keep prints what the rule would delete after the groups and touches
+// nothing; with --delete it deletes them, as the app does.
+TEST(CliDuplicates, KeepListsTheCopiesARuleChoosesAndDeleteDeletesThem) {
+    TempTree tree, scratch;
+    tree.file("a.txt", "hello");
+    tree.file("deeper/sub/a.txt", "hello");
+    tree.file("other.txt", "unique");
+    const std::string longer = tree.text("deeper/sub/a.txt");
+    const std::string groups = run_cli({"duplicates", tree.text()}, scratch).out;
+
+    const ProgramResult listed =
+        run_cli({"duplicates", tree.text(), "--keep", "shortest"}, scratch);
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, groups + "将删除 1 个文件，释放 5.00 B：\n" + longer + "\n");
+    EXPECT_TRUE(std::filesystem::exists(tree.path("deeper/sub/a.txt")));
+
+    const ProgramResult deleted =
+        run_cli({"duplicates", tree.text(), "--keep", "shortest", "--delete"}, scratch);
+    EXPECT_EQ(deleted.status, 0);
+    EXPECT_EQ(deleted.out, groups + "已删除: " + longer + "\n已删除 1 个文件，释放 5.00 B\n");
+    EXPECT_FALSE(std::filesystem::exists(tree.path("deeper/sub/a.txt")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("a.txt")));
+}
+
+TEST(CliDuplicates, KeepNeedsAKnownRuleAndNoJson) {
+    TempTree tree, scratch;
+    tree.file("a", "x"), tree.file("b", "x");
+    const std::vector<std::vector<std::string>> wrong = {
+        {"duplicates", tree.text(), "--keep", "largest"},
+        {"duplicates", tree.text(), "--delete"},
+        {"duplicates", tree.text(), "--keep", "first", "--json"},
+    };
+    for (const auto& args : wrong) {
+        const ProgramResult result = run_cli(args, scratch);
+        EXPECT_EQ(result.status, 2) << args[2];
+        EXPECT_TRUE(result.err.starts_with("用法: vantorel-cli duplicates DIR")) << result.err;
+        EXPECT_TRUE(std::filesystem::exists(tree.path("a")) &&
+                    std::filesystem::exists(tree.path("b")));
+    }
 }
 
 }  // namespace

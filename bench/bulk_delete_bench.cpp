@@ -1,0 +1,208 @@
+// Choosing copies by a rule and deleting them, at scale:
+//
+//   bulk_delete_bench [GROUPS [MEMBERS]]   (default 10,000 groups of 3)
+//
+// 1. The window (offscreen): writes a tree of GROUPS groups of MEMBERS
+//    identical small files (each file its own modification time), scans it
+//    and searches it through the buttons, then times "保留最新" and "✕ 删除选中"
+//    up to the box that ends the deletion. A 5 ms timer on the UI thread
+//    measures the longest the window went without handling its events.
+// 2. The engine alone on a fresh tree, for comparison: the rule's choice and
+//    the guarded bulk delete.
+// 3. One group of N identical files, N doubling: the delete time per file
+//    stays flat, whatever the group's size.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/release-app/bench/bulk_delete_bench
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/vantorel_v2.h"
+#include "catalogue/core/folder_scan.h"
+#include "duplicates/core/bulk_delete.h"
+#include "duplicates/core/duplicate_search.h"
+#include "duplicates/core/keep_rules.h"
+#include "duplicates/view/duplicates_controller.h"
+#include "tests/support/recording_shell.h"
+#include "tests/support/scripted_dialogs.h"
+#include "ui/looks.h"
+
+namespace {
+
+using namespace vantorel;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void write_file(const std::string& path, const std::string& content, std::int64_t mtime) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 ||
+        ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    ::futimens(fd, times);
+    ::close(fd);
+}
+
+// GROUPS groups of MEMBERS copies, spread over 100 folders; contents of 64
+// to 1,087 bytes, distinct per group.
+std::string make_tree(int groups, int members) {
+    const std::string root =
+        (std::filesystem::temp_directory_path() / ("vantorel-bulk-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    for (int folder = 0; folder < 100; ++folder) {
+        ::mkdir((root + "/d" + std::to_string(folder)).c_str(), 0755);
+    }
+    for (int g = 0; g < groups; ++g) {
+        std::string content(64 + static_cast<std::size_t>(g % 1024), 'x');
+        content += "group " + std::to_string(g);
+        for (int m = 0; m < members; ++m) {
+            const int folder = (g * 7 + m * 13) % 100;
+            write_file(root + "/d" + std::to_string(folder) + "/g" + std::to_string(g) + "_" +
+                           std::to_string(m) + ".bin",
+                       content, 1'600'000'000 + (g * 31 + m * 17) % 5000);
+        }
+    }
+    return root;
+}
+
+// Runs the event loop until `done` holds; the longest gap between two ticks
+// of a 5 ms timer meanwhile is what a user would have felt.
+double run_until(const std::function<bool()>& done, double& longest_stall) {
+    QElapsedTimer since_tick;
+    since_tick.start();
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { longest = std::max(longest, since_tick.restart()); });
+    tick.start(5);
+    const auto start = Clock::now();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    longest_stall = static_cast<double>(std::max(longest, since_tick.elapsed())) / 1000.0;
+    return seconds_since(start);
+}
+
+void window_run(int groups, int members) {
+    const std::string root = make_tree(groups, members);
+    testing::ScriptedDialogs dialogs;
+    testing::RecordingShell shell;
+    VantorelV2 app(dialogs, shell);
+    app.root().resize(1200, 800);
+    app.root().show();
+    const auto status = [&] { return app.root().status_bar->text(); };
+    double stall = 0;
+
+    app.root().path_entry->setText(QString::fromStdString(root));
+    app.root().scan_button->click();
+    run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
+    app.root().duplicates_button->click();
+    const double search =
+        run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
+    std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
+                app.state().duplicates.size(), search, stall * 1000);
+
+    DuplicatesView& view = app.duplicates().view();
+    auto start = Clock::now();
+    view.keep_newest_button->click();
+    QCoreApplication::processEvents();
+    std::printf("window: \"保留最新\" chose %zu files in %.3f s; %s\n",
+                view.chosen_members().size(), seconds_since(start),
+                view.duplicates_info_label->text().toStdString().c_str());
+
+    // Another rule replaces a choice of that size.
+    start = Clock::now();
+    view.keep_oldest_button->click();
+    QCoreApplication::processEvents();
+    const double oldest = seconds_since(start);
+    start = Clock::now();
+    view.keep_newest_button->click();
+    QCoreApplication::processEvents();
+    std::printf("window: \"保留最旧\" then \"保留最新\" again: %.3f s, %.3f s\n", oldest,
+                seconds_since(start));
+
+    // A click with Ctrl takes one copy out of the choice, another puts it back.
+    const QModelIndex some_member = view.model().index(1, 0, view.model().index(5000, 0));
+    start = Clock::now();
+    for (int i = 0; i < 2; ++i) {
+        view.duplicates_tree->selectionModel()->select(
+            some_member, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+    }
+    std::printf("window: two Ctrl clicks on a member: %.3f s\n", seconds_since(start));
+
+    dialogs.answers.push_back(true);
+    start = Clock::now();
+    view.delete_chosen_button->click();  // asks, starts the worker, returns
+    const double click = seconds_since(start);
+    const double deleting = run_until(
+        [&] { return !dialogs.shown.empty() && dialogs.shown.back().title == "完成"; }, stall);
+    std::printf(
+        "window: \"✕ 删除选中\" returned in %.3f s; deleted in %.2f s more (%.0f files/s), "
+        "longest stall %.0f ms\n        box: %s\n        %zu groups left, status: %s\n",
+        click, deleting, static_cast<double>(groups * (members - 1)) / (click + deleting),
+        stall * 1000, dialogs.shown.back().text.toStdString().c_str(),
+        app.state().duplicates.size(), status().toStdString().c_str());
+    std::filesystem::remove_all(root);
+}
+
+void engine_run(int groups, int members, const char* label) {
+    const std::string root = make_tree(groups, members);
+    Catalogue catalogue;
+    scan_folder(root, catalogue);
+    SearchProgress silent;
+    const DuplicateGroups found = search_duplicates(catalogue.take(), silent).groups;
+
+    auto start = Clock::now();
+    std::vector<DuplicateMember> chosen;
+    for (const MemberPosition& at : members_to_delete(found, KeepRule::newest)) {
+        chosen.push_back({found[at.group].id, found[at.group].members[at.member]});
+    }
+    const double choose = seconds_since(start);
+    start = Clock::now();
+    const BulkDeleteOutcome outcome = delete_duplicate_members(root, found, chosen);
+    const double remove = seconds_since(start);
+    std::printf(
+        "%s: %zu groups, chose %zu in %.3f s, deleted %zu (skipped %zu) in %.2f s, "
+        "%.1f us a file\n",
+        label, found.size(), chosen.size(), choose, outcome.deleted.size(), outcome.skipped.size(),
+        remove, remove * 1e6 / static_cast<double>(chosen.size()));
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    apply_theme(app, Palette{});
+    const int groups = argc > 1 ? std::atoi(argv[1]) : 10'000;
+    const int members = argc > 2 ? std::atoi(argv[2]) : 3;
+    window_run(groups, members);
+    engine_run(groups, members, "engine");
+    for (const int size : {10'000, 20'000, 40'000}) {
+        engine_run(1, size, ("one group of " + std::to_string(size)).c_str());
+    }
+    return 0;
+}

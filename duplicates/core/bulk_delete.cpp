@@ -1,0 +1,220 @@
+#include "duplicates/core/bulk_delete.h"
+
+#include <exception>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "duplicates/core/delete_check.h"
+#include "platform/file_ops.h"
+
+namespace vantorel {
+namespace {
+
+// One group while its chosen members go: which are gone, and the copy that
+// vouches for the next delete. The checks see the group without its gone
+// members, as if each delete had been made singly. The voucher is tried
+// first so that most deletes cost a status or two rather than a pass over
+// the group: members not chosen come first, as they stay.
+class GroupDeletes {
+public:
+    GroupDeletes(const DuplicateGroup& group, const std::vector<std::size_t>& chosen)
+        : group_(group), gone_(group.members.size(), false) {
+        std::vector<bool> is_chosen(group.members.size(), false);
+        for (const std::size_t i : chosen) {
+            is_chosen[i] = true;
+        }
+        for (const bool pass : {false, true}) {
+            for (std::size_t i = 0; i < group.members.size(); ++i) {
+                if (is_chosen[i] == pass) {
+                    vouchers_.push_back(i);
+                }
+            }
+        }
+    }
+
+    bool gone(std::size_t i) const { return gone_[i]; }
+    void mark_gone(std::size_t i) { gone_[i] = true; }
+
+    // Nothing when member `i` may be deleted; otherwise why not.
+    OpError check(std::size_t i, const std::stop_token& stop) {
+        while (next_ < vouchers_.size() && gone_[vouchers_[next_]]) {
+            ++next_;
+        }
+        std::size_t k = next_;
+        if (k < vouchers_.size() && vouchers_[k] == i) {
+            ++k;
+            while (k < vouchers_.size() && gone_[vouchers_[k]]) {
+                ++k;
+            }
+        }
+        if (k < vouchers_.size() && unchanged_since_search(pair(i, vouchers_[k]), member(i))) {
+            return std::nullopt;
+        }
+        return check_duplicate_delete(remaining(), member(i), stop);
+    }
+
+private:
+    FileRecord member(std::size_t i) const { return *group_.members[i]; }
+
+    // The member and its voucher, with their stamps when the search left them.
+    DuplicateGroup pair(std::size_t i, std::size_t voucher) const {
+        DuplicateGroup two{group_.id, {group_.members[i], group_.members[voucher]}, {}};
+        if (group_.stamps.size() == group_.members.size()) {
+            two.stamps = {group_.stamps[i], group_.stamps[voucher]};
+        }
+        return two;
+    }
+
+    DuplicateGroup remaining() const {
+        DuplicateGroup left{group_.id, {}, {}};
+        const bool stamped = group_.stamps.size() == group_.members.size();
+        for (std::size_t i = 0; i < group_.members.size(); ++i) {
+            if (!gone_[i]) {
+                left.members.push_back(group_.members[i]);
+                if (stamped) {
+                    left.stamps.push_back(group_.stamps[i]);
+                }
+            }
+        }
+        return left;
+    }
+
+    const DuplicateGroup& group_;
+    std::vector<bool> gone_;
+    std::vector<std::size_t> vouchers_;  // member indexes, in the order they are tried
+    std::size_t next_ = 0;               // vouchers_ before it are gone
+};
+
+// A chosen member located: its group's deletes and its index there, or
+// nothing when its group or the member is no longer in the groups.
+struct Located {
+    GroupDeletes* group = nullptr;
+    std::size_t index = 0;
+};
+
+class Locator {
+public:
+    Locator(const DuplicateGroups& groups, const std::vector<DuplicateMember>& chosen)
+        : groups_(groups) {
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            by_id_.emplace(groups[g].id, g);
+        }
+        std::unordered_map<std::size_t, std::vector<std::size_t>> chosen_in;
+        positions_.reserve(chosen.size());
+        for (const DuplicateMember& member : chosen) {
+            positions_.push_back(position(member));
+            if (positions_.back()) {
+                chosen_in[positions_.back()->first].push_back(positions_.back()->second);
+            }
+        }
+        for (const auto& [g, members] : chosen_in) {
+            deletes_.try_emplace(g, groups[g], members);
+        }
+    }
+
+    std::optional<Located> at(std::size_t i) {
+        if (!positions_[i]) {
+            return std::nullopt;
+        }
+        return Located{&deletes_.at(positions_[i]->first), positions_[i]->second};
+    }
+
+private:
+    std::optional<std::pair<std::size_t, std::size_t>> position(const DuplicateMember& member) {
+        const auto group = by_id_.find(member.group_id);
+        if (group == by_id_.end()) {
+            return std::nullopt;
+        }
+        auto [paths, fresh] = paths_.try_emplace(group->second);
+        if (fresh) {
+            const DuplicateGroup& members = groups_[group->second];
+            for (std::size_t m = 0; m < members.members.size(); ++m) {
+                paths->second.emplace(members.members[m]->path(), m);
+            }
+        }
+        const auto found = paths->second.find(member.record->path());
+        if (found == paths->second.end()) {
+            return std::nullopt;
+        }
+        return std::pair{group->second, found->second};
+    }
+
+    const DuplicateGroups& groups_;
+    std::unordered_map<std::uint64_t, std::size_t> by_id_;
+    std::unordered_map<std::size_t, std::unordered_map<NativeString, std::size_t>> paths_;
+    std::vector<std::optional<std::pair<std::size_t, std::size_t>>> positions_;
+    std::unordered_map<std::size_t, GroupDeletes> deletes_;
+};
+
+// The delete of one chosen member, checked as a single delete is.
+OpError delete_one(const NativeString& base, const DuplicateMember& member,
+                   const std::optional<Located>& located, const std::stop_token& stop) {
+    // A member no longer in its group has no copy known to hold its content:
+    // the check refuses it.
+    const OpError refusal =
+        located ? located->group->check(located->index, stop)
+                : check_duplicate_delete(DuplicateGroup{member.group_id, {member.record}, {}},
+                                         *member.record, stop);
+    return refusal ? refusal : delete_file_beneath(base, member.record->path());
+}
+
+}  // namespace
+
+BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const DuplicateGroups& groups,
+                                           const std::vector<DuplicateMember>& chosen,
+                                           const BulkDeleteSink& progress, std::stop_token stop) {
+    Locator locator(groups, chosen);
+    BulkDeleteOutcome outcome;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const DuplicateMember& member = chosen[i];
+        const std::optional<Located> located = locator.at(i);
+        if (located && located->group->gone(located->index)) {
+            continue;  // chosen twice
+        }
+        if (progress) {
+            progress({i, chosen.size(), member.record});
+        }
+        if (stop.stop_requested()) {
+            outcome.stopped = true;
+            break;
+        }
+        OpError error;
+        try {
+            error = delete_one(base, member, located, stop);
+        } catch (const std::exception& failure) {
+            error = failure.what();
+        }
+        if (error && stop.stop_requested()) {
+            outcome.stopped = true;  // the comparison was cut short, not refused
+            break;
+        }
+        if (error) {
+            outcome.skipped.push_back({member, std::move(*error)});
+            continue;
+        }
+        if (located) {
+            located->group->mark_gone(located->index);
+        }
+        outcome.bytes_freed += member.record->size;
+        outcome.deleted.push_back(member);
+    }
+    return outcome;
+}
+
+void remove_deleted_members(DuplicateGroups& groups, const std::vector<DuplicateMember>& deleted) {
+    std::unordered_map<std::uint64_t, std::unordered_set<NativeString>> gone;
+    for (const DuplicateMember& member : deleted) {
+        gone[member.group_id].insert(member.record->path());
+    }
+    std::erase_if(groups, [&](DuplicateGroup& group) {
+        const auto paths = gone.find(group.id);
+        if (paths != gone.end()) {
+            erase_members_if(group,
+                             [&](const FileRecord& r) { return paths->second.contains(r.path()); });
+        }
+        return group.members.size() < 2;
+    });
+}
+
+}  // namespace vantorel
