@@ -1,7 +1,8 @@
 #include "catalogue/core/catalogue.h"
 
-#include <unordered_set>
 #include <utility>
+
+#include "catalogue/core/path_set.h"
 
 namespace vantorel {
 
@@ -41,19 +42,12 @@ std::size_t Catalogue::remove_path(const NativeString& path) {
 }
 
 std::size_t Catalogue::remove_paths(const std::vector<NativeString>& paths) {
-    // Names are compared first: building the path of every record would cost
-    // far more than the few that share a name with a path removed.
-    const std::unordered_set<NativeString> gone(paths.begin(), paths.end());
-    std::unordered_set<NativeView> names;
-    for (const NativeString& path : gone) {
-        names.insert(NativeView(path).substr(path.find_last_of(kPathSeparator) + 1));
-    }
+    const PathSet gone(paths);
     std::lock_guard lock(mutex_);
     auto kept = std::make_shared<std::vector<std::uint32_t>>();
     kept->reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        const FileRecord record = records_[i];
-        if (!names.contains(record.native_name()) || !gone.contains(record.path())) {
+        if (!gone.contains(records_[i])) {
             kept->push_back(records_.index(i));
         }
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
 
+#include "catalogue/core/path_set.h"
 #include "catalogue/core/size_text.h"
 #include "platform/qt/native_qstring.h"
 
@@ -16,9 +16,10 @@ void FilesModel::set_all(Records source) {
 }
 
 void FilesModel::remove_path(const NativeString& path) {
+    const PathSet gone({path});
     // Back to front, so earlier row numbers stay valid while removing.
     for (int row = rowCount() - 1; row >= 0; --row) {
-        if (record(row).path() == path) {
+        if (gone.contains(record(row))) {
             beginRemoveRows({}, row, row);
             rows_.erase(rows_.begin() + row);
             endRemoveRows();
@@ -27,10 +28,8 @@ void FilesModel::remove_path(const NativeString& path) {
 }
 
 void FilesModel::remove_paths(const std::vector<NativeString>& paths) {
-    const std::unordered_set<NativeString> gone(paths.begin(), paths.end());
-    const auto is_gone = [&](std::uint32_t position) {
-        return gone.contains(source_[position].path());
-    };
+    const PathSet gone(paths);
+    const auto is_gone = [&](std::uint32_t position) { return gone.contains(source_[position]); };
     if (std::ranges::none_of(rows_, is_gone)) {
         return;
     }

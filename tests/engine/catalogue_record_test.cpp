@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "catalogue/core/catalogue.h"
 #include "catalogue/core/file_name.h"
 #include "catalogue/core/file_record.h"
 #include "catalogue/core/size_text.h"
 #include "tests/support/native.h"
+#include "tests/support/records.h"
 
 namespace vantorel {
 namespace {
@@ -127,6 +129,28 @@ TEST(FileTable, KeepsNamesWholeAcrossPages) {
         ASSERT_EQ(records[i].name(), names[i]) << i;
         ASSERT_EQ(records[i].size, i);
     }
+}
+
+// Removing a path drops the record of that path only, not the records of
+// the same name in other folders; what was handed out before keeps its
+// records.
+TEST(Catalogue, RemovesExactlyThePathsGiven) {
+    const auto path = [](const char* text) { return native(text); };
+    Catalogue catalogue;
+    catalogue.assign(
+        testing::records_from({{path("/a/x")}, {path("/b/x")}, {path("/b/y")}, {path("/c/x")}})
+            .table());
+    const Records before = catalogue.snapshot();
+
+    EXPECT_EQ(catalogue.remove_paths({path("/b/x"), path("/c/x"), path("/d/x")}), 2u);
+    std::vector<NativeString> left;
+    for (const FileRecord& record : catalogue.snapshot()) {
+        left.push_back(record.path());
+    }
+    EXPECT_EQ(left, (std::vector<NativeString>{path("/a/x"), path("/b/y")}));
+    EXPECT_EQ(catalogue.remove_path(path("/a/x")), 1u);
+    EXPECT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(before.size(), 4u);
 }
 
 }  // namespace
