@@ -15,7 +15,6 @@
 #include "platform/local_time.h"
 #include "platform/replacing_file.h"
 #include "report/core/json_report.h"
-#include "tests/support/records.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
@@ -29,8 +28,20 @@ using testing::TempTree;
 constexpr std::int64_t kMtime = 1709283907;
 const std::string kTime = to_string(format_local_time(kMtime));
 
-testing::RecordSpec record(std::string_view folder, std::string_view name, std::uint64_t size) {
-    return {join_path(native(folder), native_from_utf8(name)), size, kMtime};
+struct File {
+    std::string_view folder, name;
+    std::uint64_t size;
+};
+
+// Records of files named as given: a name may hold what is a separator on
+// some systems.
+Records files(std::initializer_list<File> list) {
+    FileTableBuilder table;
+    for (const File& file : list) {
+        table.add_file(table.add_top_folder(native(file.folder)), native_from_utf8(file.name),
+                       file.size, kMtime);
+    }
+    return Records(table.finish());
 }
 
 // The platform's separator inside a JSON string (escaped there on Windows).
@@ -39,10 +50,8 @@ const std::string kSeparator = kPathSeparator == '/' ? "/" : "\\\\";
 TEST(JsonReport, WritesTheLayoutByteForByte) {
     std::ostringstream out;
     const JsonReportFacts facts{"2024-05-06 07:08:09", "/照片", 2, 0, 1};
-    write_json_report(out, facts,
-                      testing::records_from({record("/照片", "🎉 a,b.JPG", 1536),
-                                             record("/照片", "q\"\\\t\x01.txt", 0)}),
-                      "\r\n");
+    write_json_report(
+        out, facts, files({{"/照片", "🎉 a,b.JPG", 1536}, {"/照片", "q\"\\\t\x01.txt", 0}}), "\r\n");
     EXPECT_EQ(out.str(),
               "{\r\n"
               "  \"scan_time\": \"2024-05-06 07:08:09\",\r\n"
@@ -86,7 +95,7 @@ TEST(JsonReport, EscapesEveryControlCharacterAndReplacesUndecodableBytes) {
     append_json_string(text, "\b\f\n\r\x1f\x7f");
     EXPECT_EQ(text, "\"\\b\\f\\n\\r\\u001f\x7f\"");
     std::ostringstream out;
-    write_json_report(out, {}, testing::records_from({record("/d", "bad\xFF", 1)}), "\n");
+    write_json_report(out, {}, files({{"/d", "bad\xFF", 1}}), "\n");
     EXPECT_NE(out.str().find("\"name\": \"bad\xEF\xBF\xBD\""), std::string::npos);
 }
 
