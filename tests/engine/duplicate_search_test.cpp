@@ -48,10 +48,12 @@ struct RecordingProgress : SearchProgress {
         started.emplace_back(step, total);
     }
     void step_progress(const StepProgress& at) override { reports.push_back(at); }
+    // The file counts reported. Reports of bytes read in between (on a slow
+    // machine) repeat the count they come after, or 0 before the first.
     std::vector<std::size_t> done_values(SearchStep step) const {
         std::vector<std::size_t> values;
         for (const Reported& r : reports) {
-            if (r.step == step) {
+            if (r.step == step && r.done != 0 && (values.empty() || values.back() != r.done)) {
                 values.push_back(r.done);
             }
         }
