@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -27,11 +28,32 @@ MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(create_page(), 1);
+    layout->addWidget(create_status_strip());
+    resize(opening_size(screen()));
+}
+
+// Everything above the status strip. A screen shorter than the layout (a
+// 900-pixel screen at 200 % gives the window 450) scrolls it rather than
+// pushing the status strip off the screen.
+QWidget* MainWindow::create_page() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(create_header());
     layout->addWidget(create_control_bar());
     layout->addWidget(create_content_area(), 1);  // all extra space goes to the tabs
-    layout->addWidget(create_status_strip());
-    resize(opening_size(screen()));
+
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("page_scroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(page);
+    scroller->viewport()->setAutoFillBackground(false);  // the window's own background shows
+    page->setAutoFillBackground(false);
+    return scroller;
 }
 
 QSize MainWindow::opening_size(const QScreen* screen) {

@@ -54,6 +54,7 @@ private:
     QWidget* create_control_bar();
     QWidget* create_folder_part();
     QWidget* create_actions_part();
+    QWidget* create_page();
     QWidget* create_content_area();
     QWidget* create_status_strip();
 

@@ -1,6 +1,7 @@
 #include "ui/tab_order.h"
 
 #include <QLayout>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -27,6 +28,11 @@ void collect(QWidget* widget, std::vector<QWidget*>& out) {
         for (int page = 0; page < tabs->count(); ++page) {
             collect(tabs->widget(page), out);
         }
+        return;
+    }
+    // A scroll area holds its page without a layout.
+    if (auto* area = qobject_cast<QScrollArea*>(widget); area != nullptr && area->widget()) {
+        collect(area->widget(), out);
         return;
     }
     // A widget that takes focus is one stop, whatever it holds inside.

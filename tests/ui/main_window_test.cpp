@@ -68,6 +68,9 @@ TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
     AppHarness harness;
     MainWindow& window = harness.window();
     EXPECT_LE(window.minimumSizeHint().width(), free.width());
+    // Too short for the whole layout, the page above the status strip
+    // scrolls: the strip stays on the screen.
+    EXPECT_LE(window.minimumSizeHint().height(), opening.height());
     window.setGeometry(QRect(free.topLeft(), opening));
     window.show();
     QCoreApplication::processEvents();
@@ -79,6 +82,10 @@ TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
     EXPECT_LE(window.cleanup_button->mapTo(&window, QPoint(window.cleanup_button->width(), 0)).x(),
               window.width());
     EXPECT_EQ(window.scan_button->size(), window.scan_button->sizeHint());
+    EXPECT_EQ(window.height(), opening.height());
+    EXPECT_EQ(window.status_bar->mapTo(&window, QPoint(0, window.status_bar->height())).y(),
+              window.height() - (window.status_bar->parentWidget()->height() -
+                                 window.status_bar->geometry().bottom() - 1));
 }
 
 TEST(MainWindow, LongStatusTextDoesNotWidenTheWindow) {
