@@ -162,13 +162,6 @@ struct Worker {
         hasher.set_meter(meter.get());
         splitter.set_meter(meter.get());
     }
-    void finish(StepCounter& counter, std::size_t items, std::uint64_t work) {
-        if (meter != nullptr) {
-            meter->finish(items, work);
-        } else {
-            counter.finish(items, work);
-        }
-    }
 };
 
 class DuplicateSearch {
@@ -236,7 +229,7 @@ private:
         count_reads(&counter);
         for_each_index(workers_, buckets.size(), stop_, [&](Worker& worker, std::size_t b) {
             quick_classes(worker, buckets[b]);
-            worker.finish(counter, buckets[b].size(), quick_work(buckets[b]));
+            worker.meter->finish(buckets[b].size(), quick_work(buckets[b]));
         });
         count_reads(nullptr);
     }
@@ -372,7 +365,7 @@ private:
         count_reads(&counter);
         for_each_index(workers_, groups.size(), stop_, [&](Worker& worker, std::size_t g) {
             full_classes(worker, groups[g]);
-            worker.finish(counter, groups[g].size(), size_of(groups[g]));
+            worker.meter->finish(groups[g].size(), size_of(groups[g]));
         });
         count_reads(nullptr);
     }

@@ -44,6 +44,17 @@ struct AppHarness {
         QTest::mouseClick(window().scan_button, Qt::LeftButton);
         return wait_until([&] { return status().startsWith(QStringLiteral("扫描完成")); });
     }
+
+    // Scans `folder`, clicks "⧉ 重复" and waits for the outcome.
+    bool scan_and_find_duplicates(const QString& folder) {
+        if (!scan(folder)) {
+            return false;
+        }
+        QTest::mouseClick(window().duplicates_button, Qt::LeftButton);
+        return wait_until([&] {
+            return status().startsWith(QStringLiteral("找到")) || status() == "未找到重复文件";
+        });
+    }
 };
 
 }  // namespace vantorel::testing

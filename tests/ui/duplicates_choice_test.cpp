@@ -42,15 +42,7 @@ struct ChoiceHarness : AppHarness {
     QTreeView& list() { return *view().duplicates_tree; }
     QString info() { return view().duplicates_info_label->text(); }
 
-    bool find() {
-        if (!scan(qs(tree.root()))) {
-            return false;
-        }
-        QTest::mouseClick(window().duplicates_button, Qt::LeftButton);
-        return wait_until([&] {
-            return status().startsWith(QStringLiteral("找到")) || status() == "未找到重复文件";
-        });
-    }
+    bool find() { return scan_and_find_duplicates(qs(tree.root())); }
 
     // The member row showing `path`, wherever the search placed it.
     QModelIndex row_of(const std::string& path) {

@@ -34,15 +34,7 @@ struct DuplicatesHarness : AppHarness {
     DuplicatesModel& model() { return view().model(); }
 
     // Scans the tree, clicks "⧉ 重复" and waits for the outcome.
-    bool find() {
-        if (!scan(qs(tree.root()))) {
-            return false;
-        }
-        QTest::mouseClick(window().duplicates_button, Qt::LeftButton);
-        return wait_until([&] {
-            return status().startsWith(QStringLiteral("找到")) || status() == "未找到重复文件";
-        });
-    }
+    bool find() { return scan_and_find_duplicates(qs(tree.root())); }
 
     QModelIndex row(int group, int member = -1) {
         const QModelIndex top = model().index(group, 0);
