@@ -14,7 +14,6 @@
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_output.h"
-#include "platform/file_status.h"
 
 namespace vantorel::cli {
 namespace {
@@ -52,18 +51,20 @@ std::string size_text(std::uint64_t bytes) {
 void list_categories(const CleanupCatalogue& catalogue, const CleanupEnvironment& environment,
                      CommandOutput& output) {
     std::ostream& out = output.stream();
+    const ProtectedFolders protection(environment);
     for (const CleanupCategory& category : catalogue) {
         out << category.key << '\t' << category.name << '\t' << texts::risk_tag(category.risk)
             << '\n';
         for (const NativeString& pattern : category.paths) {
             const NativeString base = base_folder(pattern);
             out << "  " << output.name(display_text(base)) << '\t';
-            if (!path_exists(base)) {
+            const OpenedBase opened = open_base_folder(base, protection);
+            if (opened.missing) {
                 out << "不存在\n";
-            } else if (const auto reason = too_broad_to_empty(base, environment)) {
-                out << "不会清理: " << *reason << '\n';
+            } else if (!opened.folder) {
+                out << "不会清理: " << opened.refusal << '\n';
             } else {
-                out << "存在\t" << size_text(get_folder_size(base)) << '\n';
+                out << "存在\t" << size_text(folder_size(*opened.folder)) << '\n';
             }
         }
     }

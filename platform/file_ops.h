@@ -34,8 +34,9 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
 
 // Removes `path` below `base` with everything in it. A file or a link goes
 // as itself; a folder is emptied and removed, every link inside it removed
-// as a link and never entered, and no other file system mounted inside it
-// is entered. Stops at the first failure, leaving what it did not reach.
+// as a link and never entered, and no other file system (nor bind mount)
+// inside it is entered. An entry that cannot be removed stays, with the
+// folders holding it, and the rest goes; the first failure is returned.
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
 // Renames the file `path` below `base` to `new_name` in the same folder. An

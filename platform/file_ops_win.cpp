@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <random>
 #include <vector>
+
+#include "platform/set_aside_file.h"
 
 #include "platform/file_ops.h"
 #include "platform/win_util.h"
@@ -32,12 +36,6 @@ win::Handle open_entry(const NativeString& path, DWORD access, DWORD share) {
     return win::Handle(
         ::CreateFileW(win::extended_path(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-bool mark_for_deletion(HANDLE entry) {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return ::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
-                                        sizeof disposition) != 0;
 }
 
 enum class Removal { file, empty_folder };
@@ -107,7 +105,7 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     }
     // Deleting through the handle removes the entry that was checked; a
     // folder with content is refused here (ERROR_DIR_NOT_EMPTY).
-    if (!mark_for_deletion(entry.get())) {
+    if (!win::mark_for_deletion(entry.get())) {
         return win::last_error_text();
     }
     return std::nullopt;
@@ -165,7 +163,7 @@ OpError remove_or_enter(const NativeString& path, std::vector<OpenLevel>& stack)
     }
     if (!is_folder(*info) || is_link(*info)) {
         // A link or junction goes as itself: the handle was opened on it.
-        return mark_for_deletion(entry.get()) ? OpError() : OpError(win::last_error_text());
+        return win::mark_for_deletion(entry.get()) ? OpError() : OpError(win::last_error_text());
     }
     std::optional<std::vector<NativeString>> names = names_in(entry.get());
     if (!names) {
@@ -190,7 +188,7 @@ OpError remove_tree(const NativeString& path) {
             continue;
         }
         // The folder goes when its handle closes, once it is empty.
-        if (!mark_for_deletion(top.handle.get())) {
+        if (!win::mark_for_deletion(top.handle.get())) {
             return win::last_error_text();
         }
         stack.pop_back();
@@ -237,6 +235,124 @@ std::optional<FileIdentity> file_identity(const NativeString& path) {
         return std::nullopt;
     }
     return win::identity_of(file.get(), info);
+}
+
+}  // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+// Renames the open entry within its folder. A plain name with no folder
+// handle renames in place.
+bool rename_open_entry(HANDLE entry, NativeView name) {
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), rename->FileName);
+    return ::SetFileInformationByHandle(entry, FileRenameInfo, rename,
+                                        static_cast<DWORD>(buffer.size())) != 0;
+}
+
+}  // namespace
+
+// The moved file stays open from the move on (sharing everything, so other
+// programs are not disturbed): it is renamed, read, deleted or put back
+// through that handle, whatever happens to its path meanwhile.
+struct SetAsideFile::State {
+    win::Handle file{nullptr};
+    NativeString name;    // its own name
+    NativeString hidden;  // the name it is moved aside to
+    NativeString hidden_path;
+    FileStamp stamp;
+    bool settled = false;  // deleted or put back
+};
+
+SetAsideFile::SetAsideFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+SetAsideFile::SetAsideFile(SetAsideFile&&) noexcept = default;
+
+SetAsideFile::~SetAsideFile() {
+    if (state_ && !state_->settled) {
+        put_back();
+    }
+}
+
+const FileStamp& SetAsideFile::stamp() const {
+    return state_->stamp;
+}
+
+std::optional<SetAsideFile> SetAsideFile::move_aside(const NativeString& base,
+                                                     const NativeString& path, std::string& error) {
+    std::vector<win::Handle> held;
+    if (OpError refused = hold_way_to(base, path, held)) {
+        error = *refused;
+        return std::nullopt;
+    }
+    auto state = std::make_unique<State>();
+    state->file = open_entry(path, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const std::optional<EntryInfo> info =
+        state->file.valid() ? entry_info(state->file.get()) : std::nullopt;
+    BY_HANDLE_FILE_INFORMATION status{};
+    if (!info || !::GetFileInformationByHandle(state->file.get(), &status)) {
+        error = win::last_error_text();
+        return std::nullopt;
+    }
+    if (is_folder(*info) || is_link(*info) || ::GetFileType(state->file.get()) != FILE_TYPE_DISK) {
+        error = win::error_text(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    state->stamp = win::stamp_of(state->file.get(), status);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    state->name = path.substr(slash + 1);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        state->hidden = set_aside_name(state->name, random(), 255);
+        if (rename_open_entry(state->file.get(), state->hidden)) {
+            break;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 8) {
+            error = win::last_error_text();
+            return std::nullopt;
+        }
+    }
+    state->hidden_path = path.substr(0, slash + 1) + state->hidden;
+    return SetAsideFile(std::move(state));
+}
+
+std::optional<FileReader> SetAsideFile::read() const {
+    HANDLE reader = ::ReOpenFile(state_->file.get(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 FILE_FLAG_SEQUENTIAL_SCAN);
+    if (reader == INVALID_HANDLE_VALUE) {
+        // Where the handle cannot be opened again, the folders on the way
+        // are taken as they are now.
+        return FileReader::open(state_->hidden_path);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(reader, &info)) {
+        ::CloseHandle(reader);
+        return std::nullopt;
+    }
+    return FileReader(reinterpret_cast<std::intptr_t>(reader), win::stamp_of(reader, info));
+}
+
+OpError SetAsideFile::remove() {
+    if (!win::mark_for_deletion(state_->file.get())) {
+        return win::last_error_text();
+    }
+    state_->file = win::Handle(nullptr);  // closing it deletes the file
+    state_->settled = true;
+    return std::nullopt;
+}
+
+OpError SetAsideFile::put_back() {
+    if (!rename_open_entry(state_->file.get(), state_->name)) {
+        return win::last_error_text() + "，文件保留为 " + display_text(state_->hidden);
+    }
+    state_->settled = true;
+    return std::nullopt;
 }
 
 }  // namespace vantorel

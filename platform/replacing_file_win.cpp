@@ -45,9 +45,9 @@ DWORD write_and_close(HANDLE file, const std::function<void(std::ostream&)>& wri
 // A device (NUL, CON, a named pipe) at `path` is written into, never
 // replaced; nothing when `path` is not one.
 std::optional<HANDLE> open_device(const NativeString& path) {
-    const HANDLE existing =
-        ::CreateFileW(win::extended_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE existing = ::CreateFileW(win::extended_path(path).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "platform/win_util.h"
 
+#include <winternl.h>
+
 #include <cstring>
 
 namespace vantorel::win {
@@ -37,6 +39,42 @@ NativeString extended_path(NativeView path) {
         return NativeString(kExtended) + full;
     }
     return full;
+}
+
+Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG share,
+                     ULONG options) {
+    UNICODE_STRING object_name{};
+    const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    object_name.Length = object_name.MaximumLength = bytes;
+    object_name.Buffer = const_cast<wchar_t*>(name.data());
+    OBJECT_ATTRIBUTES attributes{};
+    InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE handle = nullptr;
+    const NTSTATUS result =
+        ::NtOpenFile(&handle, access | SYNCHRONIZE, &attributes, &status, share,
+                     options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT);
+    if (result < 0) {
+        ::SetLastError(::RtlNtStatusToDosError(result));
+        return Handle(INVALID_HANDLE_VALUE);
+    }
+    return Handle(handle);
+}
+
+bool mark_for_deletion(HANDLE entry) {
+    FILE_DISPOSITION_INFO_EX extended{FILE_DISPOSITION_FLAG_DELETE |
+                                      FILE_DISPOSITION_FLAG_POSIX_SEMANTICS |
+                                      FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
+    if (::SetFileInformationByHandle(entry, FileDispositionInfoEx, &extended, sizeof extended)) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+        error != ERROR_INVALID_FUNCTION) {
+        return false;
+    }
+    FILE_DISPOSITION_INFO plain{TRUE};
+    return ::SetFileInformationByHandle(entry, FileDispositionInfo, &plain, sizeof plain) != 0;
 }
 
 std::string error_text(DWORD code) {

@@ -98,6 +98,20 @@ inline Handle open_for_status(const NativeString& path) {
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// Opens entry `name` of the open folder `folder` relative to it, with the
+// system's own relative open: the folder held is the one reached, whatever
+// has happened to its path since. `options` are the system's open options
+// (FILE_OPEN_REPARSE_POINT to open a link itself, FILE_DIRECTORY_FILE, ...).
+// On failure the handle is invalid and the thread's last error is set.
+Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG share,
+                     ULONG options);
+
+// Marks the open entry for deletion when its last handle closes; the name
+// goes at once where the system allows (POSIX semantics), and a read-only
+// file goes too. Older systems lack that form: there the plain one is used,
+// which a read-only attribute refuses.
+bool mark_for_deletion(HANDLE entry);
+
 // The identity of an open file: the 128-bit file id where the system
 // offers it (ReFS needs all of it), otherwise the 64-bit file index.
 FileIdentity identity_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info);
@@ -114,16 +128,26 @@ inline std::int64_t unix_seconds(const FILETIME& time) {
     return seconds;
 }
 
-// The stamp of an opened file; the modification time in 100 ns ticks.
+// Nanoseconds since the Unix epoch of a time in 100 ns ticks since 1601.
+inline std::int64_t unix_nanoseconds(std::int64_t ticks) {
+    return (ticks - 116444736000000000LL) * 100;
+}
+
+// The stamp of an opened file. The change time comes from the file's basic
+// information; where the system does not give it, it stays 0.
 inline FileStamp stamp_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
     const auto join = [](DWORD high, DWORD low) {
         return (static_cast<std::uint64_t>(high) << 32) | low;
     };
+    FILE_BASIC_INFO basic{};
+    const bool has_basic =
+        ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) != 0;
     return FileStamp{
         identity_of(file, info),
         join(info.nFileSizeHigh, info.nFileSizeLow),
-        static_cast<std::int64_t>(
-            join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+        unix_nanoseconds(static_cast<std::int64_t>(
+            join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))),
+        has_basic ? unix_nanoseconds(basic.ChangeTime.QuadPart) : 0,
     };
 }
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/environment.h"
+#include "platform/system_folders.h"
 
 namespace vantorel {
 namespace {
@@ -112,8 +113,13 @@ CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {
 }
 
 CleanupEnvironment CleanupEnvironment::from_process(NativeString drive_root) {
-    return {environment_value("TEMP"), environment_value("TMP"), environment_value("LOCALAPPDATA"),
-            user_home_folder(), std::move(drive_root)};
+    const std::optional<NativeString> home = user_home_folder();
+    return {environment_value("TEMP"),
+            environment_value("TMP"),
+            environment_value("LOCALAPPDATA"),
+            home,
+            std::move(drive_root),
+            system_folders_never_emptied(home)};
 }
 
 }  // namespace vantorel

@@ -32,6 +32,9 @@ struct CleanupEnvironment {
     std::optional<NativeString> local_app_data;  // LOCALAPPDATA
     std::optional<NativeString> user_profile;    // the user's home folder
     NativeString drive_root;                     // "C:\" in the app
+    // The system's own folders, never emptied nor held by an emptied folder,
+    // besides the drive's Windows, program and user folders.
+    std::vector<NativeString> protected_folders;
 
     // The values of this process, read now.
     static CleanupEnvironment from_process(NativeString drive_root);

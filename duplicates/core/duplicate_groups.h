@@ -21,6 +21,9 @@ struct DuplicateGroup {
     // stamps[i]: members[i] as it was when its content was read; what shows
     // later that it still holds that content. May be missing (empty).
     std::vector<FileStamp> stamps;
+    // When the search that read the stamps began, in the stamps' time. A
+    // stamp changed within a time tick of it does not show the file as read.
+    std::int64_t searched_at = 0;
 };
 
 using DuplicateGroups = std::vector<DuplicateGroup>;

@@ -186,17 +186,17 @@ void DuplicatesController::delete_selected_duplicate() {
                                  QuestionIcon::warning)) {
         return;
     }
-    // The groups are a snapshot: make sure another copy still holds the
-    // content before deleting this one. The files' status shows it at once
-    // when neither has changed since the search; otherwise their bytes must
-    // be compared, which for large files takes a while.
+    // The groups are a snapshot: another copy must still hold the content
+    // when this one goes. The files' status shows it at once when neither
+    // has changed since the search; otherwise their bytes are compared, which
+    // for large files takes a while, on a worker.
     const auto group =
         std::ranges::find(ctx_.state.duplicates, member->group_id, &DuplicateGroup::id);
     DuplicateGroup members = group != ctx_.state.duplicates.end()
                                  ? *group
                                  : DuplicateGroup{member->group_id, {member->record}, {}};
     if (unchanged_since_search(members, *member->record)) {
-        finish_delete(*member, std::nullopt);
+        finish_delete(*member, delete_duplicate_member(search_root_, members, *member));
         return;
     }
     check_then_delete(*member, std::move(members));
@@ -204,36 +204,35 @@ void DuplicatesController::delete_selected_duplicate() {
 
 void DuplicatesController::check_then_delete(const DuplicateMember& member, DuplicateGroup group) {
     set_checking(true);
-    std::thread(_check_duplicate_delete_thread, std::move(group), member, ctx_.ui.poster(), this,
-                ctx_.stop)
+    std::thread(_check_duplicate_delete_thread, search_root_, std::move(group), member,
+                ctx_.ui.poster(), this, ctx_.stop)
         .detach();
 }
 
-void DuplicatesController::_check_duplicate_delete_thread(DuplicateGroup group,
+void DuplicatesController::_check_duplicate_delete_thread(NativeString root, DuplicateGroup group,
                                                           DuplicateMember member,
                                                           UiQueue::Poster post,
                                                           DuplicatesController* self,
                                                           std::stop_token stop) {
-    OpError refusal;
+    OpError error;
     try {
-        refusal = check_duplicate_delete(group, *member.record, stop);
-    } catch (const std::exception& error) {
-        refusal = error.what();
+        error = delete_duplicate_member(root, group, member, stop);
+    } catch (const std::exception& failure) {
+        error = failure.what();
     }
-    post([self, member = std::move(member), refusal = std::move(refusal)] {
-        self->_delete_check_complete(member, refusal);
+    post([self, member = std::move(member), error = std::move(error)] {
+        self->_delete_check_complete(member, error);
     });
 }
 
-void DuplicatesController::_delete_check_complete(const DuplicateMember& member, OpError refusal) {
+void DuplicatesController::_delete_check_complete(const DuplicateMember& member, OpError error) {
     set_checking(false);
-    finish_delete(member, std::move(refusal));
+    finish_delete(member, std::move(error));
 }
 
-void DuplicatesController::finish_delete(const DuplicateMember& member, OpError refusal) {
+// Reports the delete of one member, made or refused.
+void DuplicatesController::finish_delete(const DuplicateMember& member, const OpError& error) {
     const FileRecord& record = *member.record;
-    const OpError error =
-        refusal ? std::move(refusal) : delete_file_beneath(search_root_, record.path());
     if (error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("删除失败"),
                                 qstring(texts::delete_failed(*error)));

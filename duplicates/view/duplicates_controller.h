@@ -55,12 +55,12 @@ private:
 
     // Reads the member and the other copies on a worker, then deletes.
     void check_then_delete(const DuplicateMember& member, DuplicateGroup group);
-    static void _check_duplicate_delete_thread(DuplicateGroup group, DuplicateMember member,
-                                               UiQueue::Poster post, DuplicatesController* self,
-                                               std::stop_token stop);
-    void _delete_check_complete(const DuplicateMember& member, OpError refusal);
-    // Deletes the member unless `refusal` says why not, and shows the outcome.
-    void finish_delete(const DuplicateMember& member, OpError refusal);
+    static void _check_duplicate_delete_thread(NativeString root, DuplicateGroup group,
+                                               DuplicateMember member, UiQueue::Poster post,
+                                               DuplicatesController* self, std::stop_token stop);
+    void _delete_check_complete(const DuplicateMember& member, OpError error);
+    // Shows the outcome of deleting the member: done, or `error` says why not.
+    void finish_delete(const DuplicateMember& member, const OpError& error);
     void set_checking(bool checking);
 
     static void _delete_duplicates_thread(NativeString root, DuplicateGroups groups,
