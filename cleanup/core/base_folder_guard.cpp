@@ -126,6 +126,7 @@ OpenedBase open_base_folder(const NativeString& base, const ProtectedFolders& pr
     if (!folder) {
         return opened;
     }
+    opened.identity = folder->identity();
     if (std::optional<std::string> reason = protection.refusal(*folder)) {
         opened.refusal = std::move(*reason);
         return opened;

@@ -37,9 +37,10 @@ private:
 
 // A base folder opened for emptying: the held folder, or why there is none.
 struct OpenedBase {
-    std::optional<HeldFolder> folder;  // set when it may be emptied
-    bool missing = false;              // nothing there: nothing to empty, no failure
-    std::string refusal;               // otherwise, why it is not emptied
+    std::optional<HeldFolder> folder;      // set when it may be emptied
+    bool missing = false;                  // nothing there: nothing to empty, no failure
+    std::string refusal;                   // otherwise, why it is not emptied
+    std::optional<FileIdentity> identity;  // of the folder, whenever it could be opened
 };
 
 // Opens `base` once, without following a final link, and checks the opened

@@ -75,9 +75,15 @@ NativeString base_folder(NativeView pattern) {
     NativeString base;
     base.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {
+        // The separator of a root stays: "C:\*" is "C:\", not "C:" (the
+        // drive's working folder), and "/*" is "/", not nothing.
+        const bool at_root = base.empty() || base.back() == NativeChar(':');
         if (pattern[i] == kPathSeparator && i + 1 < pattern.size() &&
-            pattern[i + 1] == NativeChar('*')) {
+            pattern[i + 1] == NativeChar('*') && !at_root) {
             ++i;
+            continue;
+        }
+        if (pattern[i] == NativeChar('*') && i > 0 && pattern[i - 1] == kPathSeparator) {
             continue;
         }
         base.push_back(pattern[i]);

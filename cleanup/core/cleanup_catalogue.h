@@ -48,7 +48,8 @@ NativeString default_drive_root();
 NativeString windows_join(NativeView value, NativeView tail);
 
 // The folder a pattern empties: the pattern with every separator-asterisk
-// pair removed ("C:\Windows\Temp\*" gives "C:\Windows\Temp").
+// pair removed ("C:\Windows\Temp\*" gives "C:\Windows\Temp"), except the
+// separator of a root ("C:\*" gives "C:\").
 NativeString base_folder(NativeView pattern);
 
 // Builds the six categories. Patterns whose folder would not be absolute

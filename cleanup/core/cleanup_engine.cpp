@@ -98,8 +98,8 @@ private:
 };
 
 // One cleanup run: the protected folders, worked out once, and the base
-// folders emptied so far, so that one reached twice (TEMP and TMP are the
-// same folder on most systems) is emptied once.
+// folders met so far, so that one reached twice (TEMP and TMP are the same
+// folder on most systems) is emptied, or refused, once.
 class CleanupRun {
 public:
     CleanupRun(const CleanupEnvironment& environment, CleanupMode mode, std::stop_token stop,
@@ -107,18 +107,15 @@ public:
         : protection_(environment), mode_(mode), stop_(std::move(stop)), result_(result) {}
 
     void clean_pattern(const NativeString& pattern, std::optional<std::int64_t> keep_since) {
-        const OpenedBase base = open_base_folder(base_folder(pattern), protection_);
-        if (base.missing) {
+        const NativeString path = base_folder(pattern);
+        const OpenedBase base = open_base_folder(path, protection_);
+        if (base.missing || !first_time(path, base.identity)) {
             return;
         }
         if (!base.folder) {
             result_.errors.push_back(display_text(pattern) + ": " + base.refusal);
             return;
         }
-        if (std::ranges::find(emptied_, base.folder->identity()) != emptied_.end()) {
-            return;
-        }
-        emptied_.push_back(base.folder->identity());
         std::string error;
         const auto entries = base.folder->entries(&error);
         if (!entries) {
@@ -135,11 +132,30 @@ public:
     }
 
 private:
+    // Whether the base folder is met for the first time in this run: by its
+    // identity, or by its path when it could not even be opened.
+    bool first_time(const NativeString& path, const std::optional<FileIdentity>& identity) {
+        if (identity) {
+            return first_in(seen_, *identity);
+        }
+        return first_in(unopened_, path);
+    }
+
+    template <typename T>
+    static bool first_in(std::vector<T>& seen, const T& item) {
+        if (std::ranges::find(seen, item) != seen.end()) {
+            return false;
+        }
+        seen.push_back(item);
+        return true;
+    }
+
     ProtectedFolders protection_;
     CleanupMode mode_;
     std::stop_token stop_;
     CleanupResult& result_;
-    std::vector<FileIdentity> emptied_;
+    std::vector<FileIdentity> seen_;      // base folders met so far
+    std::vector<NativeString> unopened_;  // and those that could not be opened
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "duplicates/core/bulk_delete.h"
 #include "duplicates/core/duplicate_search.h"
@@ -170,6 +171,47 @@ TEST(BulkDelete, RemovesTheDeletedFromTheGroups) {
     EXPECT_EQ(groups[0].members[1]->path(), f.a3);
     EXPECT_EQ(groups[0].stamps, (std::vector{before[0].stamps[1], before[0].stamps[2]}));
     EXPECT_EQ(groups[1].id, before[2].id);
+}
+
+// Two programs deleting at once with opposite choices, each trusting what
+// its own search saw: whatever the timing, every content keeps a copy.
+TEST(BulkDelete, TwoOppositeDeletesAtOnceLeaveACopyOfEveryGroup) {
+    constexpr int kGroups = 1500;
+    TempTree tree;
+    std::vector<NativeString> paths;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::string content = "content " + std::to_string(g);
+        paths.push_back(tree.file("a/" + std::to_string(g), content));
+        paths.push_back(tree.file("b/" + std::to_string(g), content));
+    }
+    SearchProgress silent;
+    DuplicateGroups groups = search_duplicates(records_of(paths), silent).groups;
+    ASSERT_EQ(groups.size(), static_cast<std::size_t>(kGroups));
+    for (DuplicateGroup& group : groups) {
+        group.searched_at += 10'000'000'000;  // as if the files were old: stamps are trusted
+    }
+    const auto choose = [&](std::size_t member) {
+        std::vector<DuplicateMember> chosen;
+        for (const DuplicateGroup& group : groups) {
+            chosen.push_back({group.id, group.members[member]});
+        }
+        return chosen;
+    };
+    const std::vector<DuplicateMember> firsts = choose(0), seconds = choose(1);
+    std::jthread other([&] { delete_duplicate_members(tree.root(), groups, seconds); });
+    delete_duplicate_members(tree.root(), groups, firsts);
+    other.join();
+    std::size_t lost = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::size_t a = static_cast<std::size_t>(2 * g);
+        lost += !fs::exists(paths[a]) && !fs::exists(paths[a + 1]) ? 1 : 0;
+    }
+    EXPECT_EQ(lost, 0u);
+    for (const char* folder : {"a", "b"}) {  // nothing left under a hidden name
+        for (const auto& entry : fs::directory_iterator(tree.path(folder))) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        }
+    }
 }
 
 TEST(BulkDelete, ReportTexts) {

@@ -173,7 +173,7 @@ TEST(CleanCategories, RefusesBaseFoldersThatReachTooFar) {
         environment.temp = environment.tmp = temp;
         const CleanupResult result = fixture.clean({"temp_files"}, environment);
         EXPECT_EQ(result.cleaned_count, 0u) << display_text(temp);
-        EXPECT_EQ(result.errors.size(), 2u) << display_text(temp);  // TEMP and TMP
+        EXPECT_EQ(result.errors.size(), 1u) << display_text(temp);  // TEMP and TMP are one
     }
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Users/me/Documents/cv.doc")));
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/system.dll")));
