@@ -1,17 +1,17 @@
 #include <random>
 
 #include "platform/file_ops.h"
+#include "platform/hidden_names.h"
 #include "platform/win_util.h"
 
 namespace vantorel {
 namespace {
 
-// A name for the copy in progress that no one else uses, beside the
-// destination.
+// A name for the copy in progress, beside the destination; the copy fails
+// rather than replace anything that has it.
 NativeString temporary_beside(const NativeString& folder, NativeView name) {
     std::random_device random;
-    return join_path(folder, L"." + NativeString(name.substr(0, 200)) + L"." +
-                                 std::to_wstring(random() % 1000000) + L".vantorel-tmp");
+    return join_path(folder, temporary_name(name, current_process_id(), random()));
 }
 
 // CopyFileExW carries the modification time and the attributes; the access

@@ -1,5 +1,4 @@
 #include "platform/file_ops.h"
-#include "platform/set_aside_file.h"
 
 #include <algorithm>
 
@@ -60,17 +59,6 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
 }  // namespace vantorel::detail
 
 namespace vantorel {
-
-NativeString set_aside_name(NativeView name, std::uint32_t tag, std::size_t limit) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    NativeString hidden = native_from_utf8(".vantorel-");
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        hidden.push_back(static_cast<NativeChar>(kHex[(tag >> shift) & 0xF]));
-    }
-    hidden.push_back(NativeChar('-'));
-    hidden.append(name.substr(0, limit > hidden.size() ? limit - hidden.size() : 0));
-    return hidden;
-}
 
 std::optional<std::string> name_problem(NativeView name) {
     if (name.empty() || detail::is_dot_name(name)) {

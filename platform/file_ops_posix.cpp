@@ -12,6 +12,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/file_status_posix.h"
+#include "platform/hidden_names.h"
 #include "platform/posix_descriptor.h"
 #include "platform/posix_tree.h"
 #include "platform/set_aside_file.h"

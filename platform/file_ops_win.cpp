@@ -2,6 +2,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/hidden_names.h"
 #include "platform/set_aside_file.h"
 
 #include "platform/file_ops.h"

@@ -49,9 +49,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// The hidden name a file named `name` is moved aside to: it starts with a
-// dot and the program's name, holds `tag` and as much of the name as fits
-// within `limit` characters.
-NativeString set_aside_name(NativeView name, std::uint32_t tag, std::size_t limit);
-
 }  // namespace vantorel
