@@ -10,6 +10,7 @@
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/command_scan.h"
 #include "cli/duplicates_keep.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
@@ -107,7 +108,7 @@ int run_duplicates(std::span<const std::string_view> args) {
     }
 
     Catalogue catalogue;
-    scan_folder(parsed->folder, catalogue);
+    scan_for_command(parsed->folder, catalogue);
     SearchOutcome outcome;
     if (stderr_is_terminal()) {
         TerminalProgress progress;

@@ -9,6 +9,7 @@
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/command_scan.h"
 #include "platform/local_time.h"
 #include "platform/replacing_file.h"
 #include "report/core/csv_report.h"
@@ -55,7 +56,7 @@ int run_scan(std::span<const std::string_view> args) {
     const std::optional<std::string_view> output = parsed->value("-o");
 
     Catalogue catalogue;
-    scan_folder(parsed->folder, catalogue);
+    scan_for_command(parsed->folder, catalogue);
     const Records records = catalogue.take();
 
     const int status = output ? write_report_file(*output, display_text(parsed->folder), records)

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace vantorel::posix {
 namespace {
+
+// Folders on the way are only passed through.
+constexpr int kPassThrough = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 OpError last_error() {
     return std::string(std::strerror(errno));
@@ -141,6 +145,44 @@ std::optional<MountKey> mount_key(int fd) {
     }
     const std::uint64_t device = (std::uint64_t{status.stx_dev_major} << 32) | status.stx_dev_minor;
     return MountKey{device, (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0};
+}
+
+int open_by_long_path(const NativeString& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENAMETOOLONG) {
+        return fd;
+    }
+    // Pieces that each fit the limit, cut at separators; every piece but the
+    // last is a folder on the way.
+    int folder = AT_FDCWD;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = path.size();
+        if (end - start >= PATH_MAX) {
+            end = path.rfind('/', start + PATH_MAX - 1);
+            if (end == NativeString::npos || end <= start) {
+                errno = ENAMETOOLONG;
+                break;
+            }
+        }
+        const bool last = end == path.size();
+        const NativeString piece = path.substr(start, end - start);
+        const int next = ::openat(folder, piece.c_str(), last ? flags : kPassThrough);
+        const int error = errno;
+        if (folder != AT_FDCWD) {
+            ::close(folder);
+        }
+        if (next < 0 || last) {
+            errno = error;
+            return next;
+        }
+        folder = next;
+        start = end + 1;
+    }
+    if (folder != AT_FDCWD) {
+        ::close(folder);
+    }
+    return -1;
 }
 
 OpError step_error(int parent, const NativeString& name) {

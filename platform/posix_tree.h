@@ -37,6 +37,10 @@ enum class TreeMode {
 // inside) without changing anything.
 OpError remove_tree_at(int parent, const NativeString& name, TreeMode mode = TreeMode::remove);
 
+// Opens `path` with `flags` like open(), also when it is longer than the
+// system allows a path to be: then it is entered a piece at a time.
+int open_by_long_path(const NativeString& path, int flags);
+
 // The error of a failed step into `name` of `parent`: a link there is named
 // as such, anything else is the system's text for `errno`.
 OpError step_error(int parent, const NativeString& name);
