@@ -2,6 +2,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/held_folder.h"
 #include "platform/hidden_names.h"
 #include "platform/set_aside_file.h"
 
@@ -112,91 +113,6 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     return std::nullopt;
 }
 
-// The names in the open folder ("." and ".." left out), read through its
-// handle: listing it again by path would open it anew, which the handle
-// held (not sharing deletion) refuses, and could meanwhile reach another
-// folder.
-std::optional<std::vector<NativeString>> names_in(HANDLE folder) {
-    std::vector<NativeString> names;
-    std::vector<std::uint64_t> buffer(8 * 1024);  // 64 KiB, aligned for the records
-    FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
-    for (;;) {
-        if (!::GetFileInformationByHandleEx(folder, next, buffer.data(),
-                                            static_cast<DWORD>(buffer.size() * 8))) {
-            if (::GetLastError() == ERROR_NO_MORE_FILES) {
-                return names;
-            }
-            return std::nullopt;
-        }
-        next = FileIdBothDirectoryInfo;
-        const auto* bytes = reinterpret_cast<const std::byte*>(buffer.data());
-        for (;;) {
-            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
-            const NativeView name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..") {
-                names.emplace_back(name);
-            }
-            if (entry->NextEntryOffset == 0) {
-                break;
-            }
-            bytes += entry->NextEntryOffset;
-        }
-    }
-}
-
-// A folder being emptied, held open so that it cannot be renamed or swapped
-// for a link meanwhile, with the names still to remove.
-struct OpenLevel {
-    NativeString path;
-    win::Handle handle;
-    std::vector<NativeString> names;
-    std::size_t next = 0;
-};
-
-// Removes the entry at `path` if it is a file or a link; pushes it onto
-// `stack` to be emptied first if it is a real folder.
-OpError remove_or_enter(const NativeString& path, std::vector<OpenLevel>& stack) {
-    win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE);
-    const std::optional<EntryInfo> info = entry.valid() ? entry_info(entry.get()) : std::nullopt;
-    if (!info) {
-        return win::last_error_text();
-    }
-    if (!is_folder(*info) || is_link(*info)) {
-        // A link or junction goes as itself: the handle was opened on it.
-        return win::mark_for_deletion(entry.get()) ? OpError() : OpError(win::last_error_text());
-    }
-    std::optional<std::vector<NativeString>> names = names_in(entry.get());
-    if (!names) {
-        return win::last_error_text();
-    }
-    stack.push_back({path, std::move(entry), std::move(*names)});
-    return std::nullopt;
-}
-
-OpError remove_tree(const NativeString& path) {
-    std::vector<OpenLevel> stack;
-    if (OpError error = remove_or_enter(path, stack)) {
-        return error;
-    }
-    while (!stack.empty()) {
-        OpenLevel& top = stack.back();
-        if (top.next < top.names.size()) {
-            const NativeString child = join_path(top.path, top.names[top.next++]);
-            if (OpError error = remove_or_enter(child, stack)) {
-                return error;
-            }
-            continue;
-        }
-        // The folder goes when its handle closes, once it is empty.
-        if (!win::mark_for_deletion(top.handle.get())) {
-            return win::last_error_text();
-        }
-        stack.pop_back();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path) {
@@ -204,7 +120,15 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     if (OpError error = hold_way_to(base, path, held)) {
         return error;
     }
-    return remove_tree(path);
+    // The folders on the way are held and cannot change: the parent opened
+    // by its path is the one checked.
+    const std::size_t slash = path.find_last_of(L"\\/");
+    std::string error;
+    const std::optional<HeldFolder> parent = HeldFolder::open(path.substr(0, slash + 1), &error);
+    if (!parent) {
+        return error;
+    }
+    return parent->remove_tree(NativeView(path).substr(slash + 1));
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {

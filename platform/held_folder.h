@@ -42,7 +42,9 @@ public:
     // mounted on it.
     bool is_mount_root() const;
 
-    // Its entries with their own status, as `list_folder_own` gives them.
+    // Its entries in listing order with their own status ("." and ".." left
+    // out, and an entry whose status cannot be read), or nothing when it
+    // cannot be listed (then `error`, if given, receives the system's text).
     std::optional<std::vector<OwnEntry>> entries(std::string* error = nullptr) const;
 
     // Opens its subfolder `name`: never a link, never another file system

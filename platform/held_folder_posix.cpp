@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/entry_status_posix.h"
 #include "platform/held_folder.h"
 #include "platform/posix_tree.h"
 
@@ -29,15 +30,6 @@ void set_error(std::string* error, std::string text) {
 
 FileIdentity identity_of(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
-
-EntryStatus entry_status(const struct stat& status) {
-    const OwnKind kind = S_ISREG(status.st_mode)   ? OwnKind::file
-                         : S_ISDIR(status.st_mode) ? OwnKind::folder
-                         : S_ISLNK(status.st_mode) ? OwnKind::link
-                                                   : OwnKind::other;
-    return {kind, static_cast<std::uint64_t>(status.st_size),
-            static_cast<std::int64_t>(status.st_mtim.tv_sec)};
 }
 
 bool is_dot_or_dot_dot(const char* name) {
@@ -161,7 +153,7 @@ std::optional<std::vector<OwnEntry>> HeldFolder::entries(std::string* error) con
         struct stat status {};
         if (!is_dot_or_dot_dot(entry->d_name) &&
             ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
-            entries.push_back({NativeString(entry->d_name), entry_status(status)});
+            entries.push_back({NativeString(entry->d_name), entry_status_of(status)});
         }
         errno = 0;
     }
@@ -201,7 +193,7 @@ std::optional<EntryStatus> HeldFolder::status_following(NativeView name) const {
     if (::fstatat(static_cast<int>(handle_), NativeString(name).c_str(), &status, 0) != 0) {
         return std::nullopt;
     }
-    return entry_status(status);
+    return entry_status_of(status);
 }
 
 OpError HeldFolder::remove_file(NativeView name) const {

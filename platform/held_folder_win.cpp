@@ -51,11 +51,8 @@ bool is_folder(const OpenInfo& open) {
 
 EntryStatus status_of(DWORD attributes, DWORD reparse_tag, std::uint64_t size,
                       const LARGE_INTEGER& written) {
-    const OwnKind kind = win::is_link(attributes, reparse_tag)     ? OwnKind::link
-                         : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? OwnKind::folder
-                                                                   : OwnKind::file;
-    FILETIME time{written.LowPart, static_cast<DWORD>(written.HighPart)};
-    return {kind, size, win::unix_seconds(time)};
+    const FILETIME time{written.LowPart, static_cast<DWORD>(written.HighPart)};
+    return win::entry_status_of(attributes, reparse_tag, size, time);
 }
 
 // The path the system holds for the open folder, in the extended form.

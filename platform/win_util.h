@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/entry_status.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/native_path.h"
@@ -126,6 +127,16 @@ inline std::int64_t unix_seconds(const FILETIME& time) {
         --seconds;
     }
     return seconds;
+}
+
+// An entry's own status from its attributes, reparse tag, size and
+// modification time: a link (of any target) is a link.
+inline EntryStatus entry_status_of(DWORD attributes, DWORD reparse_tag, std::uint64_t size,
+                                   const FILETIME& written) {
+    const OwnKind kind = is_link(attributes, reparse_tag)          ? OwnKind::link
+                         : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? OwnKind::folder
+                                                                   : OwnKind::file;
+    return {kind, size, unix_seconds(written)};
 }
 
 // Nanoseconds since the Unix epoch of a time in 100 ns ticks since 1601.
