@@ -96,8 +96,9 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     if (OpError error = hold_way_to(base, path, held)) {
         return error;
     }
-    const win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const win::Handle entry =
+        open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     const std::optional<EntryInfo> info = entry.valid() ? entry_info(entry.get()) : std::nullopt;
     if (!info) {
         return win::last_error_text();
@@ -165,27 +166,13 @@ std::optional<FileIdentity> file_identity(const NativeString& path) {
 }  // namespace vantorel
 
 namespace vantorel {
-namespace {
-
-// Renames the open entry within its folder. A plain name with no folder
-// handle renames in place.
-bool rename_open_entry(HANDLE entry, NativeView name) {
-    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = FALSE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-    std::copy(name.begin(), name.end(), rename->FileName);
-    return ::SetFileInformationByHandle(entry, FileRenameInfo, rename,
-                                        static_cast<DWORD>(buffer.size())) != 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // The moved file stays open from the move on (sharing everything, so other
 // programs are not disturbed): it is renamed, read, deleted or put back
 // through that handle, whatever happens to its path meanwhile.
 struct SetAsideFile::State {
+    win::Handle folder{nullptr};
     win::Handle file{nullptr};
     NativeString name;    // its own name
     NativeString hidden;  // the name it is moved aside to
@@ -215,8 +202,16 @@ std::optional<SetAsideFile> SetAsideFile::move_aside(const NativeString& base,
         return std::nullopt;
     }
     auto state = std::make_unique<State>();
-    state->file = open_entry(path, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    state->folder = open_entry(path.substr(0, slash + 1), FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE);
+    if (!state->folder.valid()) {
+        error = win::last_error_text();
+        return std::nullopt;
+    }
+    state->file =
+        open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     const std::optional<EntryInfo> info =
         state->file.valid() ? entry_info(state->file.get()) : std::nullopt;
     BY_HANDLE_FILE_INFORMATION status{};
@@ -229,12 +224,11 @@ std::optional<SetAsideFile> SetAsideFile::move_aside(const NativeString& base,
         return std::nullopt;
     }
     state->stamp = win::stamp_of(state->file.get(), status);
-    const std::size_t slash = path.find_last_of(L"\\/");
     state->name = path.substr(slash + 1);
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
         state->hidden = set_aside_name(state->name, random(), 255);
-        if (rename_open_entry(state->file.get(), state->hidden)) {
+        if (win::rename_in_folder(state->file.get(), state->folder.get(), state->hidden)) {
             break;
         }
         if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 8) {
@@ -267,13 +261,13 @@ OpError SetAsideFile::remove() {
     if (!win::mark_for_deletion(state_->file.get())) {
         return win::last_error_text();
     }
-    state_->file = win::Handle(nullptr);  // closing it deletes the file
+    ::CloseHandle(state_->file.release());  // closing it deletes the file
     state_->settled = true;
     return std::nullopt;
 }
 
 OpError SetAsideFile::put_back() {
-    if (!rename_open_entry(state_->file.get(), state_->name)) {
+    if (!win::rename_in_folder(state_->file.get(), state_->folder.get(), state_->name)) {
         return win::last_error_text() + "，文件保留为 " + display_text(state_->hidden);
     }
     state_->settled = true;

@@ -164,9 +164,7 @@ std::optional<HeldFolder> HeldFolder::open(const NativeString& path, std::string
         return std::nullopt;
     }
     const FileIdentity identity = win::identity_of(folder.get(), open->info);
-    HANDLE handle = folder.get();
-    folder = win::Handle(nullptr);  // handed over
-    return HeldFolder(reinterpret_cast<std::intptr_t>(handle), path, identity);
+    return HeldFolder(reinterpret_cast<std::intptr_t>(folder.release()), path, identity);
 }
 
 HeldFolder::HeldFolder(HeldFolder&& other) noexcept
@@ -233,9 +231,8 @@ std::optional<HeldFolder> HeldFolder::enter(NativeView name, std::string* error)
         set_error(error, std::string(kOtherFileSystem));
         return std::nullopt;
     }
-    HANDLE handle = folder.get();
-    folder = win::Handle(nullptr);
-    return HeldFolder(reinterpret_cast<std::intptr_t>(handle), join_path(path_, name), identity);
+    return HeldFolder(reinterpret_cast<std::intptr_t>(folder.release()), join_path(path_, name),
+                      identity);
 }
 
 std::optional<EntryStatus> HeldFolder::status_following(NativeView name) const {
@@ -253,8 +250,9 @@ std::optional<EntryStatus> HeldFolder::status_following(NativeView name) const {
 }
 
 OpError HeldFolder::remove_file(NativeView name) const {
-    const win::Handle entry = win::open_relative(raw(handle_), name, DELETE | FILE_READ_ATTRIBUTES,
-                                                 kAnyShare, FILE_OPEN_REPARSE_POINT);
+    const win::Handle entry = win::open_relative(
+        raw(handle_), name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kAnyShare,
+        FILE_OPEN_REPARSE_POINT);
     const std::optional<OpenInfo> open = entry.valid() ? info_of(entry.get()) : std::nullopt;
     if (!open) {
         return win::last_error_text();
@@ -311,9 +309,11 @@ private:
     // Removes entry `name` of `parent` if it is a file or a link; holds it
     // to be emptied first if it is a real folder.
     void open(HANDLE parent, NativeView name) {
-        win::Handle entry = win::open_relative(
-            parent, name, DELETE | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | FILE_TRAVERSE,
-            kFolderShare, FILE_OPEN_REPARSE_POINT);
+        win::Handle entry =
+            win::open_relative(parent, name,
+                               DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES |
+                                   FILE_LIST_DIRECTORY | FILE_TRAVERSE,
+                               kFolderShare, FILE_OPEN_REPARSE_POINT);
         const std::optional<OpenInfo> info = entry.valid() ? info_of(entry.get()) : std::nullopt;
         if (!info) {
             keep(win::last_error_text());

@@ -2,7 +2,9 @@
 
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vantorel::win {
 
@@ -61,11 +63,40 @@ Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG s
     return Handle(handle);
 }
 
+bool rename_in_folder(HANDLE entry, HANDLE folder, NativeView name) {
+    const std::size_t bytes = name.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFORMATION) + bytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = folder;
+    rename->FileNameLength = static_cast<ULONG>(bytes);
+    std::copy(name.begin(), name.end(), rename->FileName);
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS result =
+        ::NtSetInformationFile(entry, &status, rename, static_cast<ULONG>(buffer.size()),
+                               static_cast<FILE_INFORMATION_CLASS>(10));  // FileRenameInformation
+    if (result < 0) {
+        ::SetLastError(::RtlNtStatusToDosError(result));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The extended disposition of Windows 10 (1809 on). MinGW's headers hide it
+// behind a version test that never holds, so it is spelt out here.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+struct DispositionInfoEx {
+    DWORD flags;
+};
+constexpr DWORD kDelete = 0x1, kPosixSemantics = 0x2, kIgnoreReadOnly = 0x10;
+
+}  // namespace
+
 bool mark_for_deletion(HANDLE entry) {
-    FILE_DISPOSITION_INFO_EX extended{FILE_DISPOSITION_FLAG_DELETE |
-                                      FILE_DISPOSITION_FLAG_POSIX_SEMANTICS |
-                                      FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
-    if (::SetFileInformationByHandle(entry, FileDispositionInfoEx, &extended, sizeof extended)) {
+    DispositionInfoEx extended{kDelete | kPosixSemantics | kIgnoreReadOnly};
+    if (::SetFileInformationByHandle(entry, kFileDispositionInfoEx, &extended, sizeof extended)) {
         return true;
     }
     const DWORD error = ::GetLastError();
@@ -73,8 +104,27 @@ bool mark_for_deletion(HANDLE entry) {
         error != ERROR_INVALID_FUNCTION) {
         return false;
     }
+    // The plain form refuses a read-only file: the attribute goes first, and
+    // comes back if the entry cannot be deleted after all.
+    FILE_BASIC_INFO basic{};
+    const bool read_only =
+        ::GetFileInformationByHandleEx(entry, FileBasicInfo, &basic, sizeof basic) &&
+        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (read_only) {
+        FILE_BASIC_INFO writable = basic;
+        writable.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+        ::SetFileInformationByHandle(entry, FileBasicInfo, &writable, sizeof writable);
+    }
     FILE_DISPOSITION_INFO plain{TRUE};
-    return ::SetFileInformationByHandle(entry, FileDispositionInfo, &plain, sizeof plain) != 0;
+    if (::SetFileInformationByHandle(entry, FileDispositionInfo, &plain, sizeof plain)) {
+        return true;
+    }
+    const DWORD failure = ::GetLastError();
+    if (read_only) {
+        ::SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof basic);
+    }
+    ::SetLastError(failure);
+    return false;
 }
 
 std::string error_text(DWORD code) {

@@ -44,6 +44,8 @@ public:
     }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE get() const { return handle_; }
+    // Gives the handle up to the caller, who closes it.
+    HANDLE release() { return std::exchange(handle_, nullptr); }
 
 private:
     HANDLE handle_;
@@ -107,10 +109,17 @@ inline Handle open_for_status(const NativeString& path) {
 Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG share,
                      ULONG options);
 
+// Renames the open entry `entry` to `name` in the open folder `folder`,
+// never replacing an entry of that name. The system's own call is used:
+// the Win32 one takes a bare name as relative to the working folder under
+// some systems (Wine). On failure the thread's last error is set.
+bool rename_in_folder(HANDLE entry, HANDLE folder, NativeView name);
+
 // Marks the open entry for deletion when its last handle closes; the name
-// goes at once where the system allows (POSIX semantics), and a read-only
-// file goes too. Older systems lack that form: there the plain one is used,
-// which a read-only attribute refuses.
+// goes at once where the system allows (POSIX semantics). A read-only file
+// goes too: the user asked for it to go. Older systems lack that form:
+// there the read-only attribute is cleared first, which needs the handle to
+// have been opened with FILE_WRITE_ATTRIBUTES.
 bool mark_for_deletion(HANDLE entry);
 
 // The identity of an open file: the 128-bit file id where the system

@@ -43,19 +43,30 @@ private:
     bool is_kept(std::int64_t mtime) const { return keep_since_ && mtime >= *keep_since_; }
 
     void clean_folder(const NativeString& name) {
+        const std::optional<std::uint64_t> size = size_unless_kept(name);
+        if (!size) {
+            return;
+        }
+        const OpError error = mode_ == CleanupMode::remove ? base_.remove_tree(name)
+                                                           : base_.check_tree_removal(name);
+        done(name, *size, error);
+    }
+
+    // The size of folder `name`, or nothing when it stays: it holds recent
+    // logs, or it cannot be entered (a link swapped in, another file system
+    // mounted there). The folder is let go before it is removed: the removal
+    // opens it again relative to the base folder, with the right to delete.
+    std::optional<std::uint64_t> size_unless_kept(const NativeString& name) {
         std::string error;
         const std::optional<HeldFolder> folder = base_.enter(name, &error);
         if (!folder) {
-            fail(name, error);  // a link swapped in, another file system mounted there
-            return;
+            fail(name, error);
+            return std::nullopt;
         }
         if (keep_since_ && has_content_since(*folder, *keep_since_)) {
-            return;
+            return std::nullopt;
         }
-        const std::uint64_t size = folder_size(*folder, kRemovedFolderDepth);
-        const OpError error_removing =
-            mode_ == CleanupMode::remove ? base_.remove_tree(name) : base_.check_tree_removal(name);
-        done(name, size, error_removing);
+        return folder_size(*folder, kRemovedFolderDepth);
     }
 
     // A link to a file goes as a link; a link to a folder is refused, since
