@@ -77,8 +77,8 @@ bool copy_metadata(int to, const struct stat& source) {
 
 OpError copy_file_replacing(const NativeString& source, const NativeString& folder,
                             NativeView name) {
-    if (name_problem(name)) {
-        return name_problem(name);
+    if (std::optional<std::string> problem = name_problem(name)) {
+        return problem;
     }
     const NativeString destination(name);
     Descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

@@ -130,6 +130,10 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
     return remove_beneath(base, path, AT_REMOVEDIR);
 }
 
+bool is_lack_of_rights(std::string_view error) {
+    return error == std::strerror(EACCES) || error == std::strerror(EPERM);
+}
+
 std::optional<FileIdentity> file_identity(const NativeString& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {

@@ -154,6 +154,11 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
     return remove_beneath(base, path, Removal::empty_folder);
 }
 
+bool is_lack_of_rights(std::string_view error) {
+    return error == win::error_text(ERROR_ACCESS_DENIED) ||
+           error == win::error_text(ERROR_PRIVILEGE_NOT_HELD);
+}
+
 std::optional<FileIdentity> file_identity(const NativeString& path) {
     const win::Handle file = win::open_for_status(path);
     BY_HANDLE_FILE_INFORMATION info{};

@@ -80,6 +80,10 @@ bool is_absolute_path(NativeView path) {
     return !path.empty() && path.front() == '/';
 }
 
+NativeString typed_path(NativeView typed) {
+    return NativeString(typed);
+}
+
 NativeString join_path(NativeView dir, NativeView name) {
     NativeString joined;
     joined.reserve(dir.size() + 1 + name.size());

@@ -31,6 +31,15 @@ NativeString join_path(NativeView dir, NativeView name);
 // relative to the drive's working folder).
 bool is_absolute_path(NativeView path);
 
+// The path the user (or the system, for a variable such as TEMP) typed, as
+// the program keeps it from then on. On Windows it is made absolute by the
+// system's rules, once: "." and ".." resolved, "/" turned into "\\", a bare
+// drive "C:" taken as its root "C:\\" (not the drive's working folder).
+// Every path the program builds from it appends names exactly as listed,
+// which those rules must never touch again ("x." and "nul" are real names).
+// Elsewhere it is kept as typed. Empty stays empty.
+NativeString typed_path(NativeView typed);
+
 // UTF-8 text for showing a native string. On POSIX, bytes that are not valid
 // UTF-8 become U+FFFD; valid names come back unchanged.
 std::string display_text(NativeView native);

@@ -25,11 +25,49 @@ NativeString full_path(NativeView path) {
     }
 }
 
+namespace {
+
+bool is_separator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// Whether a name of `path` is "." or "..": only typed text holds such names,
+// never a name the program appended from a listing.
+bool has_dot_name(NativeView path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !is_separator(path[end])) {
+            ++end;
+        }
+        const NativeView name = path.substr(start, end - start);
+        if (name == L"." || name == L"..") {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 NativeString extended_path(NativeView path) {
     const NativeView kExtended = L"\\\\?\\", kDevice = L"\\\\.\\";
     if (path.empty() || path.starts_with(kExtended) || path.starts_with(kDevice)) {
         return NativeString(path);
     }
+    const bool drive_absolute = path.size() >= 3 && path[1] == L':' && is_separator(path[2]);
+    const bool unc = path.size() >= 3 && is_separator(path[0]) && is_separator(path[1]) &&
+                     !is_separator(path[2]);
+    if ((drive_absolute || unc) && !has_dot_name(path)) {
+        // A path the program built: a root made absolute once, names appended
+        // exactly as listed. It goes to the system as it is.
+        NativeString exact(path);
+        std::ranges::replace(exact, L'/', L'\\');
+        return drive_absolute ? NativeString(kExtended) + exact
+                              : NativeString(kExtended) + L"UNC\\" + exact.substr(2);
+    }
+    // Anything else is typed text: the system's rules resolve it first.
     const NativeString full = full_path(path);
     if (full.starts_with(kExtended) || full.starts_with(kDevice)) {
         return full;  // a device name such as NUL comes back as \\.\NUL

@@ -55,21 +55,27 @@ private:
 // their text, "/" turned into a backslash); unchanged when that fails.
 NativeString full_path(NativeView path);
 
-// The form of `path` that every file-system call is given: made absolute
-// and in the extended-length form ("\\?\C:\..." or "\\?\UNC\server\..."),
-// which may be 32,767 characters long instead of 260. Plain Win32 paths have
-// "." and ".." resolved by their text before the system sees them; the
-// extended form skips that step, so GetFullPathNameW takes it here and the
-// call reaches what the path as typed names. Paths already in the extended
-// or device form are kept.
+// The form of `path` that every file-system call is given: the
+// extended-length form ("\\?\C:\..." or "\\?\UNC\server\..."), which may be
+// 32,767 characters long and which the system takes exactly as written. An
+// absolute path without "." or ".." names is one the program built (a root
+// made absolute once by `typed_path`, names appended as listed) and is only
+// prefixed: the old rules would strip a name's trailing dots and spaces and
+// turn "nul" or "con.txt" into devices. Other text (relative, or holding "."
+// or "..") is typed text and is resolved by the system's rules first. Paths
+// already in the extended or device form are kept.
 NativeString extended_path(NativeView path);
 
-// Reparse points that are links: symbolic links and junctions. Any other
-// tag (cloud files, deduplicated files, ...) marks an ordinary file or
-// folder, which the walk lists and enters like any other.
+// Reparse points that are links: those whose tag says the entry stands for
+// another name (symbolic links, junctions, and the other name surrogates,
+// such as WSL's and app-execution links). Any other tag (cloud files,
+// deduplicated files, ...) marks an ordinary file or folder, which the walk
+// lists and enters like any other.
 inline bool is_link(DWORD attributes, DWORD reparse_tag) {
+    constexpr DWORD kNameSurrogate = 0x20000000;  // IsReparseTagNameSurrogate
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-           (reparse_tag == IO_REPARSE_TAG_SYMLINK || reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
+           ((reparse_tag & kNameSurrogate) != 0 || reparse_tag == IO_REPARSE_TAG_SYMLINK ||
+            reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 // Whether a listing that found no entry at all, failing with `find_error`,

@@ -40,7 +40,7 @@ void ScanController::scan_files() {
         return;
     }
     const QString text = ctx_.window.path_entry->text();  // used exactly as typed
-    const NativeString root = native_from_qstring(text);
+    const NativeString root = typed_path(native_from_qstring(text));
     if (text.isEmpty() || !path_exists(root)) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 qstring(texts::kInvalidFolder));

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/environment.h"
+#include "platform/held_folder.h"
 #include "platform/system_folders.h"
 
 namespace vantorel {
@@ -91,6 +92,27 @@ NativeString base_folder(NativeView pattern) {
     return base;
 }
 
+std::vector<NativeString> base_folders(const NativeString& pattern) {
+    const NativeString wildcard{kPathSeparator, NativeChar('*'), kPathSeparator};
+    const std::size_t star = pattern.find(wildcard);
+    if (star == NativeString::npos) {
+        return {base_folder(pattern)};
+    }
+    const NativeString head = pattern.substr(0, star);
+    const NativeString tail = pattern.substr(star + wildcard.size());
+    std::vector<NativeString> folders;
+    const std::optional<HeldFolder> parent = HeldFolder::open(head);
+    const auto entries = parent ? parent->entries() : std::nullopt;
+    for (const OwnEntry& entry : entries.value_or(std::vector<OwnEntry>{})) {
+        if (entry.status.kind == OwnKind::folder) {
+            const std::vector<NativeString> below =
+                base_folders(windows_join(join_path(head, entry.name), tail));
+            folders.insert(folders.end(), below.begin(), below.end());
+        }
+    }
+    return folders;
+}
+
 CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {
     const std::optional<NativeString> drive = env.drive_root;
     return {
@@ -118,14 +140,26 @@ CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {
     };
 }
 
+namespace {
+
+// A variable's value as the program keeps a typed path; a relative value
+// stays as it is, to be left out (it would name a folder of the working
+// folder).
+std::optional<NativeString> folder_variable(const char* name) {
+    std::optional<NativeString> value = environment_value(name);
+    if (value && is_absolute_path(*value)) {
+        value = typed_path(*value);
+    }
+    return value;
+}
+
+}  // namespace
+
 CleanupEnvironment CleanupEnvironment::from_process(NativeString drive_root) {
-    const std::optional<NativeString> home = user_home_folder();
-    return {environment_value("TEMP"),
-            environment_value("TMP"),
-            environment_value("LOCALAPPDATA"),
-            home,
-            std::move(drive_root),
-            system_folders_never_emptied(home)};
+    const std::optional<NativeString> home = folder_variable(user_home_variable());
+    return {folder_variable("TEMP"),         folder_variable("TMP"),
+            folder_variable("LOCALAPPDATA"), home,
+            std::move(drive_root),           system_folders_never_emptied(home)};
 }
 
 }  // namespace vantorel

@@ -52,6 +52,12 @@ NativeString windows_join(NativeView value, NativeView tail);
 // separator of a root ("C:\*" gives "C:\").
 NativeString base_folder(NativeView pattern);
 
+// The folders a pattern empties: its base folder, or, for a pattern with a
+// "*" between separators ("...\\Profiles\\*\\cache2\\*"), the base folder
+// of the pattern with that "*" replaced by each real subfolder there (links
+// are not followed), in listing order.
+std::vector<NativeString> base_folders(const NativeString& pattern);
+
 // Builds the six categories. Patterns whose folder would not be absolute
 // (an empty or relative TEMP or TMP, an unset LOCALAPPDATA) are left out:
 // they would be resolved against the working folder.

@@ -47,8 +47,8 @@ private:
         if (!size) {
             return;
         }
-        const OpError error = mode_ == CleanupMode::remove ? base_.remove_tree(name)
-                                                           : base_.check_tree_removal(name);
+        const OpError error =
+            mode_ == CleanupMode::remove ? base_.remove_tree(name) : base_.check_tree_removal(name);
         done(name, *size, error);
     }
 
@@ -100,6 +100,7 @@ private:
 
     void fail(const NativeString& name, const std::string& error) {
         result_.errors.push_back(display_text(join_path(base_.path(), name)) + ": " + error);
+        result_.denied += is_lack_of_rights(error) ? 1 : 0;
     }
 
     const HeldFolder& base_;
@@ -118,7 +119,14 @@ public:
         : protection_(environment), mode_(mode), stop_(std::move(stop)), result_(result) {}
 
     void clean_pattern(const NativeString& pattern, std::optional<std::int64_t> keep_since) {
-        const NativeString path = base_folder(pattern);
+        for (const NativeString& path : base_folders(pattern)) {
+            clean_base(pattern, path, keep_since);
+        }
+    }
+
+private:
+    void clean_base(const NativeString& pattern, const NativeString& path,
+                    std::optional<std::int64_t> keep_since) {
         const OpenedBase base = open_base_folder(path, protection_);
         if (base.missing || !first_time(path, base.identity)) {
             return;
@@ -142,7 +150,6 @@ public:
         }
     }
 
-private:
     // Whether the base folder is met for the first time in this run: by its
     // identity, or by its path when it could not even be opened.
     bool first_time(const NativeString& path, const std::optional<FileIdentity>& identity) {

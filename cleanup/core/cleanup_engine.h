@@ -14,6 +14,7 @@ struct CleanupResult {
     std::uint64_t cleaned_size = 0;     // bytes of what was removed (folders depth-limited)
     std::size_t cleaned_count = 0;      // top-level entries removed
     std::vector<std::string> errors;    // "{entry path}: {error text}" or "{pattern}: {reason}"
+    std::size_t denied = 0;             // of the errors, those for lack of rights
     std::vector<NativeString> removed;  // the top-level entries removed, in order
 };
 

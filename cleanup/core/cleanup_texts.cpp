@@ -65,8 +65,12 @@ std::string cleaned_files(std::size_t count) {
     return "清理文件: " + std::to_string(count) + " 个";
 }
 
-std::string cleanup_failures(std::size_t count) {
-    return "⚠️ " + std::to_string(count) + " 个文件清理失败（可能被占用）";
+std::string cleanup_failures(std::size_t count, std::size_t denied) {
+    const std::string reason = denied == 0 ? "可能被占用"
+                               : denied >= count
+                                   ? "需要管理员权限"
+                                   : std::to_string(denied) + " 个需要管理员权限，其余可能被占用";
+    return "⚠️ " + std::to_string(count) + " 个文件清理失败（" + reason + "）";
 }
 
 std::string cleanup_done_status(std::uint64_t bytes) {

@@ -180,6 +180,25 @@ TEST(CleanCategories, RefusesBaseFoldersThatReachTooFar) {
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("loose.txt")));
 }
 
+// Firefox keeps a cache in every profile: the "*" between separators stands
+// for each profile folder.
+TEST(CleanCategories, EmptiesTheCacheOfEveryBrowserProfile) {
+    FixtureDrive fixture;
+    fixture.drive.file("local/Mozilla/Firefox/Profiles/a1.default/cache2/entries/x", "12");
+    fixture.drive.file("local/Mozilla/Firefox/Profiles/b2.work/cache2/doomed", "3");
+    fixture.drive.file("local/Mozilla/Firefox/Profiles/b2.work/places.sqlite", "keep");
+    const CleanupResult result = fixture.clean({"browser_cache"});
+    EXPECT_EQ(result.cleaned_count, 2u);
+    EXPECT_EQ(result.cleaned_size, 3u);
+    EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(
+        exists_as_entry(fixture.drive.path("local/Mozilla/Firefox/Profiles/a1.default/cache2")));
+    EXPECT_TRUE(exists_as_entry(
+        fixture.drive.path("local/Mozilla/Firefox/Profiles/b2.work/places.sqlite")));
+    EXPECT_FALSE(exists_as_entry(
+        fixture.drive.path("local/Mozilla/Firefox/Profiles/b2.work/cache2/doomed")));
+}
+
 TEST(CleanCategories, NeverResolvesARelativeTempAgainstTheWorkingFolder) {
     FixtureDrive fixture;
     fixture.drive.file("work/tmp/keep.txt", "x");
