@@ -11,6 +11,9 @@
 //    the guarded bulk delete.
 // 3. One group of N identical files, N doubling: the delete time per file
 //    stays flat, whatever the group's size.
+// 4. A library against copies each alone in a folder of its own: the choice
+//    by folder, the delete, then finding and removing the GROUPS folders the
+//    delete emptied.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/release-app/bench/bulk_delete_bench
 
@@ -18,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -30,7 +34,10 @@
 #include <filesystem>
 #include <string>
 
+#include "analyses/core/emptied_folders.h"
+#include "analyses/core/empty_folders.h"
 #include "app/vantorel_v2.h"
+#include "catalogue/core/folder_lookup.h"
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/bulk_delete.h"
 #include "duplicates/core/duplicate_search.h"
@@ -141,6 +148,18 @@ void window_run(int groups, int members) {
     std::printf("window: \"保留最旧\" then \"保留最新\" again: %.3f s, %.3f s\n", oldest,
                 seconds_since(start));
 
+    // "保留此文件夹中的副本" on a member of one of the 100 folders.
+    const QModelIndex in_folder = view.model().index(0, 0, view.model().index(0, 0));
+    view.duplicates_tree->selectionModel()->setCurrentIndex(
+        in_folder, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    start = Clock::now();
+    view.keep_folder_action->trigger();
+    QCoreApplication::processEvents();
+    std::printf("window: \"保留此文件夹中的副本\" chose %zu files in %.3f s; %s\n",
+                view.chosen_members().size(), seconds_since(start),
+                view.duplicates_info_label->text().toStdString().c_str());
+    view.keep_newest_button->click();
+
     // A click with Ctrl takes one copy out of the choice, another puts it back.
     const QModelIndex some_member = view.model().index(1, 0, view.model().index(5000, 0));
     start = Clock::now();
@@ -190,6 +209,49 @@ void engine_run(int groups, int members, const char* label) {
     std::filesystem::remove_all(root);
 }
 
+// GROUPS originals in "lib", each copy alone in a folder of "copies".
+void emptied_run(int groups) {
+    const std::string root = (std::filesystem::temp_directory_path() /
+                              ("vantorel-emptied-" + std::to_string(::getpid())))
+                                 .string();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/lib");
+    std::filesystem::create_directories(root + "/copies");
+    for (int g = 0; g < groups; ++g) {
+        const std::string content = "content of group " + std::to_string(g);
+        write_file(root + "/lib/g" + std::to_string(g), content, 1'600'000'000);
+        const std::string folder = root + "/copies/" + std::to_string(g);
+        ::mkdir(folder.c_str(), 0755);
+        write_file(folder + "/g" + std::to_string(g), content, 1'600'000'000);
+    }
+    Catalogue catalogue;
+    scan_folder(root, catalogue);
+    const Records files = catalogue.take();
+    SearchProgress silent;
+    const DuplicateGroups found = search_duplicates(files, silent).groups;
+
+    auto start = Clock::now();
+    const CatalogueFolder lib{files.table().get(), *find_folder(*files.table(), root + "/lib")};
+    std::vector<DuplicateMember> chosen;
+    for (const MemberPosition& at : members_to_delete(found, lib, FolderRule::keep_inside)) {
+        chosen.push_back({found[at.group].id, found[at.group].members[at.member]});
+    }
+    const double choose = seconds_since(start);
+    const BulkDeleteOutcome outcome = delete_duplicate_members(root, found, chosen);
+    start = Clock::now();
+    const std::vector<NativeString> emptied = emptied_folders(records_of(outcome.deleted));
+    const double find = seconds_since(start);
+    start = Clock::now();
+    const std::size_t removed = remove_empty_folders(root, emptied);
+    const double remove = seconds_since(start);
+    std::printf(
+        "emptied: %zu groups, kept by folder in %.3f s; %zu deleted; %zu folders found emptied "
+        "in %.3f s, %zu removed in %.3f s (%.1f us a folder)\n",
+        found.size(), choose, outcome.deleted.size(), emptied.size(), find, removed, remove,
+        remove * 1e6 / static_cast<double>(std::max<std::size_t>(removed, 1)));
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,5 +266,6 @@ int main(int argc, char** argv) {
     for (const int size : {10'000, 20'000, 40'000}) {
         engine_run(1, size, ("one group of " + std::to_string(size)).c_str());
     }
+    emptied_run(groups);
     return 0;
 }

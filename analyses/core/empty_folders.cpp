@@ -80,15 +80,18 @@ void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& fo
     }
 }
 
-std::size_t remove_empty_folders(const NativeString& root,
-                                 const std::vector<NativeString>& folders) {
-    std::size_t removed = 0;
+std::size_t remove_empty_folders(const NativeString& root, const std::vector<NativeString>& folders,
+                                 const std::function<void(const NativeString&)>& removed) {
+    std::size_t count = 0;
     for (const NativeString& folder : folders) {
         if (!remove_empty_folder_beneath(root, folder)) {
-            ++removed;
+            ++count;
+            if (removed) {
+                removed(folder);
+            }
         }
     }
-    return removed;
+    return count;
 }
 
 }  // namespace vantorel

@@ -6,6 +6,9 @@
 #include <functional>
 #include <thread>
 
+#include "analyses/core/emptied_folders.h"
+#include "analyses/core/empty_folder_texts.h"
+#include "analyses/core/empty_folders.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
@@ -69,8 +72,10 @@ private:
 
 }  // namespace
 
-DuplicatesController::DuplicatesController(const AppContext& context)
+DuplicatesController::DuplicatesController(const AppContext& context,
+                                           std::function<void()> removed_from_disk)
     : ctx_(context),
+      removed_from_disk_(std::move(removed_from_disk)),
       view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])) {
     QObject::connect(view_->delete_action, &QAction::triggered, view_,
                      [this] { delete_selected_duplicate(); });
@@ -243,9 +248,30 @@ void DuplicatesController::finish_delete(const DuplicateMember& member, OpError 
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("删除成功"),
-                           qstring(texts::deleted_file(record)));
     ctx_.set_status(qstring(texts::deleted_status(record)));
+    // A few folders at most, one above the other: listed here and now.
+    const std::optional<std::size_t> removed =
+        remove_emptied_folders(emptied_folders({member.record}));
+    ctx_.dialogs.show_info(
+        &ctx_.window, QStringLiteral("删除成功"),
+        qstring(texts::with_empty_folders_deleted(texts::deleted_file(record), removed)));
+    notify_removed();
+}
+
+std::optional<std::size_t> DuplicatesController::remove_emptied_folders(
+    const std::vector<NativeString>& emptied) {
+    if (emptied.empty() ||
+        !ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
+                                 qstring(texts::ask_remove_emptied_folders(emptied.size())))) {
+        return std::nullopt;
+    }
+    return remove_empty_folders(search_root_, emptied);
+}
+
+void DuplicatesController::notify_removed() const {
+    if (removed_from_disk_) {
+        removed_from_disk_();
+    }
 }
 
 // While a check reads, the window shows it is busy and takes no other
@@ -311,7 +337,14 @@ void DuplicatesController::_delete_duplicates_thread(NativeString root, Duplicat
     const EitherStop stop(std::move(cancel), std::move(app_stop));
     auto outcome = std::make_shared<BulkDeleteOutcome>(
         delete_duplicate_members(root, groups, chosen, progress, stop.token()));
-    post([self, outcome] { self->_delete_chosen_complete(*outcome); });
+    // Which folders are left empty is read here: each takes a listing.
+    auto emptied = std::make_shared<std::vector<NativeString>>();
+    try {
+        *emptied = emptied_folders(records_of(outcome->deleted));
+    } catch (const std::exception&) {
+        emptied->clear();  // out of memory at worst: nothing is offered
+    }
+    post([self, outcome, emptied] { self->_delete_chosen_complete(*outcome, *emptied); });
 }
 
 void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t total,
@@ -321,7 +354,8 @@ void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t t
     }
 }
 
-void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome) {
+void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome,
+                                                   const std::vector<NativeString>& emptied) {
     deleting_ = false;
     close_progress_window(progress_);
     remove_deleted_members(ctx_.state.duplicates, outcome.deleted);
@@ -329,8 +363,13 @@ void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outc
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
     ctx_.set_status(qstring(texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed)));
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
-                           qstring(texts::bulk_delete_report(outcome)));
+    const std::optional<std::size_t> removed = remove_emptied_folders(emptied);
+    ctx_.dialogs.show_info(
+        &ctx_.window, QStringLiteral("完成"),
+        qstring(texts::with_empty_folders_deleted(texts::bulk_delete_report(outcome), removed)));
+    if (!outcome.deleted.empty()) {
+        notify_removed();
+    }
 }
 
 void DuplicatesController::open_selected_duplicate_location() {

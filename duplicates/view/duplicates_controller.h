@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -21,7 +23,10 @@ namespace vantorel {
 class DuplicatesController {
 public:
     // Builds the duplicates tab into its frame of the main window.
-    explicit DuplicatesController(const AppContext& context);
+    // `removed_from_disk` is called after a delete has removed files or
+    // folders, for the other lists of the disk to catch up.
+    explicit DuplicatesController(const AppContext& context,
+                                  std::function<void()> removed_from_disk = {});
 
     void find_duplicates();
     // Stops the running search, if any: its worker stops reading, nothing it
@@ -68,9 +73,16 @@ private:
                                           DuplicatesController* self, std::stop_token cancel,
                                           std::stop_token app_stop);
     void _show_delete_progress(std::size_t done, std::size_t total, const QString& name);
-    void _delete_chosen_complete(const BulkDeleteOutcome& outcome);
+    void _delete_chosen_complete(const BulkDeleteOutcome& outcome,
+                                 const std::vector<NativeString>& emptied);
+    // Offers to remove the folders a delete left empty and, on "是", removes
+    // them: how many went, or nothing when none were offered or removal was
+    // declined.
+    std::optional<std::size_t> remove_emptied_folders(const std::vector<NativeString>& emptied);
+    void notify_removed() const;
 
     const AppContext& ctx_;
+    std::function<void()> removed_from_disk_;
     DuplicatesView* view_;          // owned by its tab
     std::stop_source search_stop_;  // of the latest search
     std::uint64_t search_ = 0;      // number of the latest search
