@@ -22,11 +22,13 @@ std::vector<DuplicateMember> members_at(const DuplicateGroups& groups,
 
 void remove_emptied_folders(CommandOutput& output, const NativeString& base,
                             const std::vector<DuplicateMember>& deleted) {
-    remove_empty_folders(
-        base, emptied_folders(records_of(deleted)), [&](const NativeString& folder) {
+    const auto print = [&](const NativeString& folder, std::size_t, bool removed) {
+        if (removed) {
             output.stream() << texts::removed_empty_folder(output.name(display_text(folder)))
                             << '\n';
-        });
+        }
+    };
+    remove_empty_folders(base, emptied_folders(records_of(deleted)), print);
 }
 
 }  // namespace

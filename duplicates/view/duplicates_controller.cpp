@@ -8,7 +8,6 @@
 
 #include "analyses/core/emptied_folders.h"
 #include "analyses/core/empty_folder_texts.h"
-#include "analyses/core/empty_folders.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
@@ -76,6 +75,7 @@ DuplicatesController::DuplicatesController(const AppContext& context,
                                            std::function<void()> removed_from_disk)
     : ctx_(context),
       removed_from_disk_(std::move(removed_from_disk)),
+      emptied_offer_(context),
       view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])) {
     QObject::connect(view_->delete_action, &QAction::triggered, view_,
                      [this] { delete_selected_duplicate(); });
@@ -249,29 +249,24 @@ void DuplicatesController::finish_delete(const DuplicateMember& member, OpError 
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
     ctx_.set_status(qstring(texts::deleted_status(record)));
-    // A few folders at most, one above the other: listed here and now.
-    const std::optional<std::size_t> removed =
-        remove_emptied_folders(emptied_folders({member.record}));
-    ctx_.dialogs.show_info(
-        &ctx_.window, QStringLiteral("删除成功"),
-        qstring(texts::with_empty_folders_deleted(texts::deleted_file(record), removed)));
-    notify_removed();
+    // The folder above the file, and those above it: a few listings at most.
+    report_delete(QStringLiteral("删除成功"), texts::deleted_file(record),
+                  emptied_folders({member.record}));
 }
 
-std::optional<std::size_t> DuplicatesController::remove_emptied_folders(
-    const std::vector<NativeString>& emptied) {
-    if (emptied.empty() ||
-        !ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
-                                 qstring(texts::ask_remove_emptied_folders(emptied.size())))) {
-        return std::nullopt;
-    }
-    return remove_empty_folders(search_root_, emptied);
-}
-
-void DuplicatesController::notify_removed() const {
-    if (removed_from_disk_) {
-        removed_from_disk_();
-    }
+void DuplicatesController::report_delete(const QString& title, const std::string& report,
+                                         std::vector<NativeString> emptied) {
+    deleting_ = true;
+    emptied_offer_.offer(search_root_, std::move(emptied),
+                         [this, title, report](std::optional<std::size_t> removed) {
+                             deleting_ = false;
+                             ctx_.dialogs.show_info(
+                                 &ctx_.window, title,
+                                 qstring(texts::with_empty_folders_deleted(report, removed)));
+                             if (removed_from_disk_) {
+                                 removed_from_disk_();
+                             }
+                         });
 }
 
 // While a check reads, the window shows it is busy and takes no other
@@ -356,20 +351,13 @@ void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t t
 
 void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome,
                                                    const std::vector<NativeString>& emptied) {
-    deleting_ = false;
     close_progress_window(progress_);
     remove_deleted_members(ctx_.state.duplicates, outcome.deleted);
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
     ctx_.set_status(qstring(texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed)));
-    const std::optional<std::size_t> removed = remove_emptied_folders(emptied);
-    ctx_.dialogs.show_info(
-        &ctx_.window, QStringLiteral("完成"),
-        qstring(texts::with_empty_folders_deleted(texts::bulk_delete_report(outcome), removed)));
-    if (!outcome.deleted.empty()) {
-        notify_removed();
-    }
+    report_delete(QStringLiteral("完成"), texts::bulk_delete_report(outcome), emptied);
 }
 
 void DuplicatesController::open_selected_duplicate_location() {

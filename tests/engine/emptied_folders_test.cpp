@@ -98,6 +98,9 @@ TEST(EmptiedFolders, AFolderThatGainedAFileMeanwhileStays) {
     const Paths emptied = emptied_folders(s.remove({"a/b/c/copy.txt", "a/d/copy.txt"}));
     ASSERT_EQ(sorted(emptied), s.paths({"a/d", "a/b/c", "a/b", "a"}));
     s.tree.file("a/b/new.txt", "arrived");
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied, {}, stopped.get_token()), 0u);
 
     EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied), 2u);
     EXPECT_FALSE(path_exists(s.tree.path("a/d")) || path_exists(s.tree.path("a/b/c")));
