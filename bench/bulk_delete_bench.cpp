@@ -113,24 +113,36 @@ double run_until(const std::function<bool()>& done, double& longest_stall) {
     return seconds_since(start);
 }
 
-void window_run(int groups, int members) {
-    const std::string root = make_tree(groups, members);
+// The window, with scripted dialogs, on a tree it has scanned and searched
+// through its buttons.
+struct Window {
     testing::ScriptedDialogs dialogs;
     testing::RecordingShell shell;
-    VantorelV2 app(dialogs, shell);
-    app.root().resize(1200, 800);
-    app.root().show();
-    const auto status = [&] { return app.root().status_bar->text(); };
-    double stall = 0;
+    VantorelV2 app{dialogs, shell};
 
-    app.root().path_entry->setText(QString::fromStdString(root));
-    app.root().scan_button->click();
-    run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
-    app.root().duplicates_button->click();
-    const double search =
-        run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
-    std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
-                app.state().duplicates.size(), search, stall * 1000);
+    explicit Window(const std::string& root) {
+        app.root().resize(1200, 800);
+        app.root().show();
+        double stall = 0;
+        app.root().path_entry->setText(QString::fromStdString(root));
+        app.root().scan_button->click();
+        run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
+        app.root().duplicates_button->click();
+        const double search =
+            run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
+        std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
+                    app.state().duplicates.size(), search, stall * 1000);
+    }
+    QString status() { return app.root().status_bar->text(); }
+};
+
+void window_run(int groups, int members) {
+    const std::string root = make_tree(groups, members);
+    Window window(root);
+    VantorelV2& app = window.app;
+    testing::ScriptedDialogs& dialogs = window.dialogs;
+    const auto status = [&] { return window.status(); };
+    double stall = 0;
 
     DuplicatesView& view = app.duplicates().view();
     auto start = Clock::now();
@@ -234,20 +246,11 @@ std::string make_library_tree(int groups) {
 // emptied, up to the box that ends it.
 void window_emptied_run(int groups) {
     const std::string root = make_library_tree(groups);
-    testing::ScriptedDialogs dialogs;
-    testing::RecordingShell shell;
-    VantorelV2 app(dialogs, shell);
-    app.root().resize(1200, 800);
-    app.root().show();
-    const auto status = [&] { return app.root().status_bar->text(); };
+    Window window(root);
+    testing::ScriptedDialogs& dialogs = window.dialogs;
     double stall = 0;
-    app.root().path_entry->setText(QString::fromStdString(root));
-    app.root().scan_button->click();
-    run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
-    app.root().duplicates_button->click();
-    run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
 
-    DuplicatesView& view = app.duplicates().view();
+    DuplicatesView& view = window.app.duplicates().view();
     const QModelIndex group = view.model().index(0, 0);
     for (int m = 0; m < view.model().rowCount(group); ++m) {
         const QModelIndex member = view.model().index(m, 0, group);
