@@ -66,7 +66,8 @@ void VantorelV2::create_widgets() {
     empty_folders_ = std::make_unique<EmptyFoldersController>(*context_);
     connect(root_->empty_folders_button, &QPushButton::clicked, this,
             [this] { empty_folders_->find_empty_folders(); });
-    duplicates_ = std::make_unique<DuplicatesController>(*context_);
+    duplicates_ = std::make_unique<DuplicatesController>(
+        *context_, [this] { empty_folders_->refresh_shown_list(); });
     connect(root_->duplicates_button, &QPushButton::clicked, this,
             [this] { duplicates_->find_duplicates(); });
     batch_ =

@@ -3,21 +3,12 @@
 #include <algorithm>
 
 namespace vantorel::detail {
-
-bool is_separator(NativeChar c) {
-#ifdef _WIN32
-    return c == L'\\' || c == L'/';
-#else
-    return c == '/';
-#endif
-}
-
 namespace {
 
 // Windows accepts either separator in a typed folder; paths joined below it
 // use backslashes, so the two are compared as one.
 bool same_char(NativeChar a, NativeChar b) {
-    return a == b || (is_separator(a) && is_separator(b));
+    return a == b || (is_path_separator(a) && is_path_separator(b));
 }
 
 }  // namespace
@@ -33,8 +24,8 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
         return std::nullopt;
     }
     NativeView rest = path.substr(base.size());
-    if (!is_separator(base.back())) {
-        if (!is_separator(rest.front())) {
+    if (!is_path_separator(base.back())) {
+        if (!is_path_separator(rest.front())) {
             return std::nullopt;  // "/data/photos2" is not below "/data/photos"
         }
         rest.remove_prefix(1);
@@ -42,7 +33,7 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
     std::vector<NativeView> names;
     for (;;) {
         std::size_t end = 0;
-        while (end < rest.size() && !is_separator(rest[end])) {
+        while (end < rest.size() && !is_path_separator(rest[end])) {
             ++end;
         }
         const NativeView name = rest.substr(0, end);
@@ -86,7 +77,7 @@ namespace {
 
 std::optional<std::string> new_file_name_problem(NativeView path) {
     std::size_t start = path.size();
-    while (start > 0 && !detail::is_separator(path[start - 1])) {
+    while (start > 0 && !is_path_separator(path[start - 1])) {
         --start;
     }
     return name_problem(path.substr(start));

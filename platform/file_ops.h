@@ -97,9 +97,6 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
 // "." or "..".
 bool is_dot_name(NativeView name);
 
-// A path separator: '/' and, on Windows, '\\' too.
-bool is_separator(NativeChar c);
-
 }  // namespace detail
 
 }  // namespace vantorel

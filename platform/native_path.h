@@ -21,6 +21,19 @@ inline constexpr std::string_view kTextLineEnd = "\n";  // in text files
 using NativeString = std::basic_string<NativeChar>;
 using NativeView = std::basic_string_view<NativeChar>;
 
+// The platform's separator; on Windows '/' counts as one too.
+constexpr bool is_path_separator(NativeChar c) {
+#ifdef _WIN32
+    return c == L'\\' || c == L'/';
+#else
+    return c == '/';
+#endif
+}
+
+// `path` without the separators at its end, save the one a root needs ("/",
+// "C:\"): "photos/" names the folder "photos" names.
+NativeView without_trailing_separators(NativeView path);
+
 // `dir` joined with `name`. The folder text is kept as typed (no collapsing of
 // "..", which would name a folder other than the one walked); on Windows
 // forward slashes become backslashes.

@@ -43,6 +43,21 @@ NativeView NamePool::at(std::uint32_t position) const {
     return NativeView(pages_[position >> kPageShift].get() + (position & (kPage - 1)));
 }
 
+std::optional<std::uint32_t> FileTable::parent_folder(std::uint32_t folder) const {
+    const std::uint32_t parent = folders_[folder].parent;
+    return parent == kTop ? std::nullopt : std::optional(parent);
+}
+
+bool FileTable::folder_within(std::uint32_t folder, std::uint32_t ancestor) const {
+    // Parents have lower numbers: the walk up can stop once below `ancestor`.
+    for (std::uint32_t at = folder; at != kTop && at >= ancestor; at = folders_[at].parent) {
+        if (at == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 NativeString FileTable::folder_path(std::uint32_t folder) const {
     // Up to the top first: a folder's path is built from its ancestors' names.
     std::vector<std::uint32_t> chain;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalogue/core/block_array.h"
@@ -46,6 +47,15 @@ public:
     NativeView name(std::uint32_t file) const { return names_.at(files_[file].name); }
     std::uint32_t folder(std::uint32_t file) const { return files_[file].folder; }
 
+    // The folder holding `folder`, or nothing for a folder given by its
+    // whole path (the scanned folder).
+    std::optional<std::uint32_t> parent_folder(std::uint32_t folder) const;
+    // Its name in its parent; the whole path for a top folder.
+    NativeView folder_name(std::uint32_t folder) const { return names_.at(folders_[folder].name); }
+    // Whether `folder` is `ancestor` or lies below it, by the table's own
+    // tree: "/a/photos2" is never below "/a/photos".
+    bool folder_within(std::uint32_t folder, std::uint32_t ancestor) const;
+
     // The folder's path: the scanned folder as typed, joined with the names
     // below it, exactly as the walk that found it joined them.
     NativeString folder_path(std::uint32_t folder) const;
@@ -76,6 +86,9 @@ class FileTableBuilder {
 public:
     // A folder given by its whole path (the scanned folder, as typed).
     std::uint32_t add_top_folder(NativeView path);
+    // Folders are numbered in the order they are added, and a parent is
+    // always added before its folders: a folder's number is above its
+    // parent's.
     std::uint32_t add_folder(std::uint32_t parent, NativeView name);
     // Its type is found from the extension of `name`.
     void add_file(std::uint32_t folder, NativeView name, std::uint64_t size, std::int64_t modified);

@@ -35,6 +35,9 @@ struct DuplicateMember {
     RecordPtr record;
 };
 
+// The records of `members`, in their order.
+std::vector<RecordPtr> records_of(const std::vector<DuplicateMember>& members);
+
 // Bytes that deleting every member but the first would free.
 inline std::uint64_t group_waste(const DuplicateGroup& group) {
     return group.members.empty() ? 0 : group.members.front()->size * (group.members.size() - 1);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "analyses/core/emptied_folders.h"
+#include "analyses/core/empty_folder_texts.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
@@ -69,8 +71,11 @@ private:
 
 }  // namespace
 
-DuplicatesController::DuplicatesController(const AppContext& context)
+DuplicatesController::DuplicatesController(const AppContext& context,
+                                           std::function<void()> removed_from_disk)
     : ctx_(context),
+      removed_from_disk_(std::move(removed_from_disk)),
+      emptied_offer_(context),
       view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])) {
     QObject::connect(view_->delete_action, &QAction::triggered, view_,
                      [this] { delete_selected_duplicate(); });
@@ -242,9 +247,25 @@ void DuplicatesController::finish_delete(const DuplicateMember& member, const Op
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("删除成功"),
-                           qstring(texts::deleted_file(record)));
     ctx_.set_status(qstring(texts::deleted_status(record)));
+    // The folder above the file, and those above it: a few listings at most.
+    report_delete(QStringLiteral("删除成功"), texts::deleted_file(record),
+                  emptied_folders({member.record}));
+}
+
+void DuplicatesController::report_delete(const QString& title, const std::string& report,
+                                         std::vector<NativeString> emptied) {
+    deleting_ = true;
+    emptied_offer_.offer(search_root_, std::move(emptied),
+                         [this, title, report](std::optional<std::size_t> removed) {
+                             deleting_ = false;
+                             ctx_.dialogs.show_info(
+                                 &ctx_.window, title,
+                                 qstring(texts::with_empty_folders_deleted(report, removed)));
+                             if (removed_from_disk_) {
+                                 removed_from_disk_();
+                             }
+                         });
 }
 
 // While a check reads, the window shows it is busy and takes no other
@@ -310,7 +331,14 @@ void DuplicatesController::_delete_duplicates_thread(NativeString root, Duplicat
     const EitherStop stop(std::move(cancel), std::move(app_stop));
     auto outcome = std::make_shared<BulkDeleteOutcome>(
         delete_duplicate_members(root, groups, chosen, progress, stop.token()));
-    post([self, outcome] { self->_delete_chosen_complete(*outcome); });
+    // Which folders are left empty is read here: each takes a listing.
+    auto emptied = std::make_shared<std::vector<NativeString>>();
+    try {
+        *emptied = emptied_folders(records_of(outcome->deleted));
+    } catch (const std::exception&) {
+        emptied->clear();  // out of memory at worst: nothing is offered
+    }
+    post([self, outcome, emptied] { self->_delete_chosen_complete(*outcome, *emptied); });
 }
 
 void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t total,
@@ -320,16 +348,15 @@ void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t t
     }
 }
 
-void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome) {
-    deleting_ = false;
+void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome,
+                                                   const std::vector<NativeString>& emptied) {
     close_progress_window(progress_);
     remove_deleted_members(ctx_.state.duplicates, outcome.deleted);
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
     ctx_.set_status(qstring(texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed)));
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
-                           qstring(texts::bulk_delete_report(outcome)));
+    report_delete(QStringLiteral("完成"), texts::bulk_delete_report(outcome), emptied);
 }
 
 void DuplicatesController::open_selected_duplicate_location() {

@@ -215,7 +215,10 @@ TEST(BulkDelete, TwoOppositeDeletesAtOnceLeaveACopyOfEveryGroup) {
 }
 
 TEST(BulkDelete, ReportTexts) {
-    EXPECT_EQ(texts::chosen_summary(3, 3072), "已选择 3 个文件 · 3.00 KB");
+    EXPECT_EQ(texts::chosen_summary({3, 3072, 2, 0}),
+              "已选择 3 个文件 · 3.00 KB，保留 2 个 · 删除 3 个");
+    EXPECT_EQ(texts::chosen_summary({2, 10, 1, 4}),
+              "已选择 2 个文件 · 10.00 B，4 组未涉及，保留 1 个 · 删除 2 个");
     EXPECT_EQ(texts::confirm_delete_chosen(2, 10),
               "确定要删除选中的 2 个文件吗？\n\n将释放 10.00 B\n\n此操作不可撤销！");
     Fixture f;
