@@ -35,8 +35,19 @@ struct DuplicatesHarness : AppHarness {
     DuplicatesView& view() { return app->duplicates().view(); }
     DuplicatesModel& model() { return view().model(); }
 
-    // Scans the tree, clicks "⧉ 重复" and waits for the outcome.
-    bool find() { return scan_and_find_duplicates(qs(tree.root())); }
+    // Scans the tree, clicks "⧉ 重复" and waits for the outcome. The search
+    // is then dated an hour later, as if the files had been at rest when it
+    // ran: a file changed within a time-stamp tick of the search is compared
+    // byte by byte on a worker before a delete, and fixtures are that fresh.
+    bool find() {
+        if (!scan_and_find_duplicates(qs(tree.root()))) {
+            return false;
+        }
+        for (DuplicateGroup& group : app->state().duplicates) {
+            group.searched_at += std::chrono::nanoseconds(std::chrono::hours(1)).count();
+        }
+        return true;
+    }
 
     QModelIndex row(int group, int member = -1) {
         const QModelIndex top = model().index(group, 0);
