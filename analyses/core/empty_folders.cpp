@@ -80,12 +80,12 @@ void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& fo
     }
 }
 
-std::size_t remove_empty_folders(const NativeString& root,
-                                 const std::vector<NativeString>& folders) {
-    std::size_t removed = 0;
+std::vector<NativeString> remove_empty_folders(const NativeString& root,
+                                               const std::vector<NativeString>& folders) {
+    std::vector<NativeString> removed;
     for (const NativeString& folder : folders) {
         if (!remove_empty_folder_beneath(root, folder)) {
-            ++removed;
+            removed.push_back(folder);
         }
     }
     return removed;

@@ -25,9 +25,9 @@ void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& fo
 
 // Removes each folder that is still an empty directory below `root` (never
 // a link to one, never one that has received content since it was found,
-// never through a folder on the way that has become a link) and returns how
-// many went. Failures are skipped.
-std::size_t remove_empty_folders(const NativeString& root,
-                                 const std::vector<NativeString>& folders);
+// never through a folder on the way that has become a link) and returns
+// those that went. Failures are skipped.
+std::vector<NativeString> remove_empty_folders(const NativeString& root,
+                                               const std::vector<NativeString>& folders);
 
 }  // namespace vantorel

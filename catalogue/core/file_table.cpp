@@ -71,6 +71,9 @@ std::uint32_t FileTableBuilder::add_top_folder(NativeView path) {
 }
 
 std::uint32_t FileTableBuilder::add_folder(std::uint32_t parent, NativeView name) {
+    if (parent >= table_->folders_.size()) {
+        throw std::out_of_range("a folder's parent must be in the table before it");
+    }
     const auto index = static_cast<std::uint32_t>(table_->folders_.size());
     table_->folders_.push_back({parent, table_->names_.add(name)});
     return index;

@@ -34,8 +34,16 @@ private:
 
 class FileTable {
 public:
+    // The parent of a folder given by its whole path.
+    static constexpr std::uint32_t kTop = UINT32_MAX;
+
     std::size_t size() const { return files_.size(); }
     std::size_t folder_count() const { return folders_.size(); }
+
+    // A folder's parent (always earlier in the table), or kTop.
+    std::uint32_t parent_folder(std::uint32_t folder) const { return folders_[folder].parent; }
+    // A folder's name; for a top folder, its whole path as typed.
+    NativeView folder_name(std::uint32_t folder) const { return names_.at(folders_[folder].name); }
 
     std::uint64_t file_size(std::uint32_t file) const { return files_[file].size; }
     // Seconds since the epoch, UTC.
@@ -65,7 +73,6 @@ private:
         std::uint32_t parent;  // kTop for a folder given by its whole path
         std::uint32_t name;
     };
-    static constexpr std::uint32_t kTop = UINT32_MAX;
 
     BlockArray<FileEntry> files_;
     BlockArray<FolderEntry, 10> folders_;
