@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLocale>
 #include <QTreeView>
 #include <cstdio>
 #include <random>
 
+#include "bench/widget_bench_main.h"
 #include "catalogue/core/folder_scan.h"
 #include "space/core/treemap_layout.h"
 #include "space/view/folder_tree_model.h"
@@ -79,12 +79,13 @@ void BM_TreemapPaint(benchmark::State& state) {
     TreemapWidget map(colors);
     map.resize(size);
     map.show_folder(totals, totals->top_folders().front());
-    map.grab();
+    map.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         if (first) {
             map.refresh();
         }
-        benchmark::DoNotOptimize(map.grab());
+        map.repaint();  // paints into the window's backing store at once
     }
     state.SetLabel(std::to_string(size.width()) + "x" + std::to_string(size.height()) +
                    (first ? " layout and paint" : " from the image"));
@@ -140,15 +141,9 @@ BENCHMARK(BM_ExpandFolderOf100000Files)->Unit(benchmark::kMillisecond)->UseRealT
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    apply_theme(app, Palette{});
-    benchmark::Initialize(&argc, argv);
-    if (argc > 1) {
-        g_tree = argv[1];
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vantorel::bench::run_widget_benchmarks(argc, argv, [](int left, char** rest) {
+        if (left > 1) {
+            g_tree = rest[1];
+        }
+    });
 }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <array>
 #include <cmath>
 
 #include "platform/qt/native_qstring.h"
@@ -87,7 +88,8 @@ QString TreemapWidget::tip(const TreemapCell& cell) const {
     }
     std::string path = display_text(table.folder_path(cell.item));
     if (cell.kind == TreemapCell::Kind::left_out) {
-        path += "\n" + texts::other_items(cell.count);
+        path += '\n';
+        path += texts::other_items(cell.count);
     }
     return qstring(texts::treemap_tip(path, cell.bytes));
 }
@@ -108,28 +110,39 @@ void TreemapWidget::lay_out_if_needed() {
     set_marked(marked_node_);
 }
 
+// Solid fills only, an outline being a fill under a smaller one: the
+// raster engine's fastest path, for tens of thousands of rectangles.
 void TreemapWidget::paint_image() {
     const double ratio = devicePixelRatioF();
     image_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    if (image_.isNull()) {
+        return;  // no room yet
+    }
     image_.fill(colors_.color("bg_light"));
-    QPainter painter(&image_);
+    std::array<QColor, 7> fills, edges;  // by type
+    for (std::size_t type = 0; type < fills.size(); ++type) {
+        fills[type] = type_colour(static_cast<FileType>(type), colors_);
+        edges[type] = fills[type].darker(140);  // neighbours of a type apart
+    }
     const QColor frame = colors_.color("bg");
     const QColor folder_area = folder_area_colour(colors_);
     const QBrush many_small(colors_.color("text_muted"), Qt::BDiagPattern);
+    QPainter painter(&image_);
     for (const TreemapCell& cell : cells_) {
         const QRect r = device_rect(cell.rect, ratio);
+        const QRect inner = r.adjusted(1, 1, -1, -1);
         switch (cell.kind) {
             case TreemapCell::Kind::folder:
-                painter.fillRect(r, folder_area);
-                painter.setPen(frame);
-                painter.drawRect(r.adjusted(0, 0, -1, -1));
+                painter.fillRect(r, frame);
+                painter.fillRect(inner, folder_area);
                 break;
             case TreemapCell::Kind::file: {
-                const QColor colour = type_colour(totals_->table().type(cell.item), colors_);
-                painter.fillRect(r, colour);
-                if (r.width() > 3 && r.height() > 3) {  // neighbours of a type apart
-                    painter.setPen(colour.darker(140));
-                    painter.drawRect(r.adjusted(0, 0, -1, -1));
+                const auto type = static_cast<std::size_t>(totals_->table().type(cell.item));
+                if (r.width() > 3 && r.height() > 3) {
+                    painter.fillRect(r, edges[type]);
+                    painter.fillRect(inner, fills[type]);
+                } else {
+                    painter.fillRect(r, fills[type]);
                 }
                 break;
             }

@@ -73,7 +73,7 @@ protected:
     TempTree tree;
     AppHarness harness;
     QAbstractItemModelTester checker{&space().model(),
-                                     QAbstractItemModelTester::FailureReportingMode::Warning};
+                                     QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
@@ -82,15 +82,24 @@ TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     const QModelIndex top = model.index(0, 0);
     EXPECT_EQ(top.data().toString(), QString::fromStdString(tree.text()));
     EXPECT_EQ(model.index(0, FolderTreeModel::kSize).data().toString(), "145.00 KB");
-    QStringList names;
-    for (int row = 0; row < model.rowCount(top); ++row) {
-        names << model.index(row, 0, top).data().toString() + " " +
-                     model.index(row, FolderTreeModel::kShare, top).data().toString();
-    }
+    const auto rows = [&] {
+        QStringList names;
+        for (int row = 0; row < model.rowCount(top); ++row) {
+            names << model.index(row, 0, top).data().toString() + " " +
+                         model.index(row, FolderTreeModel::kShare, top).data().toString();
+        }
+        return names;
+    };
     // Folders first, then files, each largest first; the empty folder last.
-    EXPECT_EQ(names, QStringList({"photos 41.4%", "docs 10.3%", "empty 0.0%", "big.zip 48.3%"}));
+    EXPECT_EQ(rows(), QStringList({"photos 41.4%", "docs 10.3%", "empty 0.0%", "big.zip 48.3%"}));
     EXPECT_EQ(space().treemap->folder(), folder(""));
     EXPECT_FALSE(space().up_button->isEnabled());
+
+    const QModelIndex photos = model.index(0, 0, top);
+    space().folder_tree->setCurrentIndex(photos);
+    space().folder_tree->sortByColumn(FolderTreeModel::kName, Qt::AscendingOrder);
+    EXPECT_EQ(rows(), QStringList({"docs 10.3%", "empty 0.0%", "photos 41.4%", "big.zip 48.3%"}));
+    EXPECT_EQ(current(), (Node{true, folder("photos")}));  // the current row follows
 }
 
 TEST_F(SpaceViewTest, AClickOnARectangleSelectsItsFileAndADoubleClickOpensItsFolder) {
