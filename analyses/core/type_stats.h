@@ -29,7 +29,7 @@ enum class TextStyle { none, title, header, value };
 struct StyledText {
     std::string text;
     TextStyle style = TextStyle::none;
-    std::optional<FileType> category;  // a heading's: what its link lists
+    std::optional<FileType> category = std::nullopt;  // a heading's: what its link lists
     friend bool operator==(const StyledText&, const StyledText&) = default;
 };
 

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "catalogue/view/files_view.h"
 #include "platform/qt/native_qstring.h"
@@ -23,10 +24,51 @@ namespace {
 
 constexpr int kColumnWidths[] = {230, 90, 120, 70, 150};
 
-QString link(const QString& text, std::uint32_t folder, const QString& colour) {
-    return QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: none;\">%3</a>")
-        .arg(folder)
-        .arg(colour, text.toHtmlEscaped());
+// A folder on the way from the top to the treemap's root.
+struct PathStep {
+    std::uint32_t folder;
+    QString name;
+};
+
+const QString kSeparator = QStringLiteral(" › ");
+const QString kCut = QStringLiteral("…");
+
+// The path as shown from `first` on, after the top and a "…" for what is
+// left out.
+QString plain_path(const std::vector<PathStep>& steps, std::size_t first) {
+    QString text = steps.front().name;
+    if (first > 1) {
+        text += kSeparator + kCut;
+    }
+    for (std::size_t i = first; i < steps.size(); ++i) {
+        text += kSeparator + steps[i].name;
+    }
+    return text;
+}
+
+QString coloured(const QString& text, const QString& colour) {
+    return QStringLiteral("<span style=\"color: %1;\">%2</span>").arg(colour, text.toHtmlEscaped());
+}
+
+// The same as rich text: each folder a link but the last, in bold.
+QString path_html(const std::vector<PathStep>& steps, std::size_t first, const Palette& colors) {
+    const QString muted = colors["text_muted"];
+    const auto step = [&](const PathStep& at, bool last) {
+        return last ? QStringLiteral("<b style=\"color: %1;\">%2</b>")
+                          .arg(colors["text"], at.name.toHtmlEscaped())
+                    : QStringLiteral(
+                          "<a href=\"%1\" style=\"color: %2; text-decoration: none;\">%3</a>")
+                          .arg(at.folder)
+                          .arg(muted, at.name.toHtmlEscaped());
+    };
+    QString html = step(steps.front(), steps.size() == 1);
+    if (first > 1) {
+        html += coloured(kSeparator, muted) + coloured(kCut, muted);
+    }
+    for (std::size_t i = first; i < steps.size(); ++i) {
+        html += coloured(kSeparator, muted) + step(steps[i], i + 1 == steps.size());
+    }
+    return html;
 }
 
 }  // namespace
@@ -233,51 +275,29 @@ void SpaceView::update_path_bar() {
         path_bar->clear();
         return;
     }
-    std::vector<std::uint32_t> chain;
+    std::vector<PathStep> steps;
     for (std::uint32_t at = *root; at != FileTable::kTop; at = totals_->table().parent_folder(at)) {
-        chain.insert(chain.begin(), at);
+        steps.insert(steps.begin(), {at, display_qstring(totals_->table().folder_name(at))});
     }
-    const QString separator = QStringLiteral(" › ");
-    const QString ellipsis = QStringLiteral("…");
-    const auto name = [&](std::uint32_t folder) {
-        return display_qstring(totals_->table().folder_name(folder));
-    };
     const QFontMetrics metrics(path_bar->font());
-    const auto width_from = [&](std::size_t first) {
-        QString plain = name(chain.front());
-        if (first > 1) {
-            plain += separator + ellipsis;
-        }
-        for (std::size_t i = first; i < chain.size(); ++i) {
-            plain += separator + name(chain[i]);
-        }
-        return metrics.horizontalAdvance(plain);
-    };
-    std::size_t first = 1;
-    while (first + 1 < chain.size() && width_from(first) > path_bar->width()) {
+    std::size_t first = 1;  // the first shown after the top
+    while (first + 1 < steps.size() &&
+           metrics.horizontalAdvance(plain_path(steps, first)) > path_bar->width()) {
         ++first;
     }
-    const QString muted = ctx_.colors["text_muted"];
-    const QString text_colour = ctx_.colors["text"];
-    const QString spaced =
-        QStringLiteral("<span style=\"color: %1;\">%2</span>").arg(muted, separator);
-    QString html;
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        if (i > 0 && i < first) {
-            if (i == 1) {
-                html += spaced +
-                        QStringLiteral("<span style=\"color: %1;\">%2</span>").arg(muted, ellipsis);
-            }
-            continue;
-        }
-        if (i > 0) {
-            html += spaced;
-        }
-        html += i + 1 == chain.size() ? QStringLiteral("<b style=\"color: %1;\">%2</b>")
-                                            .arg(text_colour, name(chain[i]).toHtmlEscaped())
-                                      : link(name(chain[i]), chain[i], muted);
+    path_bar->setText(path_html(steps, first, ctx_.colors));
+}
+
+// Names take the room the numbers leave, so that deep folders keep theirs.
+void SpaceView::fit_name_column() {
+    int numbers = 0;
+    for (int column = FolderTreeModel::kName + 1; column < FolderTreeModel::kColumnCount;
+         ++column) {
+        numbers += folder_tree->columnWidth(column);
     }
-    path_bar->setText(html);
+    folder_tree->setColumnWidth(FolderTreeModel::kName,
+                                std::max(kColumnWidths[FolderTreeModel::kName],
+                                         folder_tree->viewport()->width() - numbers));
 }
 
 bool SpaceView::drill_down() {
@@ -330,6 +350,9 @@ void SpaceView::show_row_menu(Node node, const QPoint& global_pos) {
 bool SpaceView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == path_bar && event->type() == QEvent::Resize) {
         update_path_bar();
+    } else if (folder_tree != nullptr && watched == folder_tree->viewport() &&
+               event->type() == QEvent::Resize) {
+        fit_name_column();
     } else if (watched == folder_tree && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {

@@ -58,6 +58,7 @@ private:
     void follow_tree(const QModelIndex& current);
     void show_treemap_of(std::uint32_t folder);
     void update_path_bar();
+    void fit_name_column();
     bool drill_down();
     bool below_treemap_root(std::uint32_t folder) const;
     NativeString path_of(Node node) const;
