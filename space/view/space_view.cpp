@@ -116,6 +116,7 @@ QWidget* SpaceView::create_body() {
     apply_list_style(folder_tree);
     folder_tree->setModel(&model_);
     folder_tree->setUniformRowHeights(true);  // a folder of 100,000 files opens at once
+    folder_tree->setIndentation(16);          // deep folders keep room for their names
     folder_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     folder_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     folder_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
