@@ -299,7 +299,7 @@ void engine_emptied_run(int groups) {
     const std::vector<NativeString> emptied = emptied_folders(records_of(outcome.deleted));
     const double find = seconds_since(start);
     start = Clock::now();
-    const std::size_t removed = remove_empty_folders(root, emptied);
+    const std::size_t removed = remove_empty_folders(root, emptied).size();
     const double remove = seconds_since(start);
 
     const std::string bare = root + "/bare";

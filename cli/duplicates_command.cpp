@@ -45,28 +45,6 @@ private:
     bool shown_ = false;
 };
 
-// A JSON string. Control characters below U+0020 are always escaped; on a
-// terminal DEL, C1 and bidi controls are too, which leaves the decoded
-// names the same.
-void write_json_string(std::ostream& out, std::string_view text, NameForm form) {
-    out << '"';
-    while (!text.empty()) {
-        const char c = text.front();
-        const auto control = leading_control(text);
-        std::size_t length = 1;
-        if (c == '"' || c == '\\') {
-            out << '\\' << c;
-        } else if (control && (control->code < 0x20 || form == NameForm::printable)) {
-            out << unicode_escape(control->code);
-            length = control->length;
-        } else {
-            out << c;
-        }
-        text.remove_prefix(length);
-    }
-    out << '"';
-}
-
 void write_json(CommandOutput& output, const DuplicateGroups& groups) {
     std::ostream& out = output.stream();
     out << '[';
@@ -74,7 +52,7 @@ void write_json(CommandOutput& output, const DuplicateGroups& groups) {
         out << (i == 0 ? "\n  [" : ",\n  [");
         for (std::size_t j = 0; j < groups[i].members.size(); ++j) {
             out << (j == 0 ? "" : ", ");
-            write_json_string(out, groups[i].members[j]->path_text(), output.names());
+            output.write_json_string(groups[i].members[j]->path_text());
         }
         out << ']';
     }

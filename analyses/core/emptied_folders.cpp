@@ -21,11 +21,10 @@ FoldersUpwards folders_holding(const FileTable& table, const std::vector<std::ui
     FoldersUpwards folders;
     for (const std::uint32_t file : files) {
         std::uint32_t at = table.folder(file);
-        while (const std::optional<std::uint32_t> parent = table.parent_folder(at)) {
+        for (; table.parent_folder(at) != FileTable::kTop; at = table.parent_folder(at)) {
             if (!folders.insert(at).second) {
                 break;  // the folders above it are in already
             }
-            at = *parent;
         }
     }
     return folders;
@@ -47,7 +46,7 @@ void add_emptied(const FileTable& table, const FoldersUpwards& folders,
         });
         if (empty) {
             emptied.push_back(std::move(path));
-            emptied_in[*table.parent_folder(folder)].emplace(table.folder_name(folder));
+            emptied_in[table.parent_folder(folder)].emplace(table.folder_name(folder));
         }
     }
 }

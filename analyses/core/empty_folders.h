@@ -31,10 +31,11 @@ using FolderRemovalSink =
 // Removes each folder that is still an empty directory below `root` (never
 // a link to one, never one that has received content since it was found,
 // never through a folder on the way that has become a link), in order, and
-// returns how many went. Failures are skipped. Stops between folders once
+// returns those that went. Failures are skipped. Stops between folders once
 // `stop` is requested.
-std::size_t remove_empty_folders(const NativeString& root, const std::vector<NativeString>& folders,
-                                 const FolderRemovalSink& after_each = {},
-                                 std::stop_token stop = {});
+std::vector<NativeString> remove_empty_folders(const NativeString& root,
+                                               const std::vector<NativeString>& folders,
+                                               const FolderRemovalSink& after_each = {},
+                                               std::stop_token stop = {});
 
 }  // namespace vantorel

@@ -97,9 +97,11 @@ void EmptyFoldersController::delete_empty_folders() {
                                  qstring(texts::confirm_delete_empty_folders(folders.size())))) {
         return;
     }
-    const std::size_t removed = remove_empty_folders(ctx_.state.empty_folders->root(), folders);
+    const std::vector<NativeString> removed =
+        remove_empty_folders(ctx_.state.empty_folders->root(), folders);
+    ctx_.state.removals.folders_removed(removed);
     ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
-                           qstring(texts::empty_folders_deleted(removed)));
+                           qstring(texts::empty_folders_deleted(removed.size())));
     find_empty_folders();
 }
 

@@ -35,8 +35,16 @@ private:
 
 class FileTable {
 public:
+    // The parent of a folder given by its whole path.
+    static constexpr std::uint32_t kTop = UINT32_MAX;
+
     std::size_t size() const { return files_.size(); }
     std::size_t folder_count() const { return folders_.size(); }
+
+    // A folder's parent (always earlier in the table), or kTop.
+    std::uint32_t parent_folder(std::uint32_t folder) const { return folders_[folder].parent; }
+    // A folder's name; for a top folder, its whole path as typed.
+    NativeView folder_name(std::uint32_t folder) const { return names_.at(folders_[folder].name); }
 
     std::uint64_t file_size(std::uint32_t file) const { return files_[file].size; }
     // Seconds since the epoch, UTC.
@@ -47,11 +55,6 @@ public:
     NativeView name(std::uint32_t file) const { return names_.at(files_[file].name); }
     std::uint32_t folder(std::uint32_t file) const { return files_[file].folder; }
 
-    // The folder holding `folder`, or nothing for a folder given by its
-    // whole path (the scanned folder).
-    std::optional<std::uint32_t> parent_folder(std::uint32_t folder) const;
-    // Its name in its parent; the whole path for a top folder.
-    NativeView folder_name(std::uint32_t folder) const { return names_.at(folders_[folder].name); }
     // Whether `folder` is `ancestor` or lies below it, by the table's own
     // tree: "/a/photos2" is never below "/a/photos".
     bool folder_within(std::uint32_t folder, std::uint32_t ancestor) const;
@@ -75,7 +78,6 @@ private:
         std::uint32_t parent;  // kTop for a folder given by its whole path
         std::uint32_t name;
     };
-    static constexpr std::uint32_t kTop = UINT32_MAX;
 
     BlockArray<FileEntry> files_;
     BlockArray<FolderEntry, 10> folders_;

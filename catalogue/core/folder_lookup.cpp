@@ -43,7 +43,7 @@ std::optional<std::uint32_t> folder_by_names(const FileTable& table, std::uint32
 std::optional<std::uint32_t> find_folder(const FileTable& table, const NativeString& typed) {
     const NativeView trimmed = without_trailing_separators(typed);
     for (std::uint32_t folder = 0; folder < table.folder_count(); ++folder) {
-        if (!table.parent_folder(folder)) {
+        if (table.parent_folder(folder) == FileTable::kTop) {
             if (const auto found = folder_by_names(table, folder, trimmed)) {
                 return found;
             }

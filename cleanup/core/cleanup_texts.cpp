@@ -1,18 +1,9 @@
 #include "cleanup/core/cleanup_texts.h"
 
-#include <charconv>
-
 #include "catalogue/core/size_text.h"
 
 namespace vantorel::texts {
 namespace {
-
-// Locale-independent, as every number the product shows.
-std::string one_decimal(double value) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    return std::string(text, end.ptr);
-}
 
 std::string size_text(std::uint64_t bytes) {
     return format_size(static_cast<double>(bytes));

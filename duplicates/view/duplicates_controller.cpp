@@ -244,6 +244,7 @@ void DuplicatesController::finish_delete(const DuplicateMember& member, const Op
         return;
     }
     remove_duplicate_member(ctx_.state.duplicates, member.group_id, record.path());
+    ctx_.state.removals.files_deleted({record.path()});
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
@@ -352,6 +353,11 @@ void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outc
                                                    const std::vector<NativeString>& emptied) {
     close_progress_window(progress_);
     remove_deleted_members(ctx_.state.duplicates, outcome.deleted);
+    std::vector<NativeString> deleted;
+    for (const DuplicateMember& member : outcome.deleted) {
+        deleted.push_back(member.record->path());
+    }
+    ctx_.state.removals.files_deleted(deleted);
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }

@@ -48,7 +48,7 @@ void EmptiedFoldersOffer::_remove_folders_thread(NativeString root,
     const LatestValuePoster<Shown> show(
         post, [self](const Shown& at) { self->_show_progress(at.done, at.total, at.name); });
     const std::stop_callback stop_with_app(app_stop, [cancel] { cancel->request_stop(); });
-    std::size_t removed = 0;
+    std::vector<NativeString> removed;
     try {
         removed = remove_empty_folders(
             root, folders,
@@ -59,7 +59,7 @@ void EmptiedFoldersOffer::_remove_folders_thread(NativeString root,
     } catch (const std::exception&) {
         // Out of memory at worst; what went is reported.
     }
-    post([self, removed] { self->_remove_folders_complete(removed); });
+    post([self, removed = std::move(removed)] { self->_remove_folders_complete(removed); });
 }
 
 void EmptiedFoldersOffer::_show_progress(std::size_t done, std::size_t total, const QString& name) {
@@ -68,9 +68,10 @@ void EmptiedFoldersOffer::_show_progress(std::size_t done, std::size_t total, co
     }
 }
 
-void EmptiedFoldersOffer::_remove_folders_complete(std::size_t removed) {
+void EmptiedFoldersOffer::_remove_folders_complete(const std::vector<NativeString>& removed) {
     close_progress_window(progress_);
-    std::exchange(done_, {})(removed);
+    ctx_.state.removals.folders_removed(removed);
+    std::exchange(done_, {})(removed.size());
 }
 
 }  // namespace vantorel

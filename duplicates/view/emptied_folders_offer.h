@@ -38,7 +38,7 @@ private:
                                        std::shared_ptr<std::stop_source> cancel,
                                        std::stop_token app_stop);
     void _show_progress(std::size_t done, std::size_t total, const QString& name);
-    void _remove_folders_complete(std::size_t removed);
+    void _remove_folders_complete(const std::vector<NativeString>& removed);
 
     const AppContext& ctx_;
     QPointer<QProgressDialog> progress_;

@@ -81,7 +81,7 @@ TEST(EmptiedFolders, FindsTheFoldersADeleteLeftEmptyUpToTheScannedFolder) {
 
     const Paths emptied = emptied_folders(deleted);
     EXPECT_EQ(sorted(emptied), s.paths({"a/b/c2", "a/b/c", "a/b", "a"}));
-    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied), 4u);  // in the order given
+    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied).size(), 4u);  // in the order given
     EXPECT_FALSE(path_exists(s.tree.path("a")));
     for (const char* kept : {"hidden/.keep", "mixed/kept.txt", "old/empty_before"}) {
         EXPECT_TRUE(path_exists(s.tree.path(kept))) << kept;
@@ -100,9 +100,9 @@ TEST(EmptiedFolders, AFolderThatGainedAFileMeanwhileStays) {
     s.tree.file("a/b/new.txt", "arrived");
     std::stop_source stopped;
     stopped.request_stop();
-    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied, {}, stopped.get_token()), 0u);
+    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied, {}, stopped.get_token()).size(), 0u);
 
-    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied), 2u);
+    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied).size(), 2u);
     EXPECT_FALSE(path_exists(s.tree.path("a/d")) || path_exists(s.tree.path("a/b/c")));
     EXPECT_TRUE(path_exists(s.tree.path("a/b/new.txt")));
 }
@@ -114,7 +114,7 @@ TEST(EmptiedFolders, TheScannedFolderIsNeverOffered) {
     s.scan();
     const Paths emptied = emptied_folders(s.remove({"copy.txt", "a/copy.txt"}));
     EXPECT_EQ(emptied, s.paths({"a"}));
-    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied), 1u);
+    EXPECT_EQ(remove_empty_folders(s.tree.root(), emptied).size(), 1u);
     EXPECT_TRUE(path_exists(s.tree.root()));  // empty now, and still there
     EXPECT_TRUE(emptied_folders({}).empty());
 }
