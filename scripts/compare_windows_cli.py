@@ -6,7 +6,12 @@ form (Z:\\tree\\a.txt) into the Linux one; orders that follow the folder
 listing are left aside.
 
 Usage: compare_windows_cli.py LINUX_CLI WINDOWS_CLI_EXE
-Wine comes from $WINE (default /usr/lib/wine/wine64) with $WINEPREFIX.
+Wine comes from $WINE (default /usr/lib/wine/wine64) with $WINEPREFIX. The
+tree holds names that Windows' old path rules would change ("x.", "x ",
+"nul", "con.txt") beside the names they would turn into, and a path past
+260 characters; cleanup and analyze run on a fixture drive that Wine maps
+as Y:, and duplicates --keep first --delete on a copy of the tree for each
+system. Set TZ to compare the time texts in another time zone.
 """
 
 import csv
@@ -43,6 +48,16 @@ def make_tree(root):
     write(".hidden/.dot file", b"content 1\n")
     for folder in ["e/a/b/c", "e/x", "e/.cache", "层0/空"]:
         os.makedirs(os.path.join(root, folder), exist_ok=True)
+    # Names that Windows' old path rules would change: a trailing dot or
+    # space, device names. Each has a namesake those rules would reach
+    # instead, with other bytes; p. and q, "sp " and sp are copies.
+    for name, data in [("x.", b"dot"), ("x", b"plain!"), ("x ", b"space"), ("nul", b"n"),
+                       ("con.txt", b"con"), ("aux.json", b"{}"), ("p.", b"same pq"),
+                       ("q", b"same pq"), ("sp ", b"same sp"), ("sp", b"same sp"),
+                       ("d./in.txt", b"in the dotted folder"), ("d/in.txt", b"other")]:
+        write("names/" + name, data)
+    # A path past 260 characters.
+    write("/".join(["long" + "n" * 96] * 3) + "/deep.txt", b"deep")
 
 
 def windows_form(path):
@@ -98,9 +113,104 @@ COMMANDS = [
 ]
 
 
+def compare(name, linux, windows, digest, to_linux):
+    same = (linux[0] == windows[0] and linux[2] == windows[2] and
+            digest(linux[1], str) == digest(windows[1], to_linux))
+    print(f"{name}: {'same' if same else 'DIFFERENT'}")
+    if not same:
+        print(f"  Linux:   status {linux[0]}, {linux[2]!r}\n{linux[1]}")
+        print(f"  Windows: status {windows[0]}, {windows[2]!r}\n{windows[1]}")
+    return same
+
+
+def files_left(root):
+    return sorted(os.path.relpath(os.path.join(folder, name), root)
+                  for folder, _, names in os.walk(root) for name in names)
+
+
+def make_drive(root):
+    """A fixture drive for the cleanup and the analysis: temp, update and
+    log folders with awkward names, and main folders of known sizes."""
+    def write(relative, data):
+        path = os.path.join(root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    for name in ["a.tmp", "keep.log.", "x ", "nul", "sub/deep.tmp"]:
+        write("Temp/" + name, b"junk")
+    write("Windows/SoftwareDistribution/Download/update.cab", b"12345")
+    write("Users/me/a.bin", b"1234")
+    write("ProgramData/c.bin", b"12345678")
+
+
+def drive_commands(linux_cli, windows_cli, work):
+    """cleanup and analyze on a fixture drive that Wine maps as Y:."""
+    linux_drive, windows_drive = (os.path.join(work, side) for side in ("drive-l", "drive-w"))
+    for drive in (linux_drive, windows_drive):
+        make_drive(drive)
+    letter = os.path.join(os.environ["WINEPREFIX"], "dosdevices", "y:")
+    if os.path.lexists(letter):
+        os.remove(letter)
+    os.symlink(windows_drive, letter)
+    try:
+        ok = True
+        for name, args in [("cleanup (preview)", ["cleanup", "temp_files", "windows_update"]),
+                           ("cleanup --yes", ["cleanup", "temp_files", "windows_update", "--yes"]),
+                           ("cleanup (list)", ["cleanup"])]:
+            linux = run([linux_cli] + args + ["--drive", linux_drive])
+            windows = run([WINE, windows_cli] + args + ["--drive", "Y:"])
+            to_linux = lambda text: text.replace("Y:\\", linux_drive + "/").replace("\\", "/")
+            digest = lambda out, path: sorted(path(line) for line in out.splitlines())
+            ok &= compare(name, linux, windows, digest, to_linux)
+        ok &= files_left(linux_drive) == files_left(windows_drive)
+        linux = run([linux_cli, "analyze", linux_drive])
+        windows = run([WINE, windows_cli, "analyze", "Y:"])  # a bare drive is its root
+        ok &= compare("analyze", linux, windows, lambda out, _: out.splitlines()[1:], str)
+        return ok
+    finally:
+        os.remove(letter)
+
+
+def make_chain_tree(root):
+    """Copies one folder deeper each: the walk meets a folder's files before
+    those of its subfolder on both systems, while the order of names within
+    a folder is the file system's. So "first" is the same copy on both."""
+    def write(relative, data):
+        path = os.path.join(root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+    for depth, folder in enumerate(("", "深 1", "深 1/deeper 2")):
+        write(os.path.join(folder, "same.txt"), b"the same text\n")
+        write(os.path.join(folder, ("p.", "q", "r.")[depth]), b"dot")
+        write(os.path.join(folder, ("sp ", "sp", "sp  ")[depth]), b"space")
+        write(os.path.join(folder, ("nul", "con.txt", "aux.json")[depth]), b"device")
+        write(os.path.join(folder, f"big {depth}.bin"), bytes(range(256)) * 8192)
+
+
+def delete_commands(linux_cli, windows_cli, work):
+    """duplicates --keep first --delete leaves the same files on both systems."""
+    trees = [os.path.join(work, side) for side in ("delete-l", "delete-w")]
+    for tree in trees:
+        make_chain_tree(tree)
+    linux = run([linux_cli, "duplicates", trees[0], "--keep", "first", "--delete"])
+    windows = run([WINE, windows_cli, "duplicates", windows_form(trees[1]), "--keep", "first",
+                   "--delete"])
+    same = linux[0] == windows[0] and files_left(trees[0]) == files_left(trees[1])
+    print(f"duplicates --keep first --delete: {'same' if same else 'DIFFERENT'}")
+    if not same:
+        print(f"  Linux: status {linux[0]}\n{linux[1]}{linux[2]}")
+        print(f"  Windows: status {windows[0]}\n{windows[1]}{windows[2]}")
+    return same
+
+
 def main():
     linux_cli, windows_cli = sys.argv[1:3]
-    root = tempfile.mkdtemp(prefix="vantorel-compare-")
+    # Fixtures stay in the build folder: a faulty removal can reach nothing
+    # of the machine's.
+    work = tempfile.mkdtemp(prefix="compare-", dir=os.path.dirname(os.path.abspath(windows_cli)))
+    root = os.path.join(work, "tree")
     try:
         make_tree(root)
         failures = 0
@@ -108,16 +218,12 @@ def main():
             args = command[:1] + [root] + command[1:]
             linux = run([linux_cli] + args)
             windows = run([WINE, windows_cli] + [windows_form(a) if a == root else a for a in args])
-            same = (linux[0] == windows[0] and linux[2] == windows[2] and
-                    digest(linux[1], str) == digest(windows[1], linux_form))
-            print(f"{name}: {'same' if same else 'DIFFERENT'}")
-            if not same:
-                failures += 1
-                print(f"  Linux:   status {linux[0]}, {linux[2]!r}\n{linux[1]}")
-                print(f"  Windows: status {windows[0]}, {windows[2]!r}\n{windows[1]}")
+            failures += not compare(name, linux, windows, digest, linux_form)
+        failures += not drive_commands(linux_cli, windows_cli, work)
+        failures += not delete_commands(linux_cli, windows_cli, work)
         return 1 if failures else 0
     finally:
-        shutil.rmtree(root)
+        shutil.rmtree(work)
 
 
 if __name__ == "__main__":

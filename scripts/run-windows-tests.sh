@@ -32,6 +32,18 @@ trap '/usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
 if [ ! -d "$WINEPREFIX/drive_c" ]; then
   "$WINE" wineboot -i 2>/dev/null
 fi
+# Wine links the profile's Desktop, Documents and other folders to the Linux
+# home: made plain folders here, so that a test can never reach the home.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then
+    rm "$link" && mkdir "$link"
+  fi
+done
+
+# An empty drive for the tests: Wine lists no "." and ".." at a drive root,
+# as Windows does, so an empty root finds nothing at all.
+mkdir -p build/win/empty-drive
+ln -sfn "$here/build/win/empty-drive" "$WINEPREFIX/dosdevices/x:"
 
 # CTest runs the Windows test executable through Wine (the toolchain's
 # CMAKE_CROSSCOMPILING_EMULATOR).
@@ -41,5 +53,8 @@ ctest --test-dir build/win --output-on-failure
 cmake -S . -B build/engine-only -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF > /dev/null
 cmake --build build/engine-only --target vantorel-cli
-python3 scripts/compare_windows_cli.py build/engine-only/cli/vantorel-cli \
+# In a time zone other than UTC, so that the time texts are compared too;
+# Wine's server reads the zone when it starts.
+/usr/lib/wine/wineserver64 -k 2>/dev/null || true
+TZ=Asia/Shanghai python3 scripts/compare_windows_cli.py build/engine-only/cli/vantorel-cli \
   build/win/cli/vantorel-cli.exe

@@ -1,7 +1,8 @@
-// Windows' side of the platform layer where Wine cannot show it on a real
-// tree: extended-length paths, which reparse points are links, online-only
-// cloud files, empty drive roots, command lines, the console and the
-// system's time-zone rules.
+// Windows' side of the platform layer: names that Windows' old path rules
+// would change, acted on as themselves; and where Wine cannot show it on a
+// real tree: extended-length paths, which reparse points are links,
+// online-only cloud files, empty drive roots, command lines, the console and
+// the system's time-zone rules.
 
 #include "platform/win_util.h"
 
@@ -10,9 +11,14 @@
 
 #include <ostream>
 
+#include "catalogue/core/folder_scan.h"
+#include "duplicates/core/file_hashing.h"
 #include "platform/console_text_win.h"
+#include "platform/file_ops.h"
+#include "platform/folder_walk.h"
 #include "platform/file_status.h"
 #include "platform/local_time_win.h"
+#include "platform/md5.h"
 #include "platform/shell_open.h"
 #include "tests/support/temp_tree.h"
 
@@ -23,6 +29,60 @@ NativeString current_folder() {
     NativeString folder(::GetCurrentDirectoryW(0, nullptr), L'\0');
     folder.resize(::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
     return folder;
+}
+
+// Names from WSL, Git Bash, archives and Macs that Windows' old rules would
+// change, each beside the name those rules would reach instead: every
+// operation must act on the named entry and never on its namesake.
+TEST(NameForms, EveryOperationActsOnTheNamedEntry) {
+    const struct {
+        const char* name;
+        const char* namesake;  // what the old rules would make of it
+    } cases[] = {
+        {"x.", "x"},     {"x ", "x"},      {"d.\\in.txt", "d\\in.txt"}, {"nul", ""},
+        {"con.txt", ""}, {"aux.json", ""}, {"报告 .txt", ""},
+    };
+    for (const auto& c : cases) {
+        testing::TempTree tree;
+        tree.folder("copies");
+        const NativeString file = tree.file(std::string("h\\") + c.name, "mine");
+        if (*c.namesake != '\0') {
+            tree.file(std::string("h\\") + c.namesake, "namesake!");
+        }
+        Catalogue catalogue;
+        scan_folder(tree.root(), catalogue);
+        bool found = false;
+        for (const auto& record : catalogue.snapshot()) {
+            found |= record->path() == file && record->size == 4;
+        }
+        EXPECT_TRUE(found) << c.name;
+        EXPECT_EQ(calculate_md5(file), md5_hex("mine")) << c.name;
+        EXPECT_EQ(copy_file_replacing(file, tree.path("copies"),
+                                      NativeView(file).substr(file.rfind(L'\\') + 1)),
+                  std::nullopt)
+            << c.name;
+        EXPECT_EQ(rename_beneath(tree.root(), file, L"renamed"), std::nullopt) << c.name;
+        const NativeString renamed = join_path(file.substr(0, file.rfind(L'\\')), L"renamed");
+        EXPECT_EQ(delete_file_beneath(tree.root(), renamed), std::nullopt) << c.name;
+        EXPECT_FALSE(path_exists(renamed)) << c.name;
+        if (*c.namesake != '\0') {
+            EXPECT_EQ(calculate_md5(tree.path(std::string("h\\") + c.namesake)),
+                      md5_hex("namesake!"))
+                << c.name;
+        }
+    }
+}
+
+// A report written to a name Windows cannot hold is refused before anything
+// is written; the folder part of what was typed follows the old rules once.
+TEST(NameForms, NewNamesWindowsCannotHoldAreRefused) {
+    for (const wchar_t* typed : {L"C:\\out\\nul.csv", L"C:\\out\\CON", L"C:\\out\\r.csv.",
+                                 L"C:\\out\\r.csv ", L"C:\\out\\com1.json"}) {
+        EXPECT_NE(new_file_name_problem(typed), std::nullopt) << display_text(typed);
+    }
+    EXPECT_EQ(new_file_name_problem(L"C:\\out\\nul\\r.csv"), std::nullopt);
+    EXPECT_EQ(typed_path(L"C:"), L"C:\\");
+    EXPECT_EQ(typed_path(L"C:/a/../b"), L"C:\\b");
 }
 
 TEST(ExtendedPath, IsAbsoluteWithDotsResolvedByTheirText) {
@@ -38,13 +98,21 @@ TEST(ExtendedPath, IsAbsoluteWithDotsResolvedByTheirText) {
         {L"NUL", L"\\\\.\\NUL"},                           // a device keeps the device form
         {L"C:\\" + long_name + L"\\f", L"\\\\?\\C:\\" + long_name + L"\\f"},
         {L"sub\\..\\f.txt", L"\\\\?\\" + join_path(current_folder(), L"f.txt")},
+        // Paths the program built: names as listed reach the system as they
+        // are, never through the rules that strip trailing dots and spaces
+        // or turn "nul" into a device.
+        {L"C:\\h\\x.", L"\\\\?\\C:\\h\\x."},
+        {L"C:\\h\\sp ", L"\\\\?\\C:\\h\\sp "},
+        {L"C:\\h\\nul", L"\\\\?\\C:\\h\\nul"},
+        {L"C:\\h\\d.\\con.txt", L"\\\\?\\C:\\h\\d.\\con.txt"},
+        {L"\\\\server\\share\\aux.json", L"\\\\?\\UNC\\server\\share\\aux.json"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(win::extended_path(c.typed), c.extended) << display_text(c.typed);
     }
 }
 
-TEST(ReparsePoints, OnlySymbolicLinksAndJunctionsAreLinks) {
+TEST(ReparsePoints, OnlyNameSurrogatesAreLinks) {
     constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
     constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
     const struct {
@@ -59,6 +127,8 @@ TEST(ReparsePoints, OnlySymbolicLinksAndJunctionsAreLinks) {
         {kReparse, 0x80000013, false},                           // a deduplicated file
         {kReparse, 0x80000017, false},                           // a compressed (WOF) file
         {kReparse, 0x8000001B, false},                           // an app execution alias
+        {kReparse, 0xA000001D, true},                            // a WSL symbolic link
+        {kReparse | kFolder, 0xA0000027, true},                  // another name surrogate
         {kFolder, IO_REPARSE_TAG_MOUNT_POINT, false},  // no reparse point: the tag is noise
     };
     for (const auto& c : cases) {
@@ -85,6 +155,18 @@ TEST(CloudFiles, FilesThatReadingWouldDownloadAreKnown) {
 }
 
 // An empty drive root lists no "." and "..": the search finds nothing at all.
+// The test command maps X: to an empty folder; Wine behaves as Windows here.
+TEST(EmptyDriveRoot, IsListedAsEmpty) {
+    if (::GetFileAttributesW(L"X:\\") == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "no empty drive X: here";
+    }
+    const std::optional<std::vector<FolderEntry>> entries = list_folder(L"X:\\");
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_TRUE(entries->empty());
+    EXPECT_EQ(is_empty_folder(L"X:\\"), true);
+    EXPECT_EQ(is_empty_folder(typed_path(L"X:")), true);  // a bare drive is its root
+}
+
 TEST(EmptyDriveRoot, ReadsAsEmptyNotAsUnlistable) {
     const struct {
         DWORD error, folder_attributes;
