@@ -20,3 +20,7 @@ ctest --test-dir build/engine-only --output-on-failure -j "$jobs"
 
 # The engine, the command line and the engine tests for Windows, under Wine.
 scripts/run-windows-tests.sh
+
+# The Windows app with Qt for Windows (built once per machine, outside the
+# clone), its widget tests under Wine and a smoke run of the portable folder.
+scripts/run-windows-app-tests.sh
