@@ -10,8 +10,8 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh --windows-app
 here="$(pwd)"
-qt="$(scripts/build-windows-qt.sh | tail -n 1)"
-gtest_dir="$(scripts/build-windows-gtest.sh | tail -n 1)"
+qt="$(scripts/build-windows-qt.sh)"
+gtest_dir="$(scripts/build-windows-gtest.sh)"
 
 # Qt's toolchain file finds Qt; it loads the project's for the compilers.
 build=build/win-app/build

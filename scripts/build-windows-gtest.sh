@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds GoogleTest for Windows (build/win-gtest) from the sources Debian's
 # googletest package installs, its top CMakeLists.txt being the shortest path
-# of them. Prints the GTest_DIR to configure the tests with on its last line.
+# of them. Prints the GTest_DIR to configure the tests with (and nothing
+# else) on stdout.
 set -eu
 cd "$(dirname "$0")/.."
 here="$(pwd)"

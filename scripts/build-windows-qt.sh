@@ -5,10 +5,12 @@
 # where <version> is the Debian version of qt6-base-dev (whose host tools,
 # moc, rcc and uic, the cross build uses) and <hash> covers the patches,
 # the options and the toolchain in scripts/qt-windows/ and cmake/. A cache
-# that exists is reused. Prints the install folder on its last line.
+# that exists is reused. Prints the install folder (and nothing else) on
+# stdout.
 # Takes about 40 minutes on two cores; the build log is kept beside it.
 set -eu
 cd "$(dirname "$0")/.."
+scripts/setup-deps.sh --windows-app >&2
 here="$(pwd)"
 recipe="$here/scripts/qt-windows"
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"

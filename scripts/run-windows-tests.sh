@@ -11,7 +11,7 @@ jobs="$(nproc)"
 here="$(pwd)"
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 
-gtest_dir="$(scripts/build-windows-gtest.sh | tail -n 1)"
+gtest_dir="$(scripts/build-windows-gtest.sh)"
 
 cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF \

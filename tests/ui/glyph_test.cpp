@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <filesystem>
@@ -106,6 +107,17 @@ TEST(Glyphs, EveryCharacterOfTheInterfaceHasAGlyph) {
             }
         }
         EXPECT_EQ(missing.str(), "") << "no glyph in " << font.toString().toStdString();
+    }
+}
+
+// Inter travels inside the program: the interface draws with its own
+// regular and bold faces also where the system has no Inter (as on Windows,
+// and in the Windows tests, whose font folder holds none).
+TEST(Glyphs, TheInterfaceFontIsTheEmbeddedInter) {
+    for (const auto& [bold, style] : {std::pair{false, "Regular"}, std::pair{true, "Bold"}}) {
+        const QFontInfo used(app_font(10, bold));
+        EXPECT_EQ(used.family(), "Inter");
+        EXPECT_EQ(used.styleName(), style);
     }
 }
 
