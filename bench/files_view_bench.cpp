@@ -9,17 +9,16 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScrollBar>
 #include <QTreeView>
 #include <random>
 
 #include "app/vantorel_v2.h"
 #include "bench/generated_files.h"
+#include "bench/widget_bench_main.h"
 #include "catalogue/view/files_view.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/scripted_dialogs.h"
-#include "ui/looks.h"
 
 namespace {
 
@@ -132,13 +131,5 @@ BENCHMARK(BM_FilterKeystrokeSortedByName)->Unit(benchmark::kMillisecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    // Names sort by the collation of the users' locale.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    apply_theme(app, Palette{});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vantorel::bench::run_widget_benchmarks(argc, argv);
 }

@@ -19,6 +19,15 @@ BatchOutcome rename_files(const NativeString& base, const std::vector<NativeStri
     if ((outcome.error = rule_problem(rule))) {
         return outcome;
     }
+    // A name Windows cannot hold ("x." or "nul.txt") is refused before
+    // anything is renamed.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const NativeView name = name_of(paths[i]);
+        const NativeString new_name = renamed(name, rule, i + 1);
+        if (new_name != name && (outcome.error = name_problem(new_name))) {
+            return outcome;
+        }
+    }
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const NativeView name = name_of(paths[i]);
         const NativeString new_name = renamed(name, rule, i + 1);

@@ -149,6 +149,7 @@ void BatchController::batch_delete() {
                      [&](const NativeString& path) { deleted.push_back(path); });
     files_.model().remove_paths(deleted);
     ctx_.state.files_data->remove_paths(deleted);
+    ctx_.state.removals.files_deleted(deleted);
     if (outcome.error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("删除失败: ") + qstring(*outcome.error));

@@ -6,8 +6,8 @@
 #include <QSize>
 #include <QVBoxLayout>
 
-#include "ui/looks.h"
 #include "cleanup/view/assistant_window.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {

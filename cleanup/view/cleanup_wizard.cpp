@@ -7,10 +7,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ui/looks.h"
 #include "cleanup/core/cleanup_texts.h"
 #include "cleanup/view/assistant_window.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {

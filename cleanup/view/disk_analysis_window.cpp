@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/looks.h"
 #include "catalogue/core/size_text.h"
 #include "cleanup/core/cleanup_texts.h"
 #include "cleanup/view/assistant_window.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {
