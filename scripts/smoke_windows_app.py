@@ -4,7 +4,8 @@ xvfb-run) and uses it as a user would, with the keyboard through xdotool:
 the window opens titled "Vantorel v2.1"; a generated folder typed into the
 folder entry and Enter scan it; "⤓ 导出" writes a report through the Windows
 save dialog, which must list the generated files; "⧉ 重复" finds their
-copies. Screenshots of each step are kept in OUT_DIR.
+copies; "✓ C盘清理" and "🧹 智能清理" open the cleanup wizard (which is
+left unstarted). Screenshots of each step are kept in OUT_DIR.
 
 The run fails when the window does not open, when the process loads a DLL
 from anywhere but the deployed folder or Windows's own, when a DLL or plugin
@@ -220,6 +221,17 @@ def run(app_dir, out_dir):
         keys("Tab", "Tab", "Tab", "Tab", "space")
         time.sleep(4)
         screenshot(out_dir, "5-duplicates")
+
+        # Three buttons on, "✓ C盘清理" opens the assistant's menu, whose
+        # second button, "🧹 智能清理", opens the cleanup wizard.
+        keys("Tab", "Tab", "Tab", "space")
+        wait_for(lambda: window_named("^C盘清理助手$"), "the assistant's menu")
+        time.sleep(1)
+        screenshot(out_dir, "6-assistant-menu")
+        keys("Tab", "space")
+        wait_for(lambda: window_named("^C盘清理向导$"), "the cleanup wizard")
+        time.sleep(2)
+        screenshot(out_dir, "7-cleanup-wizard")
         if app.poll() is not None:
             raise SmokeFailure(f"vantorel.exe ended with status {app.returncode}")
     finally:

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "duplicates/view/duplicates_controller.h"
@@ -377,7 +378,7 @@ TEST(Duplicates, ANewSearchDropsWhatTheSearchBeforePosted) {
 TEST(Duplicates, ANewScanStopsTheRunningSearch) {
     DuplicatesHarness h;
     for (const char* name : {"old/big1", "old/big2"}) {
-        ASSERT_EQ(::truncate(h.tree.file(name).c_str(), 512 << 20), 0);  // sparse
+        std::filesystem::resize_file(h.tree.file(name), 512 << 20);  // sparse
     }
     h.tree.file("old/s1", "s"), h.tree.file("old/s2", "s");
     h.tree.file("new/n1", "n"), h.tree.file("new/n2", "n");

@@ -247,6 +247,9 @@ TEST_F(FilesViewTest, ActionsWithoutSelectionDoNothing) {
     EXPECT_TRUE(harness.shell.opened.empty());
 }
 
+// Names that are not valid text. Windows's kind, unpaired surrogates, cannot
+// be made under Wine, which stores names as UTF-8 in the Linux file system.
+#ifndef _WIN32
 TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     // Two names that display alike; deleting one must leave the other.
     TempTree tree;
@@ -267,6 +270,7 @@ TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     EXPECT_TRUE(std::filesystem::exists(second));
     EXPECT_EQ(view.model().rowCount(), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace vantorel::testing
