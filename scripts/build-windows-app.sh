@@ -59,6 +59,10 @@ while [ -n "$pending" ]; do
   pending="$next"
 done
 
+# Debian's MinGW runtime DLLs and a release build still carry symbols the
+# user's machine has no use for (libstdc++ alone is 23 MB with them).
+find "$app" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+
 # The licences of what the folder holds, as Debian's packages state them:
 # Qt (LGPL-3, linked as replaceable DLLs), the GCC runtime, MinGW-w64's
 # winpthreads, and Inter (SIL Open Font License).

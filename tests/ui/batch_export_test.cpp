@@ -137,10 +137,13 @@ TEST_F(BatchTest, ExportWritesCsvOrJsonByTheExactSuffix) {
     EXPECT_EQ(saves.title, "CSV 文件 (*.csv);;JSON 文件 (*.json);;所有文件 (*.*)");
     EXPECT_EQ(saves.text, "csv");
     EXPECT_EQ(read_whole_file(out.path("REPORT.JSON")).rfind("\xEF\xBB\xBF", 0), 0u);
+    // Lines end as the system's text files do.
     const std::string json = read_whole_file(out.path("r.json"));
-    EXPECT_EQ(json.rfind("{\n  \"scan_time\": ", 0), 0u);
+    const std::string nl(kTextLineEnd);
+    EXPECT_EQ(json.rfind("{" + nl + "  \"scan_time\": ", 0), 0u);
     EXPECT_NE(json.find("\"total_files\": 3,"), std::string::npos);
-    EXPECT_NE(json.find("\"duplicates\": 0,\n  \"large_files\": 0,\n  \"empty_folders\": 0\n}"),
+    EXPECT_NE(json.find("\"duplicates\": 0," + nl + "  \"large_files\": 0," + nl +
+                        "  \"empty_folders\": 0" + nl + "}"),
               std::string::npos);
 }
 
