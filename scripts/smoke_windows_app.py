@@ -8,7 +8,8 @@ copies. Screenshots of each step are kept in OUT_DIR.
 
 Not yet here: the cleanup assistant's windows. Under Wine, opening them
 ends the program in Qt's GDI font engine (QWindowsFontEngine::getCMap, while
-laying out their texts); on a Windows machine this is untried.
+a fallback font is loaded), which also happens now and then at start or
+after the duplicate search; on a Windows machine this is untried.
 
 The run fails when the window does not open, when the process loads a DLL
 from anywhere but the deployed folder or Windows's own, when a DLL or plugin
