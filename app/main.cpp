@@ -8,22 +8,23 @@
 #include <cstdlib>
 #include <exception>
 
-#include "ui/looks.h"
 #include "app/vantorel_v2.h"
+#include "ui/looks.h"
 
 namespace {
 
 // Qt's own Simplified Chinese texts, so standard buttons and choosers read
-// 是/否/确定/取消.
+// 是/否/确定/取消. They come from Qt's translations folder: Debian's here,
+// the one beside the program in the Windows folder (qt.conf says where).
+// qtbase holds every text of Qt's widgets.
 void install_chinese_translations(QApplication& app) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_zh_CN", "qt_zh_CN"}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(name), folder)) {
-            QApplication::installTranslator(translator);
-        } else {
-            delete translator;
-        }
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
+        QApplication::installTranslator(translator);
+    } else {
+        qWarning("Vantorel: Qt's Chinese texts (qtbase_zh_CN) not found in %s", qPrintable(folder));
+        delete translator;
     }
 }
 

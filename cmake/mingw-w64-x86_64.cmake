@@ -1,6 +1,8 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 tools
 # (g++-mingw-w64-x86-64-posix: the posix thread model gives std::thread).
 # Where Wine is installed, CTest runs the Windows executables through it.
+# How the C++ runtime is linked is the project's choice (CMakeLists.txt),
+# not the toolchain's: Qt for Windows is built with this file too.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,10 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The C and C++ runtimes and winpthreads linked in, so the executables run
-# without MinGW's DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Debian keeps the 64-bit loader out of PATH.
 find_program(WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

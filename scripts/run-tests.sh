@@ -20,3 +20,11 @@ ctest --test-dir build/engine-only --output-on-failure -j "$jobs"
 
 # The engine, the command line and the engine tests for Windows, under Wine.
 scripts/run-windows-tests.sh
+
+# The Windows app with Qt for Windows (built once per machine, outside the
+# clone: about 40 minutes the first time), its widget tests under Wine and a
+# smoke run of the portable folder, when VANTOREL_WINDOWS_APP=1. Left out by
+# default until the app no longer crashes in Qt's font engine under Wine.
+if [ "${VANTOREL_WINDOWS_APP:-0}" = 1 ]; then
+  scripts/run-windows-app-tests.sh
+fi

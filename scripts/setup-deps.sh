@@ -1,8 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages Vantorel needs to build, test and run, only
 # those missing. With --windows, also the MinGW-w64 cross tools, Wine and the
-# GoogleTest sources for the Windows build and its tests under Wine. Run as
-# root (or with sudo available).
+# GoogleTest sources for the Windows build and its tests under Wine. With
+# --windows-app, also what building Qt for Windows from Debian's source
+# package and running the app under Wine takes: a deb-src entry and
+# dpkg-dev for `apt-get source`, Xvfb, xdotool and ImageMagick for the smoke
+# run. Run as root (or with sudo available).
 set -eu
 
 # Fonts: Inter for the interface, Noto CJK for the Chinese texts, Noto Color
@@ -17,8 +20,30 @@ PACKAGES="build-essential cmake ninja-build pkg-config
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
   python3"
 
-if [ "${1:-}" = "--windows" ]; then
-  PACKAGES="$PACKAGES $WINDOWS_PACKAGES"
+WINDOWS_APP_PACKAGES="dpkg-dev perl xvfb xauth xdotool imagemagick"
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+case "${1:-}" in
+  --windows) PACKAGES="$PACKAGES $WINDOWS_PACKAGES" ;;
+  --windows-app) PACKAGES="$PACKAGES $WINDOWS_PACKAGES $WINDOWS_APP_PACKAGES" ;;
+esac
+
+# `apt-get source` needs the source indexes of the suites the binaries come
+# from: a deb-src twin of each entry of Debian's archive, added once.
+if [ "${1:-}" = "--windows-app" ] &&
+  ! grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d; then
+  echo "Adding deb-src entries to /etc/apt/sources.list.d/vantorel-deb-src.*"
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] || continue
+    # One stanza per paragraph.
+    awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*debian/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$list"
+  done | $SUDO tee /etc/apt/sources.list.d/vantorel-deb-src.sources > /dev/null
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n '/debian/s/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
+      $SUDO tee /etc/apt/sources.list.d/vantorel-deb-src.list > /dev/null
+  fi
+  $SUDO apt-get update -qq
 fi
 
 missing=""
@@ -30,8 +55,6 @@ done
 
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi

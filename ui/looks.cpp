@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/app_fonts.h"
+
 namespace vantorel {
 namespace {
 
@@ -47,22 +49,23 @@ QPalette dark_palette(const Palette& colors) {
     return palette;
 }
 
-// Placeholders: %bg% and friends are replaced by the palette's colours.
+// Placeholders: %bg% and friends are replaced by the palette's colours,
+// %families% by the interface's font families.
 constexpr const char* kStyleSheet = R"(
 QLineEdit { background: %bg_light%; color: %text%; border: none;
             selection-background-color: %primary%; selection-color: white; }
 QTabWidget::pane { border: none; background: %bg_card%; }
 QTabBar { background: %bg_card%; border: none; }
 QTabBar::tab { background: %bg_light%; color: %text_muted%; border: none;
-               padding: 12px 20px; margin: 1px 1px 0px 1px; font: bold 10pt "Inter"; }
+               padding: 12px 20px; margin: 1px 1px 0px 1px; font: bold 10pt %families%; }
 QTabBar::tab:selected { background: %bg_card%; color: %text%; margin: 0px; }
 QTreeView[look="list"] { background: %bg_light%; color: %text%; border: none;
-                         font: 10pt "Inter"; }
+                         font: 10pt %families%; }
 QTreeView[look="list"]::item { padding: 2px 0px; }
 QTreeView[look="list"]::item:selected { background: %primary%; color: white; }
 QTreeView[look="list"] QHeaderView { background: %bg_card%; border: none; }
 QTreeView[look="list"] QHeaderView::section { background: %bg_card%; color: %text%;
-                         border: none; padding: 4px 6px; font: bold 10pt "Inter"; }
+                         border: none; padding: 4px 6px; font: bold 10pt %families%; }
 QTextEdit { background: %bg_light%; color: %text%; border: none; }
 QMenu { background: %bg_light%; color: %text%; border: 1px solid %border%; }
 QMenu::item { padding: 6px 24px; }
@@ -78,22 +81,19 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 }  // namespace
 
 QFont app_font(int points, bool bold) {
-    return font_with_fallbacks(
-        {QStringLiteral("Inter"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")},
-        points, bold, QFont::SansSerif);
+    return font_with_fallbacks(interface_families(), points, bold, QFont::SansSerif);
 }
 
 QFont title_font() {
-    return font_with_fallbacks({QStringLiteral("Poppins"), QStringLiteral("Inter"),
-                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")},
-                               28, true, QFont::SansSerif);
+    return font_with_fallbacks(QStringList{QStringLiteral("Poppins")} + interface_families(), 28,
+                               true, QFont::SansSerif);
 }
 
 QFont mono_font(int points) {
-    return font_with_fallbacks(
-        {QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
-         QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace")},
-        points, false, QFont::TypeWriter);
+    return font_with_fallbacks({QStringLiteral("Consolas"), QStringLiteral("DejaVu Sans Mono"),
+                                QStringLiteral("Noto Sans Mono CJK SC"),
+                                QStringLiteral("Microsoft YaHei"), QStringLiteral("monospace")},
+                               points, false, QFont::TypeWriter);
 }
 
 ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x, int pad_y,
@@ -183,6 +183,9 @@ void make_sortable(QTreeView* view) {
 
 void apply_theme(QApplication& app, const Palette& colors) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!add_embedded_fonts()) {
+        qWarning("Vantorel: the embedded Inter font could not be loaded");
+    }
     app.setPalette(dark_palette(colors));
     app.setFont(app_font(10));
     QString sheet = QString::fromUtf8(kStyleSheet);
@@ -192,6 +195,7 @@ void apply_theme(QApplication& app, const Palette& colors) {
                           QStringLiteral("%"),
                       colors[entry.key]);
     }
+    sheet.replace(QStringLiteral("%families%"), style_sheet_families());
     app.setStyleSheet(sheet);
 }
 

@@ -12,10 +12,16 @@
 #include <memory>
 
 #include "app/vantorel_v2.h"
+#include "platform/qt/native_qstring.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace vantorel::testing {
+
+// A native path as the interface shows it and as a user would type it.
+inline QString qpath(const NativeString& path) {
+    return display_qstring(path);
+}
 
 // Runs the event loop until `done` holds or five seconds pass.
 inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000) {

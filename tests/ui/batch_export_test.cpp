@@ -27,7 +27,7 @@ protected:
         tree.file("a.txt", "a");
         tree.file("b.txt", "bb");
         tree.file("c.txt", "ccc");
-        ASSERT_TRUE(harness.scan(qs(tree.root())));
+        ASSERT_TRUE(harness.scan(qpath(tree.root())));
     }
 
     FilesView& files() { return harness.app->files_view(); }
@@ -110,15 +110,15 @@ TEST_F(BatchTest, RenameRefusesASeparatorInThePrefix) {
 TEST_F(BatchTest, CopyRunsOnAWorkerAndReportsTheCount) {
     TempTree into;
     select({"a.txt", "b.txt"});
-    harness.dialogs.chosen_paths = {qs(into.root())};
+    harness.dialogs.chosen_paths = {qpath(into.root())};
     QTest::mouseClick(files().copy_button, Qt::LeftButton);
     EXPECT_EQ(harness.dialogs.shown[0].title, "选择目标文件夹");
     ASSERT_TRUE(wait_until([&] { return last_box().title == "完成"; }));
-    EXPECT_EQ(last_box().text, "成功复制 2 个文件到 " + qs(into.root()));
+    EXPECT_EQ(last_box().text, "成功复制 2 个文件到 " + qpath(into.root()));
     EXPECT_EQ(read_whole_file(into.path("b.txt")), "bb");
 
     // Into the files' own folder: each is the same file, the first fails.
-    harness.dialogs.chosen_paths = {qs(tree.root())};
+    harness.dialogs.chosen_paths = {qpath(tree.root())};
     batch().batch_copy();
     ASSERT_TRUE(wait_until([&] { return last_box().text.startsWith("成功复制 0 个文件"); }));
     EXPECT_TRUE(
@@ -129,18 +129,21 @@ TEST_F(BatchTest, CopyRunsOnAWorkerAndReportsTheCount) {
 TEST_F(BatchTest, ExportWritesCsvOrJsonByTheExactSuffix) {
     TempTree out;
     for (const char* name : {"r.csv", "REPORT.JSON", "r.json"}) {
-        harness.dialogs.chosen_paths = {qs(out.path(name))};
+        harness.dialogs.chosen_paths = {qpath(out.path(name))};
         harness.app->exporter().export_report();
-        EXPECT_EQ(last_box().text, "报告已导出到: " + qs(out.path(name)));
+        EXPECT_EQ(last_box().text, "报告已导出到: " + qpath(out.path(name)));
     }
     const auto saves = harness.dialogs.shown.front();
     EXPECT_EQ(saves.title, "CSV 文件 (*.csv);;JSON 文件 (*.json);;所有文件 (*.*)");
     EXPECT_EQ(saves.text, "csv");
     EXPECT_EQ(read_whole_file(out.path("REPORT.JSON")).rfind("\xEF\xBB\xBF", 0), 0u);
+    // Lines end as the system's text files do.
     const std::string json = read_whole_file(out.path("r.json"));
-    EXPECT_EQ(json.rfind("{\n  \"scan_time\": ", 0), 0u);
+    const std::string nl(kTextLineEnd);
+    EXPECT_EQ(json.rfind("{" + nl + "  \"scan_time\": ", 0), 0u);
     EXPECT_NE(json.find("\"total_files\": 3,"), std::string::npos);
-    EXPECT_NE(json.find("\"duplicates\": 0,\n  \"large_files\": 0,\n  \"empty_folders\": 0\n}"),
+    EXPECT_NE(json.find("\"duplicates\": 0," + nl + "  \"large_files\": 0," + nl +
+                        "  \"empty_folders\": 0" + nl + "}"),
               std::string::npos);
 }
 

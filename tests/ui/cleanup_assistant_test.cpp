@@ -220,6 +220,7 @@ TEST(CleanupResult, ShowsFreedSpaceAndCountOfARun) {
     EXPECT_TRUE(open_windows<CleanupResultWindow>(app.harness).empty());
 }
 
+#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
 TEST(CleanupResult, ARefusedEntryAddsTheFailureLine) {
     TempTree tree;
     tree.file("outside/keep.txt", "keep");
@@ -232,6 +233,7 @@ TEST(CleanupResult, ARefusedEntryAddsTheFailureLine) {
                            "⚠️ 1 个文件清理失败（可能被占用）"}));
     EXPECT_TRUE(std::filesystem::exists(tree.path("outside/keep.txt")));
 }
+#endif
 
 struct AnalysisCase {
     const char* name;

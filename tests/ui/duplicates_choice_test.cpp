@@ -2,7 +2,6 @@
 // deleting the choice together on a worker, and stopping a search.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -42,10 +41,10 @@ struct ChoiceHarness : AppHarness {
     QTreeView& list() { return *view().duplicates_tree; }
     QString info() { return view().duplicates_info_label->text(); }
 
-    bool find() { return scan_and_find_duplicates(qs(tree.root())); }
+    bool find() { return scan_and_find_duplicates(qpath(tree.root())); }
 
     // The member row showing `path`, wherever the search placed it.
-    QModelIndex row_of(const std::string& path) {
+    QModelIndex row_of(const NativeString& path) {
         for (int g = 0; g < model().rowCount(); ++g) {
             const QModelIndex group = model().index(g, 0);
             for (int m = 0; m < model().rowCount(group); ++m) {
@@ -55,7 +54,7 @@ struct ChoiceHarness : AppHarness {
                 }
             }
         }
-        ADD_FAILURE() << "no row for " << path;
+        ADD_FAILURE() << "no row for " << display_text(path);
         return {};
     }
     void click(const QModelIndex& index, Qt::KeyboardModifiers modifiers = {}) {
@@ -69,16 +68,16 @@ struct ChoiceHarness : AppHarness {
                           list().visualRect(index.siblingAtColumn(2)).center());
     }
 
-    std::set<std::string> chosen() {
-        std::set<std::string> paths;
+    std::set<NativeString> chosen() {
+        std::set<NativeString> paths;
         for (const DuplicateMember& member : view().chosen_members()) {
             paths.insert(member.record->path());
         }
         return paths;
     }
     // What the list shows as selected, group rows included.
-    std::set<std::string> highlighted() {
-        std::set<std::string> paths;
+    std::set<NativeString> highlighted() {
+        std::set<NativeString> paths;
         for (int g = 0; g < model().rowCount(); ++g) {
             const QModelIndex group = model().index(g, 0);
             EXPECT_FALSE(list().selectionModel()->isSelected(group)) << "group row " << g;
@@ -93,8 +92,8 @@ struct ChoiceHarness : AppHarness {
     }
 
     // The members whose row carries "✓".
-    std::set<std::string> marked() {
-        std::set<std::string> paths;
+    std::set<NativeString> marked() {
+        std::set<NativeString> paths;
         for (int g = 0; g < model().rowCount(); ++g) {
             const QModelIndex group = model().index(g, 0);
             for (int m = 0; m < model().rowCount(group); ++m) {
@@ -108,7 +107,7 @@ struct ChoiceHarness : AppHarness {
     }
 
     // Opens the menu on the row of `path` and picks `action`.
-    void pick_in_menu(const std::string& path, QAction* action) {
+    void pick_in_menu(const NativeString& path, QAction* action) {
         right_press(row_of(path));
         ASSERT_TRUE(view().duplicates_menu->isVisible());
         action->trigger();
@@ -127,42 +126,42 @@ struct ChoiceHarness : AppHarness {
     }
 };
 
-bool exists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
+bool exists(const NativeString& path) {
+    return std::filesystem::exists(path);
 }
 
 // Each rule chooses all members of every group but the one it keeps, and
 // the summary line counts the choice; group rows are never chosen.
 TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
     ChoiceHarness h;
-    const std::string a_old = h.tree.file("deep/er/a_old", "aaaa"),
-                      a_new = h.tree.file("deep/er/a_new", "aaaa"),
-                      a_mid = h.tree.file("a_mid", "aaaa");
-    const std::string b_new = h.tree.file("deep/er/b_new", "bb"),
-                      b_old = h.tree.file("b_old", "bb");
+    const NativeString a_old = h.tree.file("deep/er/a_old", "aaaa"),
+                       a_new = h.tree.file("deep/er/a_new", "aaaa"),
+                       a_mid = h.tree.file("a_mid", "aaaa");
+    const NativeString b_new = h.tree.file("deep/er/b_new", "bb"),
+                       b_old = h.tree.file("b_old", "bb");
     set_modified_time(a_old, 1'000'000), set_modified_time(a_new, 3'000'000);
     set_modified_time(a_mid, 2'000'000);
     set_modified_time(b_old, 1'000'000), set_modified_time(b_new, 3'000'000);
     ASSERT_TRUE(h.find());
     const QString summary = h.info();
-    const auto first_of = [&](const std::string& path) {
+    const auto first_of = [&](const NativeString& path) {
         return h.model().member_at(h.row_of(path).siblingAtRow(0))->record->path();
     };
 
     const struct {
         QPushButton* button;
-        std::set<std::string> kept;
+        std::set<NativeString> kept;
     } rules[] = {
         {h.view().keep_newest_button, {a_new, b_new}},
         {h.view().keep_oldest_button, {a_old, b_old}},
         {h.view().keep_shortest_button, {a_mid, b_old}},
         {h.view().keep_first_button, {first_of(a_old), first_of(b_old)}},
     };
-    const std::set<std::string> all = {a_old, a_new, a_mid, b_new, b_old};
+    const std::set<NativeString> all = {a_old, a_new, a_mid, b_new, b_old};
     EXPECT_EQ(h.marked(), (std::set{first_of(a_old), first_of(b_old)}));
     for (const auto& rule : rules) {
         QTest::mouseClick(rule.button, Qt::LeftButton);
-        std::set<std::string> expected;
+        std::set<NativeString> expected;
         std::ranges::set_difference(all, rule.kept, std::inserter(expected, expected.end()));
         EXPECT_EQ(h.chosen(), expected) << rule.button->text().toStdString();
         EXPECT_EQ(h.highlighted(), expected);
@@ -173,7 +172,7 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
     EXPECT_TRUE(h.chosen().empty());
     EXPECT_EQ(h.info(), summary);
     EXPECT_EQ(h.marked(), (std::set{first_of(a_old), first_of(b_old)}));
-    for (const std::string& path : all) {
+    for (const NativeString& path : all) {
         EXPECT_TRUE(exists(path));  // choosing touches nothing
     }
 
@@ -188,12 +187,12 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
 // there stay unchosen and the summary says how many.
 TEST(DuplicatesChoice, TheFolderEntriesChooseByTheMembersFolder) {
     ChoiceHarness h;
-    const std::string a1 = h.tree.file("lib/a1", "aaaa"), a2 = h.tree.file("lib/sub/a2", "aaaa"),
-                      a3 = h.tree.file("copies/a3", "aaaa");
-    const std::string b1 = h.tree.file("lib2/b1", "bb"), b2 = h.tree.file("lib/b2", "bb");
-    const std::string c1 = h.tree.file("x/c1", "c"), c2 = h.tree.file("y/c2", "c");
+    const NativeString a1 = h.tree.file("lib/a1", "aaaa"), a2 = h.tree.file("lib/sub/a2", "aaaa"),
+                       a3 = h.tree.file("copies/a3", "aaaa");
+    const NativeString b1 = h.tree.file("lib2/b1", "bb"), b2 = h.tree.file("lib/b2", "bb");
+    const NativeString c1 = h.tree.file("x/c1", "c"), c2 = h.tree.file("y/c2", "c");
     ASSERT_TRUE(h.find());
-    const std::string c_first = h.model().member_at(h.row_of(c1).siblingAtRow(0))->record->path();
+    const NativeString c_first = h.model().member_at(h.row_of(c1).siblingAtRow(0))->record->path();
     EXPECT_EQ(h.view().keep_folder_action->text(), "保留此文件夹中的副本");
     EXPECT_EQ(h.view().delete_folder_action->text(), "删除此文件夹中的副本");
 
@@ -210,7 +209,7 @@ TEST(DuplicatesChoice, TheFolderEntriesChooseByTheMembersFolder) {
     h.pick_in_menu(a2, h.view().keep_folder_action);  // "lib/sub" alone
     EXPECT_EQ(h.chosen(), (std::set{a1, a3}));
     EXPECT_EQ(h.info(), "已选择 2 个文件 · 8.00 B，2 组未涉及，保留 1 个 · 删除 2 个");
-    for (const std::string& path : {a1, a2, a3, b1, b2, c1, c2}) {
+    for (const NativeString& path : {a1, a2, a3, b1, b2, c1, c2}) {
         EXPECT_TRUE(exists(path));  // choosing touches nothing
     }
 }
@@ -219,7 +218,7 @@ TEST(DuplicatesChoice, TheFolderEntriesChooseByTheMembersFolder) {
 // "否" by default; on "是" they go, and the box that ends the delete says so.
 TEST(DuplicatesChoice, OffersToRemoveTheFoldersADeleteEmptied) {
     ChoiceHarness h;
-    const std::string kept_a = h.tree.file("lib/a", "aaaa"), kept_b = h.tree.file("lib/b", "bb");
+    const NativeString kept_a = h.tree.file("lib/a", "aaaa"), kept_b = h.tree.file("lib/b", "bb");
     h.tree.file("copies/x/a", "aaaa"), h.tree.file("copies/x/y/b", "bb");
     ASSERT_TRUE(h.find());
     h.pick_in_menu(kept_a, h.view().keep_folder_action);
@@ -233,7 +232,7 @@ TEST(DuplicatesChoice, OffersToRemoveTheFoldersADeleteEmptied) {
     EXPECT_EQ(ask.title, "确认删除");
     EXPECT_EQ(ask.text, "删除后有 3 个文件夹变为空，是否一并删除？");
     EXPECT_EQ(h.dialogs.shown[2].text, "已删除 2 个文件，释放 6.00 B\n\n成功删除 3 个空文件夹");
-    EXPECT_FALSE(exists(h.tree.text("copies")));
+    EXPECT_FALSE(exists(h.tree.path("copies")));
     EXPECT_TRUE(exists(kept_a) && exists(kept_b));
 }
 
@@ -268,9 +267,9 @@ TEST(DuplicatesChoice, ClickShiftAndCtrlChooseMembersOnly) {
 // groups then read as single deletes leave them.
 TEST(DuplicatesChoice, DeletesTheChoiceAfterOneConfirmation) {
     ChoiceHarness h;
-    const std::string x1 = h.tree.file("x1", "xx"), x2 = h.tree.file("x2", "xx");
-    const std::string y1 = h.tree.file("y1", "yyy"), y2 = h.tree.file("y2", "yyy"),
-                      y3 = h.tree.file("y3", "yyy");
+    const NativeString x1 = h.tree.file("x1", "xx"), x2 = h.tree.file("x2", "xx");
+    const NativeString y1 = h.tree.file("y1", "yyy"), y2 = h.tree.file("y2", "yyy"),
+                       y3 = h.tree.file("y3", "yyy");
     h.tree.file("z1", "zzzz"), h.tree.file("z2", "zzzz");
     ASSERT_TRUE(h.find());
     ASSERT_EQ(h.model().rowCount(), 3);
@@ -314,17 +313,17 @@ TEST(DuplicatesChoice, DeletesTheChoiceAfterOneConfirmation) {
 // loses all members but its last, which the box reports as skipped.
 TEST(DuplicatesChoice, AWholeGroupChosenByHandKeepsOneCopy) {
     ChoiceHarness h;
-    const std::string p1 = h.tree.file("p1", "pp"), p2 = h.tree.file("p2", "pp"),
-                      p3 = h.tree.file("p3", "pp");
+    const NativeString p1 = h.tree.file("p1", "pp"), p2 = h.tree.file("p2", "pp"),
+                       p3 = h.tree.file("p3", "pp");
     ASSERT_TRUE(h.find());
     const QModelIndex group = h.model().index(0, 0);
     h.click(h.model().index(0, 0, group));
     h.click(h.model().index(2, 0, group), Qt::ShiftModifier);
-    const std::string last = h.model().member_at(h.model().index(2, 0, group))->record->path();
+    const NativeString last = h.model().member_at(h.model().index(2, 0, group))->record->path();
     ASSERT_TRUE(h.delete_chosen());
 
     EXPECT_EQ(h.dialogs.shown.back().text,
-              "已删除 2 个文件，释放 4.00 B\n\n1 个文件已跳过\n" + qs(last) +
+              "已删除 2 个文件，释放 4.00 B\n\n1 个文件已跳过\n" + qpath(last) +
                   ": 组内已没有与它内容相同的其他文件，它可能是最后一份");
     EXPECT_TRUE(exists(last));
     EXPECT_EQ(exists(p1) + exists(p2) + exists(p3), 1);
@@ -362,26 +361,26 @@ TEST(DuplicatesChoice, MenuOffersToDeleteTheChoiceOfSeveral) {
 // deleted is reported and gone from the groups, the rest stays.
 TEST(DuplicatesChoice, TheProgressWindowStopsTheDeletion) {
     ChoiceHarness h;
-    std::vector<std::string> small;
+    std::vector<NativeString> small;
     for (int i = 0; i < 6; ++i) {
         small.push_back(h.tree.file("s" + std::to_string(i), "group " + std::to_string(i % 3)));
     }
     // A pair whose check has to read 256 MiB each, after the two were touched.
-    const std::string big1 = h.tree.file("big1"), big2 = h.tree.file("big2");
-    for (const std::string& big : {big1, big2}) {
-        ASSERT_EQ(::truncate(big.c_str(), 256 << 20), 0);  // sparse
+    const NativeString big1 = h.tree.file("big1"), big2 = h.tree.file("big2");
+    for (const NativeString& big : {big1, big2}) {
+        std::filesystem::resize_file(big, 256 << 20);  // sparse
     }
     ASSERT_TRUE(h.find());
     set_modified_time(big1, 1'000'000), set_modified_time(big2, 1'000'000);
     QTest::mouseClick(h.view().keep_first_button, Qt::LeftButton);
-    const std::string big_chosen = h.chosen().contains(big1) ? big1 : big2;
+    const NativeString big_chosen = h.chosen().contains(big1) ? big1 : big2;
 
     h.dialogs.answers.push_back(true);
     QTest::mouseClick(h.view().delete_chosen_button, Qt::LeftButton);
     QProgressDialog* progress = h.controller().delete_progress();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->windowTitle(), "删除文件");
-    const QString big_name = qs(big_chosen.substr(big_chosen.rfind('/') + 1));
+    const QString big_name = qpath(big_chosen.substr(big_chosen.rfind(kPathSeparator) + 1));
     ASSERT_TRUE(wait_until([&] { return progress->labelText().endsWith("\n" + big_name); }))
         << progress->labelText().toStdString();
     EXPECT_TRUE(progress->labelText().contains(QRegularExpression("^\\d/4\n")));
@@ -393,7 +392,7 @@ TEST(DuplicatesChoice, TheProgressWindowStopsTheDeletion) {
 
     EXPECT_TRUE(exists(big_chosen));
     int deleted = 0;
-    for (const std::string& path : small) {
+    for (const NativeString& path : small) {
         deleted += exists(path) ? 0 : 1;
     }
     EXPECT_EQ(h.dialogs.shown.back().text,
@@ -409,10 +408,10 @@ TEST(DuplicatesChoice, TheProgressWindowStopsTheDeletion) {
 TEST(DuplicatesChoice, TheProgressRowStopsTheSearch) {
     ChoiceHarness h;
     for (const char* name : {"big1", "big2", "big3"}) {
-        ASSERT_EQ(::truncate(h.tree.file(name).c_str(), 768 << 20), 0);  // sparse
+        std::filesystem::resize_file(h.tree.file(name), 768 << 20);  // sparse
     }
     h.tree.file("s1", "s"), h.tree.file("s2", "s");
-    ASSERT_TRUE(h.scan(qs(h.tree.root())));
+    ASSERT_TRUE(h.scan(qpath(h.tree.root())));
     const long holders = h.app->state().files_data.use_count();
     QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
     QPushButton* stop = h.view().stop_button();

@@ -1,12 +1,10 @@
 // The duplicates tab: a search from the button, the grouped list, the menu
 // and deleting a member.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -14,20 +12,18 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "duplicates/view/duplicates_controller.h"
 #include "platform/qt/reveal_file.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
 #include "ui/tab_index.h"
 
 namespace vantorel::testing {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct DuplicatesHarness : AppHarness {
     TempTree tree;
@@ -40,7 +36,7 @@ struct DuplicatesHarness : AppHarness {
     // ran: a file changed within a time-stamp tick of the search is compared
     // byte by byte on a worker before a delete, and fixtures are that fresh.
     bool find() {
-        if (!scan_and_find_duplicates(qs(tree.root()))) {
+        if (!scan_and_find_duplicates(qpath(tree.root()))) {
             return false;
         }
         for (DuplicateGroup& group : app->state().duplicates) {
@@ -76,19 +72,14 @@ struct DuplicatesHarness : AppHarness {
 
     // The paths of the catalogue whose content is `content`, in catalogue
     // order: the members of its group, as the search orders them.
-    std::vector<std::string> catalogue_paths_with(const std::string& content) {
-        std::vector<std::string> paths;
+    std::vector<NativeString> catalogue_paths_with(const std::string& content) {
+        std::vector<NativeString> paths;
         for (const FileRecord& record : app->state().files_data->snapshot()) {
-            if (file_text(record->path()) == content) {
+            if (read_whole_file(record->path()) == content) {
                 paths.push_back(record->path());
             }
         }
         return paths;
-    }
-    static std::string file_text(const std::string& path) {
-        QFile file(qs(path));
-        file.open(QIODevice::ReadOnly);
-        return file.readAll().toStdString();
     }
 
     QStringList statuses_seen(const QSignalSpy& statuses) {
@@ -102,8 +93,7 @@ struct DuplicatesHarness : AppHarness {
 
 // Gives a file another modification time; its bytes stay as they are.
 void touch(const QString& path) {
-    const timespec times[2] = {{0, UTIME_OMIT}, {1000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.toStdString().c_str(), times, 0), 0);
+    set_modified_time(native_from_qstring(path), 1000);
 }
 
 // Lets a worker run while the UI thread is busy, so that what it posts
@@ -136,15 +126,15 @@ TEST(Duplicates, SearchShowsStepsThenTheExpandedGroups) {
     ASSERT_EQ(h.model().rowCount(), 1);
     EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 3 个文件 - 浪费 10.00 B");
     EXPECT_TRUE(h.view().duplicates_tree->isExpanded(h.row(0)));
-    const std::vector<std::string> members = h.catalogue_paths_with("three");
+    const std::vector<NativeString> members = h.catalogue_paths_with("three");
     ASSERT_EQ(h.model().rowCount(h.row(0)), 3);
     for (int j = 0; j < 3; ++j) {
         EXPECT_EQ(h.text(0, j, 0), j == 0 ? "✓" : "  ");
         EXPECT_EQ(h.text(0, j, 1), QStringLiteral("1.%1").arg(j + 1));
-        EXPECT_EQ(h.text(0, j, 4), qs(members[static_cast<std::size_t>(j)]));
+        EXPECT_EQ(h.text(0, j, 4), qpath(members[static_cast<std::size_t>(j)]));
         EXPECT_EQ(h.text(0, j, 3), "5.00 B");
     }
-    EXPECT_EQ(h.text(0, 0, 2), qs(members[0].substr(members[0].rfind('/') + 1)));
+    EXPECT_EQ(h.text(0, 0, 2), qpath(members[0].substr(members[0].rfind(kPathSeparator) + 1)));
 }
 
 TEST(Duplicates, DeletingFromATwoMemberGroupRemovesItAndRenumbers) {
@@ -221,15 +211,15 @@ TEST(Duplicates, ASingleDeleteOffersItsEmptiedFolderAndTab3CatchesUp) {
     DuplicatesHarness h;
     h.tree.folder("empty_before");
     h.tree.file("a1", "aa");
-    const std::string victim = h.tree.file("sub/a2", "aa");
+    const NativeString victim = h.tree.file("sub/a2", "aa");
     ASSERT_TRUE(h.find());
     auto* empty_list = h.window().findChild<QPlainTextEdit*>("empty_folders_text");
     QTest::mouseClick(h.window().empty_folders_button, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return h.status() == "找到 1 个空文件夹"; }));
-    EXPECT_EQ(empty_list->toPlainText(), "📁 " + qs(h.tree.text("empty_before")) + "\n\n");
+    EXPECT_EQ(empty_list->toPlainText(), "📁 " + qpath(h.tree.path("empty_before")) + "\n\n");
     h.window().notebook->setCurrentIndex(kTabDuplicates);
 
-    const int member = h.text(0, 0, 4) == qs(victim) ? 0 : 1;
+    const int member = h.text(0, 0, 4) == qpath(victim) ? 0 : 1;
     h.dialogs.answers = {true, false};
     h.right_press(h.row(0, member));
     h.view().delete_action->trigger();
@@ -238,12 +228,12 @@ TEST(Duplicates, ASingleDeleteOffersItsEmptiedFolderAndTab3CatchesUp) {
     EXPECT_EQ(h.dialogs.shown[1].text, "删除后有 1 个文件夹变为空，是否一并删除？");
     EXPECT_EQ(h.dialogs.shown[2].title, "删除成功");
     EXPECT_EQ(h.dialogs.shown[2].text, "文件已删除！\n\na2");
-    EXPECT_FALSE(QFile::exists(qs(victim)));
-    EXPECT_TRUE(QFile::exists(qs(h.tree.text("sub"))));
+    EXPECT_FALSE(QFile::exists(qpath(victim)));
+    EXPECT_TRUE(QFile::exists(qpath(h.tree.path("sub"))));
 
     ASSERT_TRUE(wait_until(
-        [&] { return empty_list->toPlainText().contains(qs(h.tree.text("sub")) + "\n"); }));
-    EXPECT_TRUE(empty_list->toPlainText().contains(qs(h.tree.text("empty_before")) + "\n"));
+        [&] { return empty_list->toPlainText().contains(qpath(h.tree.path("sub")) + "\n"); }));
+    EXPECT_TRUE(empty_list->toPlainText().contains(qpath(h.tree.path("empty_before")) + "\n"));
     EXPECT_EQ(h.status(), "已删除: a2");
     EXPECT_EQ(h.window().notebook->currentIndex(), kTabDuplicates);
 }
@@ -296,37 +286,37 @@ TEST(Duplicates, KeysOnTheListDeleteAndOpenTheMenuOfMemberRowsOnly) {
 
 TEST(Duplicates, AnsweringNoDeletesNothing) {
     DuplicatesHarness h;
-    const std::string p = h.tree.file("p", "pair");
+    const NativeString p = h.tree.file("p", "pair");
     h.tree.file("q", "pair");
     ASSERT_TRUE(h.find());
     h.delete_member(0, 0, false);
     EXPECT_EQ(h.dialogs.shown.size(), 1u);
-    EXPECT_TRUE(QFile::exists(qs(p)));
+    EXPECT_TRUE(QFile::exists(qpath(p)));
     EXPECT_EQ(h.model().rowCount(), 1);
 }
 
 // The groups are a snapshot: once the other copy is gone or changed,
 // deleting this one would lose the content.
 TEST(Duplicates, RefusesToDeleteTheLastCopy) {
-    const std::function<void(TempTree&, const std::string&)> spoil_the_other[] = {
-        [](TempTree&, const std::string& other) { QFile::remove(qs(other)); },
-        [](TempTree& tree, const std::string& other) {
-            tree.file(other.substr(tree.root().size() + 1), "PAIR");
+    const std::function<void(TempTree&, const QString&)> spoil_the_other[] = {
+        [](TempTree&, const QString& other) { QFile::remove(other); },
+        [](TempTree& tree, const QString& other) {
+            tree.file(QFileInfo(other).fileName().toStdString(), "PAIR");
         },
     };
     for (const auto& spoil : spoil_the_other) {
         DuplicatesHarness h;
         h.tree.file("p", "pair"), h.tree.file("q", "pair");
         ASSERT_TRUE(h.find());
-        const std::string kept = h.text(0, 0, 4).toStdString();
-        spoil(h.tree, h.text(0, 1, 4).toStdString());
+        const QString kept = h.text(0, 0, 4);
+        spoil(h.tree, h.text(0, 1, 4));
         h.delete_member(0, 0);
         ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.size() == 2u; }));
         EXPECT_EQ(h.dialogs.shown[1].kind, "error");
         EXPECT_EQ(h.dialogs.shown[1].title, "删除失败");
         EXPECT_EQ(h.dialogs.shown[1].text,
                   "无法删除文件！\n\n错误: 组内已没有与它内容相同的其他文件，它可能是最后一份");
-        EXPECT_TRUE(QFile::exists(qs(kept)));
+        EXPECT_TRUE(QFile::exists(kept));
         EXPECT_EQ(h.model().rowCount(h.row(0)), 2);  // the view is left as it was
     }
 }
@@ -368,7 +358,7 @@ TEST(Duplicates, DeletesAtOnceWhenNothingChangedAndChecksOnAWorkerOtherwise) {
 TEST(Duplicates, ANewSearchDropsWhatTheSearchBeforePosted) {
     DuplicatesHarness h;
     h.tree.file("a1", "aa"), h.tree.file("a2", "aa");
-    ASSERT_TRUE(h.scan(qs(h.tree.root())));
+    ASSERT_TRUE(h.scan(qpath(h.tree.root())));
     QSignalSpy statuses(&h.window(), &MainWindow::status_changed);
     h.app->duplicates().find_duplicates();
     let_workers_post();
@@ -388,15 +378,15 @@ TEST(Duplicates, ANewSearchDropsWhatTheSearchBeforePosted) {
 TEST(Duplicates, ANewScanStopsTheRunningSearch) {
     DuplicatesHarness h;
     for (const char* name : {"old/big1", "old/big2"}) {
-        ASSERT_EQ(::truncate(h.tree.file(name).c_str(), 512 << 20), 0);  // sparse
+        std::filesystem::resize_file(h.tree.file(name), 512 << 20);  // sparse
     }
     h.tree.file("old/s1", "s"), h.tree.file("old/s2", "s");
     h.tree.file("new/n1", "n"), h.tree.file("new/n2", "n");
-    ASSERT_TRUE(h.scan(qs(h.tree.path("old"))));
+    ASSERT_TRUE(h.scan(qpath(h.tree.path("old"))));
     std::weak_ptr<const FileTable> old_files = h.app->state().files_data->snapshot().table();
     h.app->duplicates().find_duplicates();
     let_workers_post();
-    ASSERT_TRUE(h.scan(qs(h.tree.path("new"))));
+    ASSERT_TRUE(h.scan(qpath(h.tree.path("new"))));
     EXPECT_TRUE(wait_until([&] { return old_files.expired(); }, 2000));
     wait_until([&] { return !h.app->state().duplicates.empty(); }, 300);
     EXPECT_TRUE(h.app->state().duplicates.empty());
@@ -427,7 +417,7 @@ TEST(Duplicates, ClosingTheAppDuringASearchNeitherHangsNorCrashes) {
         h->tree.file("d" + std::to_string(i % 20) + "/f" + std::to_string(i),
                      std::to_string(i % 700));
     }
-    ASSERT_TRUE(h->scan(qs(h->tree.root())));
+    ASSERT_TRUE(h->scan(qpath(h->tree.root())));
     QTest::mouseClick(h->window().duplicates_button, Qt::LeftButton);
     h.reset();  // the worker stops; its later posts are dropped
     wait_until([] { return false; }, 300);
@@ -435,11 +425,11 @@ TEST(Duplicates, ClosingTheAppDuringASearchNeitherHangsNorCrashes) {
 
 TEST(Duplicates, RevealShowsTheMemberAndReportsFailure) {
     DuplicatesHarness h;
-    const std::string first = h.tree.file(
-                          "x\xFF"
-                          "1",
-                          "same"),
-                      second = h.tree.file("x2", "same");
+    const NativeString first = h.tree.file(
+                           "x\xFF"
+                           "1",
+                           "same"),
+                       second = h.tree.file("x2", "same");
     ASSERT_TRUE(h.find());
     h.right_press(h.row(0, 0));
     h.view().open_location_action->trigger();
@@ -456,10 +446,13 @@ TEST(Duplicates, RevealShowsTheMemberAndReportsFailure) {
     EXPECT_EQ(h.dialogs.shown.back().text, "无法打开文件位置！\n\nno file browser");
 }
 
+#ifndef _WIN32
+// The address handed to the file browsers of Linux desktops.
 TEST(RevealFile, UriKeepsEveryByteOfTheName) {
     EXPECT_EQ(file_uri("/tmp/a b/100%#?.txt"), "file:///tmp/a%20b/100%25%23%3F.txt");
     EXPECT_EQ(file_uri("/tmp/\xff\xfe-\xe4\xb8\xad"), "file:///tmp/%FF%FE-%E4%B8%AD");
 }
+#endif
 
 }  // namespace
 }  // namespace vantorel::testing

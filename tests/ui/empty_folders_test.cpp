@@ -13,10 +13,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 struct EmptyFoldersTab {
     explicit EmptyFoldersTab(AppHarness& harness)
         : harness(harness),
@@ -24,8 +20,8 @@ struct EmptyFoldersTab {
           delete_button(harness.window().findChild<QPushButton*>("delete_empty_folders_button")) {}
 
     // Chooses `folder` with "浏览" (no scan needed) and searches it.
-    bool search_in(const std::string& folder) {
-        harness.dialogs.chosen_paths.push_back(qs(folder));
+    bool search_in(const NativeString& folder) {
+        harness.dialogs.chosen_paths.push_back(qpath(folder));
         QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
         return search();
     }
@@ -46,7 +42,7 @@ struct EmptyFoldersTab {
     QPushButton* delete_button;
 };
 
-bool exists(const std::string& path) {
+bool exists(const NativeString& path) {
     return std::filesystem::exists(path);
 }
 
@@ -93,7 +89,7 @@ TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
     AppHarness harness;
     EmptyFoldersTab tab(harness);
     ASSERT_TRUE(tab.search_in(tree.root()));
-    EXPECT_EQ(tab.text->toPlainText(), "📁 " + qs(tree.path("a/b/c")) + "\n\n");
+    EXPECT_EQ(tab.text->toPlainText(), "📁 " + qpath(tree.path("a/b/c")) + "\n\n");
     EXPECT_EQ(harness.status(), "找到 1 个空文件夹");
     EXPECT_EQ(harness.window().notebook->currentIndex(), kTabEmptyFolders);
 
@@ -113,7 +109,7 @@ TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
     EXPECT_FALSE(exists(tree.path("a/b/c")));
     EXPECT_EQ(harness.status(), "正在查找空文件夹...");  // the new search has started
     ASSERT_TRUE(tab.wait_for_completion());
-    EXPECT_EQ(tab.text->toPlainText(), "📁 " + qs(tree.path("a/b")) + "\n\n");
+    EXPECT_EQ(tab.text->toPlainText(), "📁 " + qpath(tree.path("a/b")) + "\n\n");
 }
 
 TEST(EmptyFolders, AFolderThatReceivedAFileMeanwhileIsKept) {

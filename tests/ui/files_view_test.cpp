@@ -1,7 +1,6 @@
 // Tab 0: the list after a scan, the search filter and the row actions.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -19,10 +18,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 class FilesViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,7 +25,7 @@ protected:
         tree.file("docs/Report.txt", "abc");
         tree.file("docs/école.pdf", "z");
         harness.window().show();
-        ASSERT_TRUE(harness.scan(qs(tree.root())));
+        ASSERT_TRUE(harness.scan(qpath(tree.root())));
     }
 
     FilesView& view() { return harness.app->files_view(); }
@@ -69,7 +64,7 @@ TEST_F(FilesViewTest, ScanListsEveryRecordWithItsColumns) {
     EXPECT_EQ(cell(photo, FilesModel::kType), "图片");
     EXPECT_EQ(cell(photo, FilesModel::kSize), "5.00 B");
     EXPECT_EQ(cell(photo, FilesModel::kMtime).size(), 19);
-    EXPECT_EQ(cell(photo, FilesModel::kPath), qs(tree.path("photo.jpg")));
+    EXPECT_EQ(cell(photo, FilesModel::kPath), qpath(tree.path("photo.jpg")));
     QStringList headings;
     for (int c = 0; c < FilesModel::kColumnCount; ++c) {
         headings << view().model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -86,7 +81,7 @@ TEST_F(FilesViewTest, TypingFiltersByNameAndARescanListsEverything) {
     QTest::keyClicks(view().search_entry, "docs");  // only in paths
     EXPECT_EQ(rows(), 0);
     QTest::keyClicks(view().search_entry, "");
-    ASSERT_TRUE(harness.scan(qs(tree.root())));  // the text stays but is not applied
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));  // the text stays but is not applied
     EXPECT_EQ(view().search_entry->text(), "docs");
     EXPECT_EQ(rows(), 3);
 }
@@ -156,6 +151,7 @@ TEST_F(FilesViewTest, DeleteFailureReportsAndKeepsTheRow) {
     EXPECT_EQ(harness.app->state().files_data->size(), 3u);
 }
 
+#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
 TEST_F(FilesViewTest, DeleteRefusesAFolderSwappedForALinkSinceTheScan) {
     TempTree outside;
     outside.file("docs/Report.txt", "abc");
@@ -171,6 +167,7 @@ TEST_F(FilesViewTest, DeleteRefusesAFolderSwappedForALinkSinceTheScan) {
     EXPECT_TRUE(std::filesystem::exists(outside.path("docs/Report.txt")));
     EXPECT_EQ(rows(), 3);
 }
+#endif
 
 TEST_F(FilesViewTest, DeleteKeyDeletesTheSelectedRowAfterTheSameQuestion) {
     select_row(row_named("photo.jpg"));
@@ -220,7 +217,7 @@ TEST_F(FilesViewTest, MenuKeysOpenTheMenuOfTheKeyboardsRow) {
 TEST_F(FilesViewTest, CopyPathPutsThePathOnTheClipboard) {
     select_row(row_named("école.pdf"));
     view().copy_path();
-    const QString path = qs(tree.path("docs/école.pdf"));
+    const QString path = qpath(tree.path("docs/école.pdf"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
     EXPECT_EQ(harness.status(), "已复制路径: " + path);
 }
@@ -250,13 +247,16 @@ TEST_F(FilesViewTest, ActionsWithoutSelectionDoNothing) {
     EXPECT_TRUE(harness.shell.opened.empty());
 }
 
+// Names that are not valid text. Windows's kind, unpaired surrogates, cannot
+// be made under Wine, which stores names as UTF-8 in the Linux file system.
+#ifndef _WIN32
 TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     // Two names that display alike; deleting one must leave the other.
     TempTree tree;
     const std::string first = tree.file("bad\xFF.txt", "1");
     const std::string second = tree.file("bad\xFE.txt", "2");
     AppHarness harness;
-    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
     FilesView& view = harness.app->files_view();
     const int row = view.model().record_at(0)->path() == first ? 0 : 1;
     view.files_tree->selectionModel()->select(
@@ -270,6 +270,7 @@ TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     EXPECT_TRUE(std::filesystem::exists(second));
     EXPECT_EQ(view.model().rowCount(), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace vantorel::testing

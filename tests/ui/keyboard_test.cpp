@@ -19,10 +19,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // The window shown and active, so that focus and Tab behave as for a user.
 struct ActiveWindow : AppHarness {
     ActiveWindow() {
@@ -37,7 +33,7 @@ TEST(Keyboard, EnterInTheFolderEntryScansAndInTheThresholdEntrySearches) {
     tree.sized_file("big.bin", 3000);
     tree.file("small.txt", "x");
     ActiveWindow harness;
-    harness.window().path_entry->setText(qs(tree.root()));
+    harness.window().path_entry->setText(qpath(tree.root()));
     QTest::keyClick(harness.window().path_entry, Qt::Key_Return);
     ASSERT_TRUE(wait_until([&] { return harness.status().startsWith("扫描完成"); }));
     EXPECT_EQ(harness.app->files_view().model().rowCount(), 2);

@@ -15,10 +15,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 struct LargeFilesTab {
     explicit LargeFilesTab(AppHarness& harness)
         : harness(harness),
@@ -78,7 +74,7 @@ TEST(LargeFiles, ListsLargestFirstAndKeepsTheListOnABadThreshold) {
     tree.sized_file("sub/three.mp4", 3 * 1024 * 1024);
     tree.file("small.txt", "x");
     AppHarness harness;
-    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
     LargeFilesTab tab(harness);
     QAbstractItemModelTester checker(tab.list->model());
 
@@ -87,7 +83,7 @@ TEST(LargeFiles, ListsLargestFirstAndKeepsTheListOnABadThreshold) {
     EXPECT_EQ(tab.column(1), QStringList({"3.00 MB", "1.00 MB"}));
     EXPECT_EQ(tab.column(2), QStringList({"视频", "其他"}));
     EXPECT_EQ(tab.column(3),
-              QStringList({qs(tree.path("sub/three.mp4")), qs(tree.path("one.bin"))}));
+              QStringList({qpath(tree.path("sub/three.mp4")), qpath(tree.path("one.bin"))}));
     EXPECT_EQ(harness.status(), "找到 2 个大于 1.0MB 的文件，总大小: 4.00 MB");
     EXPECT_EQ(harness.window().notebook->currentIndex(), kTabLargeFiles);
     EXPECT_TRUE(harness.dialogs.shown.empty());
@@ -109,7 +105,7 @@ TEST(LargeFiles, NothingQualifyingEmptiesTheListAndStillShowsTheTab) {
     TempTree tree;
     tree.sized_file("one.bin", 1024 * 1024);
     AppHarness harness;
-    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
     LargeFilesTab tab(harness);
     tab.find(QStringLiteral("0"));
     EXPECT_EQ(tab.column(0), QStringList({"one.bin"}));

@@ -10,10 +10,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
     TempTree tree;
     for (int i = 0; i < 100; ++i) {
@@ -21,7 +17,7 @@ TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
     }
     AppHarness harness;
     QSignalSpy statuses(&harness.window(), &MainWindow::status_changed);
-    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
     QStringList seen;
     for (const auto& args : statuses) {
         seen << args.at(0).toString();
@@ -29,7 +25,7 @@ TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
     EXPECT_EQ(seen, QStringList({"正在扫描文件...", "正在扫描... 已找到 100 个文件",
                                  "扫描完成 | 100 个文件 | 200.00 B"}));
     EXPECT_EQ(harness.window().stats_label->text(), "100 个文件 | 200.00 B");
-    EXPECT_EQ(harness.app->state().current_path, qs(tree.root()));
+    EXPECT_EQ(harness.app->state().current_path, qpath(tree.root()));
     EXPECT_FALSE(harness.app->state().is_scanning);
     EXPECT_TRUE(harness.dialogs.shown.empty());
 }
@@ -37,13 +33,13 @@ TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
 TEST(Scan, EmptyFolderCompletesWithZero) {
     TempTree tree;
     AppHarness harness;
-    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
     EXPECT_EQ(harness.status(), "扫描完成 | 0 个文件 | 0.00 B");
 }
 
 TEST(Scan, RejectsEmptyAndMissingFolders) {
     TempTree tree;
-    for (const QString& text : {QString(), qs(tree.path("missing"))}) {
+    for (const QString& text : {QString(), qpath(tree.path("missing"))}) {
         AppHarness harness;
         harness.window().path_entry->setText(text);
         QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);
@@ -60,7 +56,7 @@ TEST(Scan, SecondPressWhileScanningWarnsAndTheFirstGoesOn) {
     TempTree tree;
     tree.file("a.txt", "x");
     AppHarness harness;
-    harness.window().path_entry->setText(qs(tree.root()));
+    harness.window().path_entry->setText(qpath(tree.root()));
     QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);
     QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);  // before completion runs
     ASSERT_EQ(harness.dialogs.shown.size(), 1u);
@@ -89,9 +85,9 @@ TEST(Scan, BrowseStartsAtTheFolderInTheEntryWhenItIsOne) {
         QString start;
     } cases[] = {
         {"", ""},
-        {qs(tree.root()), qs(tree.root())},
-        {qs(tree.path("gone")), ""},
-        {qs(tree.path("a.txt")), ""},  // a file, not a folder
+        {qpath(tree.root()), qpath(tree.root())},
+        {qpath(tree.path("gone")), ""},
+        {qpath(tree.path("a.txt")), ""},  // a file, not a folder
     };
     for (const auto& c : cases) {
         AppHarness harness;
@@ -109,7 +105,7 @@ TEST(Scan, ClosingTheAppDuringAScanNeitherHangsNorCrashes) {
         tree.file("d" + std::to_string(i % 30) + "/f" + std::to_string(i), "");
     }
     auto harness = std::make_unique<AppHarness>();
-    harness->window().path_entry->setText(qs(tree.root()));
+    harness->window().path_entry->setText(qpath(tree.root()));
     QTest::mouseClick(harness->window().scan_button, Qt::LeftButton);
     harness.reset();  // the worker is abandoned; its later posts are dropped
     wait_until([] { return false; }, 300);

@@ -44,7 +44,7 @@ protected:
         add("docs/beta.pdf", 30, 1'200'000'000);  // as large as file10.txt
         add("alpha.zip", 100, 1'100'000'000);
         harness.window().show();
-        ASSERT_TRUE(harness.scan(qs(tree.root())));
+        ASSERT_TRUE(harness.scan(qpath(tree.root())));
     }
     void add(const std::string& name, std::size_t size, std::int64_t mtime) {
         set_modified_time(tree.sized_file(name, size), mtime);
@@ -142,7 +142,7 @@ TEST_F(SortingTest, FilteringAndRescanningKeepTheSort) {
     QTest::keyClick(view().search_entry, Qt::Key_Backspace);
     EXPECT_EQ(names(), QStringList({"file10.txt", "File2.jpg", "beta.pdf", "alpha.zip"}));
     tree.sized_file("gamma.bin", 1);
-    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
     EXPECT_EQ(names(),
               QStringList({"gamma.bin", "file10.txt", "File2.jpg", "beta.pdf", "alpha.zip"}));
 }
@@ -171,7 +171,7 @@ TEST_F(SortingTest, LargeFileListSortsByItsHeadings) {
 TEST_F(SortingTest, LongPathsAreCutInTheMiddleAndTheTipShowsThemWhole) {
     const std::string deep = std::string(40, 'd') + "/" + std::string(40, 'e') + "/tail.txt";
     tree.file(deep, "x");
-    ASSERT_TRUE(harness.scan(qs(tree.root())));
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
     EXPECT_EQ(list()->textElideMode(), Qt::ElideMiddle);
     click_heading(list(), FilesModel::kName);
     const int row = static_cast<int>(names().indexOf("tail.txt"));
@@ -181,7 +181,7 @@ TEST_F(SortingTest, LongPathsAreCutInTheMiddleAndTheTipShowsThemWhole) {
     const QRect rect = list()->visualRect(cell);
     QHelpEvent tip(QEvent::ToolTip, rect.center(), list()->viewport()->mapToGlobal(rect.center()));
     QCoreApplication::sendEvent(list()->viewport(), &tip);
-    EXPECT_EQ(QToolTip::text(), qs(tree.path(deep)));
+    EXPECT_EQ(QToolTip::text(), qpath(tree.path(deep)));
     QToolTip::hideText();
 }
 

@@ -5,17 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QLocale>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "ui/looks.h"
 #include "ui/palette.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kScreens = R"({"screens": [
   {"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
@@ -23,27 +25,36 @@ constexpr const char* kScreens = R"({"screens": [
   {"name": "laptop-200", "x": 1920, "y": 0, "width": 800, "height": 450,
    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})";
 
-std::string write_screens() {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("vantorel-ui-screens-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(path) << kScreens;
-    return path.string();
+// The offscreen platform (unless QT_QPA_PLATFORM names another) with the
+// screens above. Qt reads the screens' file while the application starts,
+// from a name it cuts at every colon, so a Windows path ("C:\...") cannot
+// be given: the file is named relative to the temporary folder, which is the
+// working folder meanwhile.
+std::unique_ptr<QApplication> start_application(int& argc, char** argv) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") {
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    const fs::path screens =
+        "vantorel-ui-screens-" + std::to_string(QCoreApplication::applicationPid()) + ".json";
+    const fs::path working = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    std::ofstream(screens) << kScreens;
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + QByteArray::fromStdString(screens.string()));
+    auto app = std::make_unique<QApplication>(argc, argv);
+    fs::remove(screens);
+    fs::current_path(working);
+    return app;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string screens = write_screens();
-    const std::string platform = "offscreen:configfile=" + screens;
-    if (std::string(::getenv("QT_QPA_PLATFORM")) == "offscreen") {
-        ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-    }
-    QApplication app(argc, argv);
-    std::filesystem::remove(screens);
+    const std::unique_ptr<QApplication> app = start_application(argc, argv);
     // The users' locale, whatever the machine's: lists sort by its collation.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    vantorel::apply_theme(app, vantorel::Palette{});
+    vantorel::apply_theme(*app, vantorel::Palette{});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
