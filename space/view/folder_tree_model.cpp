@@ -220,7 +220,7 @@ QVariant FolderTreeModel::display(Node node, int column) const {
             return display_qstring(node.is_folder ? table.folder_name(node.index)
                                                   : table.name(node.index));
         case kSize:
-            return qstring(format_size(static_cast<double>(bytes_of(node))));
+            return qstring(format_size(bytes_of(node)));
         case kShare:
             return qstring(texts::share_of(bytes_of(node), bytes_above(node)));
         case kFiles:

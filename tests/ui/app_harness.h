@@ -2,6 +2,7 @@
 // The application under test, with scripted dialogs and helpers that wait
 // for posted work.
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/vantorel_v2.h"
 #include "tests/support/recording_shell.h"
@@ -33,6 +35,20 @@ struct AppHarness {
     ScriptedDialogs dialogs;
     RecordingShell shell;
     std::unique_ptr<VantorelV2> app = std::make_unique<VantorelV2>(dialogs, shell);
+    // Every list's model is checked at each change it announces; a broken
+    // promise (a row index out of range, a parent that does not match)
+    // aborts the test.
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> model_testers =
+        test_models(app->root());
+
+    static std::vector<std::unique_ptr<QAbstractItemModelTester>> test_models(QWidget& window) {
+        std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+        for (QAbstractItemModel* model : window.findChildren<QAbstractItemModel*>()) {
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+        }
+        return testers;
+    }
 
     MainWindow& window() { return app->root(); }
     QString status() { return window().status_bar->text(); }
