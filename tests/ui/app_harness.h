@@ -3,11 +3,13 @@
 // for posted work.
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -38,12 +40,15 @@ struct AppHarness {
     // Every list's model is checked at each change it announces; a broken
     // promise (a row index out of range, a parent that does not match)
     // aborts the test.
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> model_testers =
-        test_models(app->root());
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> model_testers = test_models(app->root());
 
     static std::vector<std::unique_ptr<QAbstractItemModelTester>> test_models(QWidget& window) {
+        QSet<QAbstractItemModel*> models;
+        for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+            models.insert(list->model());
+        }
         std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-        for (QAbstractItemModel* model : window.findChildren<QAbstractItemModel*>()) {
+        for (QAbstractItemModel* model : models) {
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
                 model, QAbstractItemModelTester::FailureReportingMode::Fatal));
         }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -35,18 +34,6 @@ TEST(MainWindow, StartsWithTitleTabsAndTexts) {
                         {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计", "📂 空间分布"}));
     for (const char* name : {"stats_label", "path_entry", "notebook", "status_bar"}) {
         EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
-    }
-}
-
-// The harness checks the models it finds below the window: every list's
-// model must be one of them, so none escapes the model checks.
-TEST(MainWindow, EveryListsModelIsUnderTheModelChecks) {
-    AppHarness h;
-    const auto tested = h.window().findChildren<QAbstractItemModel*>();
-    const auto lists = h.window().findChildren<QAbstractItemView*>();
-    EXPECT_GE(lists.size(), 4);
-    for (const QAbstractItemView* list : lists) {
-        EXPECT_TRUE(tested.contains(list->model())) << list->objectName().toStdString();
     }
 }
 
