@@ -26,7 +26,7 @@ int run_analyze(std::span<const std::string_view> args) {
         out << texts::drive_line(*space) << '\n';
     }
     for (const FolderShare& row : folder_shares(measure_main_folders(drive))) {
-        out << texts::folder_label(row.name) << '\t' << format_size(static_cast<double>(row.size))
+        out << texts::folder_label(row.name) << '\t' << format_size(row.size)
             << '\t' << texts::share_text(row.share) << '\n';
     }
     if (!output.finish()) {

@@ -3,7 +3,6 @@
 // previews what would be removed, and removes it only with --yes.
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 
 #include "catalogue/core/size_text.h"
@@ -14,6 +13,7 @@
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_output.h"
+#include "platform/local_time.h"
 
 namespace vantorel::cli {
 namespace {
@@ -80,10 +80,6 @@ CleanupEnvironment environment_of(const CleanupArguments& parsed) {
     return environment;
 }
 
-std::string size_text(std::uint64_t bytes) {
-    return format_size(static_cast<double>(bytes));
-}
-
 void list_base(const NativeString& base, const ProtectedFolders& protection,
                CommandOutput& output) {
     std::ostream& out = output.stream();
@@ -94,7 +90,7 @@ void list_base(const NativeString& base, const ProtectedFolders& protection,
     } else if (!opened.folder) {
         out << "不会清理: " << opened.refusal << '\n';
     } else {
-        out << "存在\t" << size_text(folder_size(*opened.folder)) << '\n';
+        out << "存在\t" << format_size(folder_size(*opened.folder)) << '\n';
     }
 }
 
@@ -130,12 +126,6 @@ std::vector<std::string> in_catalogue_order(const CleanupCatalogue& catalogue,
     return ordered;
 }
 
-std::int64_t seconds_now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 int run_cleanup(std::span<const std::string_view> args) {
@@ -153,8 +143,9 @@ int run_cleanup(std::span<const std::string_view> args) {
         return output.finish() ? kExitOk : kExitFailure;
     }
     const CleanupMode mode = parsed->confirmed ? CleanupMode::remove : CleanupMode::preview;
-    const CleanupResult result = clean_categories(
-        catalogue, in_catalogue_order(catalogue, parsed->keys), environment, seconds_now(), mode);
+    const CleanupResult result =
+        clean_categories(catalogue, in_catalogue_order(catalogue, parsed->keys), environment,
+                         unix_seconds_now(), mode);
     std::ostream& out = output.stream();
     for (const NativeString& path : result.removed) {
         out << output.name(display_text(path)) << '\n';

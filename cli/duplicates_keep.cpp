@@ -42,7 +42,7 @@ void write_chosen(CommandOutput& output, const DuplicateGroups& groups,
     }
     std::ostream& out = output.stream();
     out << "将删除 " << members.size() << " 个文件，释放 "
-        << format_size(static_cast<double>(bytes)) << "：\n";
+        << format_size(bytes) << "：\n";
     for (const DuplicateMember& member : members) {
         out << output.name(member.record->path_text()) << '\n';
     }

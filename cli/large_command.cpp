@@ -36,7 +36,7 @@ int run_large(std::span<const std::string_view> args) {
     const Records large = select_large_files(catalogue.take(), *threshold);
     CommandOutput out = standard_output();
     for (const FileRecord& file : large) {
-        out.stream() << format_size(static_cast<double>(file->size)) << '\t'
+        out.stream() << format_size(file->size) << '\t'
                      << out.name(file->path_text()) << '\n';
     }
     if (!out.finish()) {

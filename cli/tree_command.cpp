@@ -154,7 +154,7 @@ private:
     void line(std::uint64_t bytes, const std::string& share, std::optional<std::uint64_t> files,
               NativeView name, const std::string& prefix = {}) {
         std::ostream& out = out_.stream();
-        out << std::setw(10) << format_size(static_cast<double>(bytes)) << "  " << std::setw(6)
+        out << std::setw(10) << format_size(bytes) << "  " << std::setw(6)
             << share << "  ";
         if (files) {
             out << std::setw(7) << *files << " 个文件  ";

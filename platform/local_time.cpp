@@ -69,10 +69,13 @@ TimeText LocalTimeFormatter::format(std::int64_t unix_seconds) {
     return format_wall_clock(unix_seconds + cached_offset_);
 }
 
-TimeText local_time_now() {
+std::int64_t unix_seconds_now() {
     using namespace std::chrono;
-    return format_local_time(
-        duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+TimeText local_time_now() {
+    return format_local_time(unix_seconds_now());
 }
 
 }  // namespace vantorel

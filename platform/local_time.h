@@ -52,6 +52,9 @@ private:
 // The local time of `unix_seconds`, formatted without any cache.
 TimeText format_local_time(std::int64_t unix_seconds);
 
+// Seconds since the epoch, UTC, now.
+std::int64_t unix_seconds_now();
+
 // The current local time.
 TimeText local_time_now();
 

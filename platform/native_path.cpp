@@ -1,5 +1,6 @@
 #include "platform/native_path.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vantorel {
@@ -94,6 +95,12 @@ bool is_absolute_path(NativeView path) {
 
 NativeString typed_path(NativeView typed) {
     return NativeString(typed);
+}
+
+std::size_t character_count(NativeView text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char unit) {
+        return (static_cast<unsigned char>(unit) & 0xC0) != 0x80;  // not a continuation byte
+    }));
 }
 
 NativeString join_path(NativeView dir, NativeView name) {

@@ -34,6 +34,12 @@ constexpr bool is_path_separator(NativeChar c) {
 // "C:\"): "photos/" names the folder "photos" names.
 NativeView without_trailing_separators(NativeView path);
 
+// What follows the last separator of `path`: a file's name in its folder
+// (the whole of `path` when it holds no separator).
+constexpr NativeView last_name(NativeView path) {
+    return path.substr(path.find_last_of(kPathSeparator) + 1);  // npos + 1 is 0
+}
+
 // `dir` joined with `name`. The folder text is kept as typed (no collapsing of
 // "..", which would name a folder other than the one walked); on Windows
 // forward slashes become backslashes.
@@ -52,6 +58,10 @@ bool is_absolute_path(NativeView path);
 // which those rules must never touch again ("x." and "nul" are real names).
 // Elsewhere it is kept as typed. Empty stays empty.
 NativeString typed_path(NativeView typed);
+
+// How many characters `text` holds, rather than code units: a path in
+// Chinese is not three times as long as the same path in Latin letters.
+std::size_t character_count(NativeView text);
 
 // UTF-8 text for showing a native string. On POSIX, bytes that are not valid
 // UTF-8 become U+FFFD; valid names come back unchanged.

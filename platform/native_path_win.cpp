@@ -1,6 +1,8 @@
 #include "platform/native_path.h"
 #include "platform/win_util.h"
 
+#include <algorithm>
+
 namespace vantorel {
 
 NativeString join_path(NativeView dir, NativeView name) {
@@ -61,6 +63,12 @@ NativeString native_from_utf8(std::string_view text) {
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), native.data(),
                           size);
     return native;
+}
+
+std::size_t character_count(NativeView text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](wchar_t unit) {
+        return unit < 0xDC00 || unit > 0xDFFF;  // not a low surrogate
+    }));
 }
 
 bool is_absolute_path(NativeView path) {

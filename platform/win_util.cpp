@@ -27,17 +27,13 @@ NativeString full_path(NativeView path) {
 
 namespace {
 
-bool is_separator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
 // Whether a name of `path` is "." or "..": only typed text holds such names,
 // never a name the program appended from a listing.
 bool has_dot_name(NativeView path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = start;
-        while (end < path.size() && !is_separator(path[end])) {
+        while (end < path.size() && !is_path_separator(path[end])) {
             ++end;
         }
         const NativeView name = path.substr(start, end - start);
@@ -56,9 +52,9 @@ NativeString extended_path(NativeView path) {
     if (path.empty() || path.starts_with(kExtended) || path.starts_with(kDevice)) {
         return NativeString(path);
     }
-    const bool drive_absolute = path.size() >= 3 && path[1] == L':' && is_separator(path[2]);
-    const bool unc = path.size() >= 3 && is_separator(path[0]) && is_separator(path[1]) &&
-                     !is_separator(path[2]);
+    const bool drive_absolute = path.size() >= 3 && path[1] == L':' && is_path_separator(path[2]);
+    const bool unc = path.size() >= 3 && is_path_separator(path[0]) && is_path_separator(path[1]) &&
+                     !is_path_separator(path[2]);
     if ((drive_absolute || unc) && !has_dot_name(path)) {
         // A path the program built: a root made absolute once, names appended
         // exactly as listed. It goes to the system as it is.

@@ -18,6 +18,17 @@ cmake -S . -B build/engine-only -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/engine-only -j "$jobs"
 ctest --test-dir build/engine-only --output-on-failure -j "$jobs"
 
+# The engine, the command line and its tests under the sanitizers: ASan with
+# UBSan, then TSan. Unoptimised builds compile fastest; any report fails.
+for build in asan:VANTOREL_SANITIZE tsan:VANTOREL_TSAN; do
+  dir="build/${build%%:*}"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_GUI=OFF \
+    -DVANTOREL_BENCH=OFF "-D${build#*:}=ON"
+  cmake --build "$dir" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+done
+
 # The engine, the command line and the engine tests for Windows, under Wine.
 scripts/run-windows-tests.sh
 

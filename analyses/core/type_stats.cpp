@@ -22,7 +22,7 @@ void append_category(std::vector<StyledText>& doc, const TypeTotal& total, doubl
                    TextStyle::header, total.type});
     doc.push_back({line({"  数量: ", std::to_string(total.count), " 个\n"}), TextStyle::value});
     doc.push_back(
-        {line({"  大小: ", format_size(static_cast<double>(total.size)), "\n"}), TextStyle::value});
+        {line({"  大小: ", format_size(total.size), "\n"}), TextStyle::value});
     doc.push_back({line({"  占比: ", one_decimal(share), "%\n"}), TextStyle::value});
     doc.push_back({line({"  ", share_bar(share), "\n"}), TextStyle::none});
 }

@@ -33,7 +33,7 @@ QVariant LargeFileModel::data(const QModelIndex& index, int role) const {
         case kName:
             return display_qstring(file.native_name());
         case kSize:
-            return qstring(format_size(static_cast<double>(file.size)));
+            return qstring(format_size(file.size));
         case kType:
             return qstring(file.type_text());
         case kPath:

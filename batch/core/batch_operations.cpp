@@ -4,14 +4,6 @@
 #include "platform/file_ops.h"
 
 namespace vantorel {
-namespace {
-
-NativeView name_of(const NativeString& path) {
-    const std::size_t separator = path.find_last_of(kPathSeparator);
-    return NativeView(path).substr(separator == NativeString::npos ? 0 : separator + 1);
-}
-
-}  // namespace
 
 BatchOutcome rename_files(const NativeString& base, const std::vector<NativeString>& paths,
                           const RenameRule& rule) {
@@ -22,14 +14,14 @@ BatchOutcome rename_files(const NativeString& base, const std::vector<NativeStri
     // A name Windows cannot hold ("x." or "nul.txt") is refused before
     // anything is renamed.
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const NativeView name = name_of(paths[i]);
+        const NativeView name = last_name(paths[i]);
         const NativeString new_name = renamed(name, rule, i + 1);
         if (new_name != name && (outcome.error = name_problem(new_name))) {
             return outcome;
         }
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const NativeView name = name_of(paths[i]);
+        const NativeView name = last_name(paths[i]);
         const NativeString new_name = renamed(name, rule, i + 1);
         if (new_name != name) {
             if ((outcome.error = rename_beneath(base, paths[i], new_name))) {
@@ -53,7 +45,7 @@ BatchOutcome copy_files(const std::vector<NativeString>& paths, const NativeStri
             done.current = path;
             progress(done);
         }
-        if ((outcome.error = copy_file_replacing(path, folder, name_of(path)))) {
+        if ((outcome.error = copy_file_replacing(path, folder, last_name(path)))) {
             return outcome;
         }
         ++outcome.done;

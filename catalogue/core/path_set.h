@@ -14,7 +14,7 @@ class PathSet {
 public:
     explicit PathSet(const std::vector<NativeString>& paths) : paths_(paths.begin(), paths.end()) {
         for (const NativeString& path : paths_) {
-            names_.insert(NativeView(path).substr(path.find_last_of(kPathSeparator) + 1));
+            names_.insert(last_name(path));
         }
     }
     PathSet(const PathSet&) = delete;  // the names point into the paths

@@ -9,7 +9,7 @@ std::string scan_progress(std::size_t count) {
 }
 
 std::string catalogue_summary(std::size_t count, std::uint64_t total_bytes) {
-    return std::to_string(count) + " 个文件 | " + format_size(static_cast<double>(total_bytes));
+    return std::to_string(count) + " 个文件 | " + format_size(total_bytes);
 }
 
 std::string scan_complete(std::size_t count, std::uint64_t total_bytes, std::size_t unreadable) {

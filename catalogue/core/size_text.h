@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vantorel {
@@ -8,6 +9,9 @@ namespace vantorel {
 // before rounding (1,048,575 bytes is "1024.00 KB") and the decimals are the
 // correctly rounded form of the double.
 std::string format_size(double size);
+inline std::string format_size(std::uint64_t bytes) {
+    return format_size(static_cast<double>(bytes));
+}
 
 // `value` with one decimal, correctly rounded, whatever the locale: shares
 // and percentages ("33.3").

@@ -60,7 +60,7 @@ QVariant FilesModel::data(const QModelIndex& index, int role) const {
         case kType:
             return qstring(record.type_text());
         case kSize:
-            return qstring(format_size(static_cast<double>(record.size)));
+            return qstring(format_size(record.size));
         case kMtime:
             return QString::fromStdString(record.mtime_text());
         case kPath:

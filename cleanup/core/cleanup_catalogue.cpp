@@ -9,10 +9,6 @@
 namespace vantorel {
 namespace {
 
-bool is_separator(NativeChar c) {
-    return c == kPathSeparator || c == NativeChar('/');
-}
-
 bool is_bare_drive(NativeView value) {
     return value.size() == 2 && value[1] == NativeChar(':');
 }
@@ -65,7 +61,7 @@ NativeString default_drive_root() {
 
 NativeString windows_join(NativeView value, NativeView tail) {
     NativeString joined(value);
-    if (!value.empty() && !is_separator(value.back()) && !is_bare_drive(value)) {
+    if (!value.empty() && !is_path_separator(value.back()) && !is_bare_drive(value)) {
         joined.push_back(kPathSeparator);
     }
     joined.append(tail);

@@ -3,14 +3,6 @@
 #include "catalogue/core/size_text.h"
 
 namespace vantorel::texts {
-namespace {
-
-std::string size_text(std::uint64_t bytes) {
-    return format_size(static_cast<double>(bytes));
-}
-
-}  // namespace
-
 std::string_view risk_tag(CleanupRisk risk) {
     switch (risk) {
         case CleanupRisk::low:
@@ -19,18 +11,6 @@ std::string_view risk_tag(CleanupRisk risk) {
             return "中风险";
         case CleanupRisk::high:
             return "高风险";
-    }
-    return {};
-}
-
-std::string_view risk_key(CleanupRisk risk) {
-    switch (risk) {
-        case CleanupRisk::low:
-            return "low";
-        case CleanupRisk::medium:
-            return "medium";
-        case CleanupRisk::high:
-            return "high";
     }
     return {};
 }
@@ -49,7 +29,7 @@ std::string confirm_cleanup(const std::vector<std::string>& names) {
 }
 
 std::string freed_space(std::uint64_t bytes) {
-    return "释放空间: " + size_text(bytes);
+    return "释放空间: " + format_size(bytes);
 }
 
 std::string cleaned_files(std::size_t count) {
@@ -72,8 +52,8 @@ std::string drive_line(const VolumeSpace& space) {
     const std::uint64_t used = space.total >= space.free ? space.total - space.free : 0;
     const double percent =
         space.total == 0 ? 0.0 : static_cast<double>(used) / static_cast<double>(space.total) * 100;
-    return "总容量: " + size_text(space.total) + " | 已用: " + size_text(used) + " (" +
-           one_decimal(percent) + "%) | 可用: " + size_text(space.free);
+    return "总容量: " + format_size(space.total) + " | 已用: " + format_size(used) + " (" +
+           one_decimal(percent) + "%) | 可用: " + format_size(space.free);
 }
 
 std::string folder_label(std::string_view name) {

@@ -13,8 +13,6 @@ namespace vantorel::texts {
 
 // "低风险", "中风险", "高风险".
 std::string_view risk_tag(CleanupRisk risk);
-// "low", "medium", "high".
-std::string_view risk_key(CleanupRisk risk);
 
 inline constexpr std::string_view kNothingTicked = "请至少选择一项要清理的内容！";
 inline constexpr std::string_view kCleaningStatus = "正在清理...";

@@ -69,7 +69,7 @@ QWidget* DiskAnalysisWindow::create_folder_row(const FolderShare& row) {
         column_label(
             coloured_label(qstring(texts::folder_label(row.name)), app_font(10), colors_["text"]),
             30, Qt::AlignLeft),
-        column_label(coloured_label(qstring(format_size(static_cast<double>(row.size))),
+        column_label(coloured_label(qstring(format_size(row.size)),
                                     app_font(10, true), colors_["warning"]),
                      15, Qt::AlignRight),
         column_label(coloured_label(qstring(texts::share_text(row.share)), app_font(10),

@@ -3,26 +3,17 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 #include "cleanup/core/cleanup_texts.h"
 #include "cleanup/view/assistant_menu.h"
 #include "cleanup/view/cleanup_result_window.h"
 #include "cleanup/view/disk_analysis_window.h"
+#include "platform/local_time.h"
 #include "platform/qt/native_qstring.h"
 #include "platform/volume.h"
 
 namespace vantorel {
-namespace {
-
-std::int64_t seconds_now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
 
 DiskCleanupAssistant::DiskCleanupAssistant(const AppContext& context,
                                            CleanupEnvironment environment)
@@ -83,7 +74,7 @@ void DiskCleanupAssistant::_cleanup_thread(std::shared_ptr<const CleanupCatalogu
                                            DiskCleanupAssistant* self, std::stop_token stop) {
     CleanupResult result;
     try {
-        result = clean_categories(*catalogue, selected_items, environment, seconds_now(),
+        result = clean_categories(*catalogue, selected_items, environment, unix_seconds_now(),
                                   CleanupMode::remove, stop);
     } catch (const std::exception& error) {
         // Out of memory at worst. What was removed before is not known any

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/app_context.h"
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
 #include "cleanup/core/drive_analysis.h"
 #include "cleanup/view/cleanup_wizard.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 
@@ -32,8 +32,6 @@ public:
     void execute_cleanup(QWidget* wizard, const CleanupVars& cleanup_vars);
     // Measures the drive's main folders on a worker thread, then shows them.
     void analyze_disk();
-
-    const CleanupCatalogue& cleanup_catalogue() const { return *safe_cleanup_paths_; }
 
 private:
     // The worker bodies, run on detached threads. They work on their own

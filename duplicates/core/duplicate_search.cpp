@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "duplicates/core/content_classes.h"
+#include "duplicates/core/content_key.h"
 #include "duplicates/core/file_hashing.h"
+#include "duplicates/core/size_candidates.h"
 #include "duplicates/core/step_counter.h"
 #include "duplicates/core/work_pool.h"
 
@@ -22,113 +24,6 @@ namespace {
 
 constexpr std::size_t kQuickProgressEvery = 10;
 constexpr std::size_t kFullProgressEvery = 5;
-
-// What the search knows of a file's content: nothing yet, the MD5 of all its
-// bytes or of the first MiB of a large file, or the class of files its bytes
-// were compared equal with. Files with equal keys have the same content (up
-// to the MiB, for a head digest); a class is its own proof, so its key is a
-// number of the search's, never a digest.
-struct ContentKey {
-    enum class Kind : std::uint8_t { none, md5, md5_head, compared };
-    Kind kind = Kind::none;
-    Md5Digest value{};
-
-    static ContentKey digest(Kind kind, const Md5Digest& md5) { return {kind, md5}; }
-    static ContentKey compared_class(std::uint64_t number) {
-        ContentKey key{Kind::compared, {}};
-        std::memcpy(key.value.data(), &number, sizeof number);
-        return key;
-    }
-    bool known() const { return kind != Kind::none; }
-    friend bool operator==(const ContentKey&, const ContentKey&) = default;
-};
-
-struct ContentKeyHash {
-    std::size_t operator()(const ContentKey& key) const noexcept {
-        std::uint64_t head = 0;
-        std::memcpy(&head, key.value.data(), sizeof head);
-        return std::hash<std::uint64_t>{}(head ^ static_cast<std::uint64_t>(key.kind));
-    }
-};
-
-// A file sharing its size with another, as steps 2 and 3 learn about it.
-// `key` is the quick hash's after step 2 (for a file below 10 MiB, its full
-// hash as well) and the full hash's once step 3 has read the file.
-// Kept small: a search may have millions. The stamp of the file as read
-// has a slot of its own only once the file has a partner.
-struct Candidate {
-    static constexpr std::uint32_t kNoStamp = UINT32_MAX;
-
-    std::uint32_t file;              // in the records' table
-    std::uint32_t stamp = kNoStamp;  // slot of the file as opened when its content was last read
-    std::uint64_t size;
-    std::uint64_t partner_key = 0;  // set while the file awaits the partner check
-    ContentKey key;                 // none when the file takes no further part
-    bool awaiting_partner = false;
-
-    bool large() const { return size >= kQuickHashLimit; }
-    // The bytes step 2 reads of the file.
-    std::uint64_t quick_work() const { return large() ? kQuickHashBytes : size; }
-    void drop() {
-        key = {};
-        awaiting_partner = false;
-    }
-};
-
-// Step 1: the members of every size shared by two or more non-empty files,
-// sizes in order of first appearance, members in catalogue order.
-// Sorting (size, position) pairs costs one small array, where a map of
-// sizes to lists would allocate for every size.
-std::vector<Candidate> size_candidates(const Records& records) {
-    struct Sized {
-        std::uint64_t size;
-        std::uint32_t position;  // in `records`
-    };
-    std::vector<Sized> sized;
-    sized.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::uint64_t size = records[i].size;
-        if (size != 0) {
-            sized.push_back({size, static_cast<std::uint32_t>(i)});
-        }
-    }
-    std::ranges::sort(sized, {}, [](const Sized& s) { return std::pair(s.size, s.position); });
-    // The runs of two or more, ordered by their first member.
-    std::vector<std::pair<std::size_t, std::size_t>> runs;  // [begin, end) in `sized`
-    std::size_t count = 0;
-    for (std::size_t begin = 0, end = 0; begin < sized.size(); begin = end) {
-        while (end < sized.size() && sized[end].size == sized[begin].size) {
-            ++end;
-        }
-        if (end - begin >= 2) {
-            runs.emplace_back(begin, end);
-            count += end - begin;
-        }
-    }
-    std::ranges::sort(runs, {}, [&](const auto& run) { return sized[run.first].position; });
-    std::vector<Candidate> candidates;
-    candidates.reserve(count);
-    for (const auto& [begin, end] : runs) {
-        for (std::size_t k = begin; k < end; ++k) {
-            Candidate& c = candidates.emplace_back();
-            c.file = records.index(sized[k].position);
-            c.size = sized[k].size;
-        }
-    }
-    return candidates;
-}
-
-// Two files with the same quick hash have the same first bytes, and below
-// 10 MiB the same size too; the key sums up exactly that, so a file whose key
-// no other file shares has no quick-hash partner. Keys of different bytes may
-// collide, which only keeps a file in the search.
-std::uint64_t partner_key(bool large, std::uint64_t size, std::span<const std::byte> probe) {
-    const std::string_view bytes(reinterpret_cast<const char*>(probe.data()), probe.size());
-    const std::uint64_t content = std::hash<std::string_view>{}(bytes);
-    const std::uint64_t kind = large ? 0x9E3779B97F4A7C15u : (size + 1) * 0xC2B2AE3D27D4EB4Fu;
-    const std::uint64_t mixed = content ^ (kind + (content << 6) + (content >> 2));
-    return (mixed << 1) | (large ? 1 : 0);  // large and small files never share a key
-}
 
 // Indexes grouped by a key, groups in order of first appearance.
 template <class Key, class Hash = std::hash<Key>>
@@ -442,7 +337,7 @@ private:
                 continue;
             }
             DuplicateGroup& group = groups.emplace_back();
-            group.id = groups.size();
+            group.id = std::uint64_t{options_.search_tag} << 32 | groups.size();
             for (const std::size_t i : distinct) {
                 group.members.emplace_back(table_, candidates_[i].file);
                 group.stamps.push_back(stamp_at(candidates_[i]));

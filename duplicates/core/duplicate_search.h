@@ -42,6 +42,10 @@ struct SearchOptions {
     std::size_t chunk_size = 16 * 1024;    // per open file, for comparing (at least)
     std::size_t probe_size = 4 * 1024;     // first bytes read of every candidate
     std::size_t side_by_side = 64;         // most files compared at once; more are hashed
+    // Given to each group's id above the group's number, so that searches
+    // with different tags never share an id: what was done to a group of an
+    // older search cannot be taken for the group of a newer one.
+    std::uint32_t search_tag = 0;
 };
 
 struct SearchOutcome {

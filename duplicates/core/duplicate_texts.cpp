@@ -69,18 +69,18 @@ std::string find_failed(const std::string& error) {
 
 std::string group_title(std::size_t number, const DuplicateGroup& group) {
     return "重复组 " + std::to_string(number) + " - " + std::to_string(group.members.size()) +
-           " 个文件 - 浪费 " + format_size(static_cast<double>(group_waste(group)));
+           " 个文件 - 浪费 " + format_size(group_waste(group));
 }
 
 std::string duplicates_summary(const DuplicateGroups& groups) {
     return "找到 " + std::to_string(groups.size()) + " 组重复文件 · 浪费 " +
-           format_size(static_cast<double>(total_waste(groups)));
+           format_size(total_waste(groups));
 }
 
 std::string confirm_delete_duplicate(const FileRecord& record) {
     return "确定要删除这个文件吗？\n\n📄 文件名: " + record.name() +
            "\n📂 路径: " + record.path_text() +
-           "\n📏 大小: " + format_size(static_cast<double>(record.size)) +
+           "\n📏 大小: " + format_size(record.size) +
            "\n\n⚠️ 删除后无法恢复！";
 }
 
@@ -102,7 +102,7 @@ std::string reveal_failed(const std::string& error) {
 
 std::string chosen_summary(const ChoiceSummary& choice) {
     std::string text = "已选择 " + std::to_string(choice.chosen) + " 个文件 · " +
-                       format_size(static_cast<double>(choice.bytes));
+                       format_size(choice.bytes);
     if (choice.untouched > 0) {
         text += "，" + std::to_string(choice.untouched) + " 组未涉及";
     }
@@ -112,12 +112,12 @@ std::string chosen_summary(const ChoiceSummary& choice) {
 
 std::string confirm_delete_chosen(std::size_t count, std::uint64_t bytes) {
     return "确定要删除选中的 " + std::to_string(count) + " 个文件吗？\n\n将释放 " +
-           format_size(static_cast<double>(bytes)) + "\n\n此操作不可撤销！";
+           format_size(bytes) + "\n\n此操作不可撤销！";
 }
 
 std::string deleted_files(std::size_t count, std::uint64_t bytes) {
     return "已删除 " + std::to_string(count) + " 个文件，释放 " +
-           format_size(static_cast<double>(bytes));
+           format_size(bytes);
 }
 
 std::string skipped_line(const SkippedMember& skipped) {

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/native_path.h"
+
 namespace vantorel {
 namespace {
-
-// Characters rather than code units, so that a path in Chinese is not taken
-// for three times as long as the same path in Latin letters.
-std::size_t path_characters(NativeView path) {
-    std::size_t count = 0;
-    for (const NativeChar unit : path) {
-#ifdef _WIN32
-        const bool continues = unit >= 0xDC00 && unit <= 0xDFFF;  // low surrogate
-#else
-        const bool continues = (static_cast<unsigned char>(unit) & 0xC0) == 0x80;
-#endif
-        count += continues ? 0 : 1;
-    }
-    return count;
-}
 
 // The first member that no later member beats: `better(a, b)` is true when
 // `a` is strictly to be preferred over `b`.
@@ -70,7 +57,7 @@ std::size_t kept_member(const DuplicateGroup& group, KeepRule rule) {
             return first_best(group, mtime, std::less<>());
         case KeepRule::shortest:
             return first_best(
-                group, [](const FileRecord& r) { return path_characters(r.path()); },
+                group, [](const FileRecord& r) { return character_count(r.path()); },
                 std::less<>());
         case KeepRule::first:
             break;

@@ -145,7 +145,9 @@ void DuplicatesController::_find_duplicates_thread(std::shared_ptr<const Catalog
     });
     const EitherStop stop(std::move(app_stop), std::move(search_stop));
     try {
-        SearchOutcome outcome = search_duplicates(catalogue->snapshot(), progress, stop.token());
+        SearchOutcome outcome =
+            search_duplicates(catalogue->snapshot(), progress, stop.token(),
+                              {.search_tag = static_cast<std::uint32_t>(search)});
         if (outcome.stopped) {
             return;  // the application is going away, or a newer search or scan began
         }

@@ -219,7 +219,7 @@ QVariant DuplicatesModel::member_text(int group, int member, int column) const {
         case kNameColumn:
             return display_qstring(record.native_name());
         case kSizeColumn:
-            return qstring(format_size(static_cast<double>(record.size)));
+            return qstring(format_size(record.size));
         case kPathColumn:
             return display_qstring(record.path());
         default:

@@ -9,14 +9,6 @@
 #include "ui/progress_window.h"
 
 namespace vantorel {
-namespace {
-
-NativeView last_name(NativeView path) {
-    return path.substr(path.find_last_of(kPathSeparator) + 1);
-}
-
-}  // namespace
-
 void EmptiedFoldersOffer::offer(const NativeString& root, std::vector<NativeString> emptied,
                                 Done done) {
     if (emptied.empty() ||

@@ -32,7 +32,6 @@ public:
     };
 
     Poster poster() const { return Poster(target_); }
-    void post(std::function<void()> task) const { poster()(std::move(task)); }
 
 private:
     std::shared_ptr<Poster::Target> target_;

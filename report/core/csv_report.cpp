@@ -36,7 +36,7 @@ void append_row(std::string& row, const FileRecord& record, NameForm form, Scrat
     row.push_back(',');
     row.append(std::to_string(record.size));
     row.push_back(',');
-    row.append(format_size(static_cast<double>(record.size)));
+    row.append(format_size(record.size));
     row.push_back(',');
     row.append(texts.mtime(record));
     row.push_back(',');

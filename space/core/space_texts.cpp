@@ -21,7 +21,7 @@ std::string file_count(std::uint64_t count) {
 }
 
 std::string treemap_tip(std::string_view path, std::uint64_t bytes) {
-    return std::string(path) + "\n" + format_size(static_cast<double>(bytes));
+    return std::string(path) + "\n" + format_size(bytes);
 }
 
 }  // namespace vantorel::texts

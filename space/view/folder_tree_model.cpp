@@ -196,9 +196,15 @@ bool FolderTreeModel::hasChildren(const QModelIndex& parent) const {
         return rowCount(parent) > 0;
     }
     const Node at = node(parent);
-    // Without making the rows: a folder holding files or folders has some.
-    return parent.column() == 0 && at.is_folder &&
-           (totals_->total(at.index).files > 0 || !totals_->subfolders(at.index).empty());
+    if (parent.column() != 0 || !at.is_folder) {
+        return false;
+    }
+    // Rows once made are the answer, also while removals are worked into
+    // them; before, without making them: a folder holding files or folders.
+    const auto made = rows_.find(at.index);
+    return made != rows_.end()
+               ? made->second.count() > 0
+               : totals_->total(at.index).files > 0 || !totals_->subfolders(at.index).empty();
 }
 
 std::uint64_t FolderTreeModel::bytes_of(Node node) const {
@@ -220,7 +226,7 @@ QVariant FolderTreeModel::display(Node node, int column) const {
             return display_qstring(node.is_folder ? table.folder_name(node.index)
                                                   : table.name(node.index));
         case kSize:
-            return qstring(format_size(static_cast<double>(bytes_of(node))));
+            return qstring(format_size(bytes_of(node)));
         case kShare:
             return qstring(texts::share_of(bytes_of(node), bytes_above(node)));
         case kFiles:

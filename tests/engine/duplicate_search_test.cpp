@@ -200,6 +200,23 @@ TEST(DuplicateSearch, AFileReachedTwiceCountsOnce) {
     EXPECT_EQ(paths_of(search(records_of(names)).groups), (std::vector<Paths>{{names[0], copy}}));
 }
 
+// What a window does to a group of one search (a delete that ends late) must
+// not reach the group of a later search that has the same number and member.
+TEST(DuplicateSearch, GroupsOfSearchesWithDifferentTagsNeverShareAnId) {
+    TempTree tree;
+    const NativeString a = tree.file("a", "pair"), b = tree.file("b", "pair");
+    const DuplicateGroups older = search(records_of({a, b}), {.search_tag = 1}).groups;
+    DuplicateGroups newer = search(records_of({a, b}), {.search_tag = 2}).groups;
+    ASSERT_EQ(older.size(), 1u);
+    ASSERT_EQ(newer.size(), 1u);
+    EXPECT_NE(older[0].id, newer[0].id);
+
+    remove_duplicate_member(newer, older[0].id, a);
+    EXPECT_EQ(paths_of(newer), (std::vector<Paths>{{a, b}}));
+    remove_duplicate_member(newer, newer[0].id, a);
+    EXPECT_TRUE(newer.empty());
+}
+
 // A record whose size the file no longer has (cut or grown since the scan)
 // leaves the search as an unreadable file does, whichever way it is read:
 // grouped by its old size it would overstate the waste, or pair files that

@@ -2,14 +2,18 @@
 // The application under test, with scripted dialogs and helpers that wait
 // for posted work.
 
+#include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/vantorel_v2.h"
 #include "platform/qt/native_qstring.h"
@@ -39,6 +43,23 @@ struct AppHarness {
     ScriptedDialogs dialogs;
     RecordingShell shell;
     std::unique_ptr<VantorelV2> app = std::make_unique<VantorelV2>(dialogs, shell);
+    // Every list's model is checked at each change it announces; a broken
+    // promise (a row index out of range, a parent that does not match)
+    // aborts the test.
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> model_testers = test_models(app->root());
+
+    static std::vector<std::unique_ptr<QAbstractItemModelTester>> test_models(QWidget& window) {
+        QSet<QAbstractItemModel*> models;
+        for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+            models.insert(list->model());
+        }
+        std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+        for (QAbstractItemModel* model : models) {
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+        }
+        return testers;
+    }
 
     MainWindow& window() { return app->root(); }
     QString status() { return window().status_bar->text(); }

@@ -29,7 +29,7 @@ QString qs(const std::string& text) {
 }
 
 QString size_text(std::uint64_t bytes) {
-    return qs(format_size(static_cast<double>(bytes)));
+    return qs(format_size(bytes));
 }
 
 struct ChoiceHarness : AppHarness {
