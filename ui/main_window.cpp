@@ -1,14 +1,11 @@
 #include "ui/main_window.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,6 +13,7 @@
 #include "ui/looks.h"
 #include "ui/tab_order.h"
 #include "ui/two_part_row.h"
+#include "ui/window_fit.h"
 
 namespace vantorel {
 
@@ -45,26 +43,13 @@ QWidget* MainWindow::create_page() {
     layout->addWidget(create_control_bar());
     layout->addWidget(create_content_area(), 1);  // all extra space goes to the tabs
 
-    auto* scroller = new QScrollArea;
+    QScrollArea* scroller = scrolling_body(page);
     scroller->setObjectName(QStringLiteral("page_scroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(page);
-    scroller->viewport()->setAutoFillBackground(false);  // the window's own background shows
-    page->setAutoFillBackground(false);
     return scroller;
 }
 
 QSize MainWindow::opening_size(const QScreen* screen) {
-    const QSize preferred(1400, 900);
-    if (screen == nullptr) {
-        return preferred;
-    }
-    // The screen's area less the taskbar; the title bar comes on top of the
-    // window's own size, so room is left for it too.
-    const int title_bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return preferred.boundedTo(screen->availableGeometry().size() - QSize(0, title_bar));
+    return size_within_screen(QSize(1400, 900), screen);
 }
 
 void MainWindow::set_status(const QString& text) {

@@ -38,14 +38,16 @@ void FilesView::create_files_view(QWidget* parent) {
     files_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     files_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     files_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    files_tree->header()->setStretchLastSection(false);
+    // The path column takes the spare width, so a selected row is marked to the
+    // list's right edge.
+    files_tree->header()->setStretchLastSection(true);
     make_sortable(files_tree);
     for (int column = 0; column < FilesModel::kColumnCount; ++column) {
         files_tree->setColumnWidth(column, kColumnWidths[column]);
     }
     files_tree->viewport()->installEventFilter(this);
     connect(files_tree, &QTreeView::doubleClicked, this, [this] { open_file_from_tree(); });
-    install_row_keys(files_tree, {[this] { delete_file(); },
+    install_row_keys(files_tree, {[this] { delete_selection(); },
                                   [this](const QPoint& pos) { show_context_menu(pos); }});
     lay_out_tab(parent, create_toolbar(), files_tree);
 }
@@ -177,6 +179,28 @@ void FilesView::copy_path() {
     clipboard->clear();
     clipboard->setText(path);
     ctx_.set_status(QStringLiteral("已复制路径: ") + path);
+}
+
+// Counted on the selection's ranges: asking for every selected row would
+// take a while for a selection of a million.
+bool FilesView::several_selected() const {
+    const QItemSelection selection = files_tree->selectionModel()->selection();
+    int rows = 0;
+    for (const QItemSelectionRange& range : selection) {
+        rows += range.height();
+        if (rows > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FilesView::delete_selection() {
+    if (several_selected()) {
+        emit delete_many_requested();
+    } else {
+        delete_file();
+    }
 }
 
 void FilesView::delete_file() {

@@ -31,6 +31,9 @@ public:
     void open_folder();
     void copy_path();
     void delete_file();
+    // The Delete key: `delete_file` for one selected row; for several, the
+    // batch delete, asked for with `delete_many_requested`.
+    void delete_selection();
 
     QLineEdit* search_entry = nullptr;
     QTreeView* files_tree = nullptr;
@@ -45,11 +48,15 @@ public:
     // The menu opened by the last right click, while it is open.
     QMenu* context_menu() const { return context_menu_; }
 
+signals:
+    void delete_many_requested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* create_toolbar();
+    bool several_selected() const;
     // The record of the first selected row in list order, if any.
     RecordPtr first_selected() const;
 

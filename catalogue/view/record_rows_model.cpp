@@ -1,5 +1,7 @@
 #include "catalogue/view/record_rows_model.h"
 
+#include "catalogue/core/path_set.h"
+
 namespace vantorel {
 
 void RecordRowsModel::set_rows(Records source, std::vector<std::uint32_t> rows) {
@@ -11,7 +13,32 @@ void RecordRowsModel::set_rows(Records source, std::vector<std::uint32_t> rows) 
 }
 
 int RecordRowsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size() - (gap_end_ - gap_begin_));
+}
+
+// One pass over the rows, front to back: rows that stay are moved forward
+// to the gap's start; a run of rows that go widens the gap, announced as the
+// removal of that run.
+void RecordRowsModel::remove_paths(const std::vector<NativeString>& paths) {
+    const PathSet gone(paths);
+    const auto goes = [&](std::size_t at) { return gone.contains(source_[rows_[at]]); };
+    gap_begin_ = gap_end_ = 0;
+    while (gap_end_ < rows_.size()) {
+        if (!goes(gap_end_)) {
+            rows_[gap_begin_++] = rows_[gap_end_++];
+            continue;
+        }
+        std::size_t run_end = gap_end_ + 1;
+        while (run_end < rows_.size() && goes(run_end)) {
+            ++run_end;
+        }
+        const int first = static_cast<int>(gap_begin_);
+        beginRemoveRows({}, first, first + static_cast<int>(run_end - gap_end_) - 1);
+        gap_end_ = run_end;
+        endRemoveRows();
+    }
+    rows_.resize(gap_begin_);
+    gap_begin_ = gap_end_ = 0;
 }
 
 void RecordRowsModel::sort(int column, Qt::SortOrder order) {

@@ -21,8 +21,12 @@ public:
     // in the current order.
     void set_rows(Records source, std::vector<std::uint32_t> rows);
     // The record of a row: a handle to keep, or its values for the moment.
-    RecordPtr record_at(int row) const { return source_.ptr(rows_[static_cast<std::size_t>(row)]); }
-    FileRecord record(int row) const { return source_[rows_[static_cast<std::size_t>(row)]]; }
+    RecordPtr record_at(int row) const { return source_.ptr(rows_[position(row)]); }
+    FileRecord record(int row) const { return source_[rows_[position(row)]]; }
+    // Removes the rows showing any of `paths`: each run of neighbouring rows
+    // is removed as such, so that a view keeps its scroll position, current
+    // row and selection; the remaining rows move once in all.
+    void remove_paths(const std::vector<NativeString>& paths);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Sorts by `column`; -1 goes back to the order of the record list. The
@@ -40,7 +44,17 @@ protected:
     std::vector<std::uint32_t> rows_;
 
 private:
+    // Where a row's position is kept in `rows_`: while rows are removed, the
+    // rows removed so far leave a gap between those already moved forward
+    // and those still to be looked at.
+    std::size_t position(int row) const {
+        const auto at = static_cast<std::size_t>(row);
+        return at < gap_begin_ ? at : at + (gap_end_ - gap_begin_);
+    }
+
     RowOrder order_;
+    std::size_t gap_begin_ = 0;
+    std::size_t gap_end_ = 0;
 };
 
 }  // namespace vantorel

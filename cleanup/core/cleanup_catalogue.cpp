@@ -1,8 +1,10 @@
 #include "cleanup/core/cleanup_catalogue.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/environment.h"
+#include "platform/file_status.h"
 
 namespace vantorel {
 namespace {
@@ -82,6 +84,16 @@ NativeString base_folder(NativeView pattern) {
         base.push_back(pattern[i]);
     }
     return base;
+}
+
+bool any_base_folder_exists(const CleanupCatalogue& catalogue,
+                            const std::vector<std::string>& selected) {
+    return std::ranges::any_of(catalogue, [&](const CleanupCategory& category) {
+        return std::ranges::find(selected, category.key) != selected.end() &&
+               std::ranges::any_of(category.paths, [](const NativeString& pattern) {
+                   return path_exists(base_folder(pattern));
+               });
+    });
 }
 
 CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {

@@ -48,6 +48,11 @@ NativeString windows_join(NativeView value, NativeView tail);
 // pair removed ("C:\Windows\Temp\*" gives "C:\Windows\Temp").
 NativeString base_folder(NativeView pattern);
 
+// Whether the base folder of any pattern of the `selected` categories
+// exists: on systems other than Windows none does.
+bool any_base_folder_exists(const CleanupCatalogue& catalogue,
+                            const std::vector<std::string>& selected);
+
 // Builds the six categories. Patterns whose folder would not be absolute
 // (an empty or relative TEMP or TMP, an unset LOCALAPPDATA) are left out:
 // they would be resolved against the working folder.

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/app_context.h"
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
 #include "cleanup/core/drive_analysis.h"
 #include "cleanup/view/cleanup_wizard.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 
@@ -45,7 +45,7 @@ private:
                                 DiskCleanupAssistant* self, std::stop_token stop);
     static void _analyze_disk_thread(NativeString drive, UiQueue::Poster post,
                                      DiskCleanupAssistant* self, std::stop_token stop);
-    void _show_cleanup_result(const CleanupResult& result);
+    void _show_cleanup_result(const CleanupResult& result, bool locations_found);
     void _show_disk_analysis(const std::vector<FolderSize>& folder_sizes,
                              const NativeString& drive);
 

@@ -5,6 +5,7 @@
 #include "platform/replacing_file.h"
 #include "report/core/csv_report.h"
 #include "report/core/json_report.h"
+#include "report/core/report_texts.h"
 
 namespace vantorel {
 
@@ -12,12 +13,11 @@ void ExportController::export_report() {
     const Records records = ctx_.state.files_data->snapshot();
     if (records.empty()) {
         ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
-                                  QStringLiteral("没有可导出的数据！"));
+                                  qstring(texts::kNothingToExport));
         return;
     }
     const std::optional<QString> file = ctx_.dialogs.choose_save_file(
-        &ctx_.window, QStringLiteral("CSV 文件 (*.csv);;JSON 文件 (*.json);;所有文件 (*.*)"),
-        QStringLiteral("csv"));
+        &ctx_.window, qstring(texts::kReportFileTypes), qstring(texts::kReportSuffix));
     if (!file) {
         return;
     }
@@ -36,11 +36,11 @@ void ExportController::export_report() {
     });
     if (error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                QStringLiteral("导出失败: ") + qstring(*error));
+                                qstring(texts::export_failed(*error)));
         return;
     }
     ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("成功"),
-                           QStringLiteral("报告已导出到: ") + *file);
+                           qstring(texts::report_exported(file->toStdString())));
 }
 
 }  // namespace vantorel

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include "analyses/view/stats_view.h"
@@ -75,7 +76,12 @@ TEST_F(FilesViewTest, ScanListsEveryRecordWithItsColumns) {
         headings << view().model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     }
     EXPECT_EQ(headings, QStringList({"✓", "文件名", "类型", "大小", "修改时间", "路径"}));
-    EXPECT_EQ(list()->columnWidth(FilesModel::kPath), 450);
+    // The path column takes the spare width: a selected row is marked to
+    // the list's right edge.
+    EXPECT_GE(list()->columnWidth(FilesModel::kPath), 450);
+    EXPECT_EQ(list()->header()->sectionViewportPosition(FilesModel::kPath) +
+                  list()->columnWidth(FilesModel::kPath),
+              list()->viewport()->width());
 }
 
 TEST_F(FilesViewTest, TypingFiltersByNameAndARescanListsEverything) {
@@ -187,6 +193,17 @@ TEST_F(FilesViewTest, DeleteKeyDeletesTheSelectedRowAfterTheSameQuestion) {
     list()->clearSelection();
     QTest::keyClick(list(), Qt::Key_Delete);  // nothing selected: nothing asked
     EXPECT_EQ(harness.dialogs.shown.size(), 2u);
+}
+
+// Several rows: the batch delete, with its question for all of them.
+TEST_F(FilesViewTest, DeleteKeyWithSeveralRowsAsksToDeleteThemAll) {
+    select_row(row_named("photo.jpg"));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      row_center(row_named("Report.txt")));
+    QTest::keyClick(list(), Qt::Key_Delete);  // answered no
+    ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+    EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除 2 个文件吗？\n\n此操作不可撤销！");
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(FilesViewTest, MenuKeysOpenTheMenuOfTheKeyboardsRow) {
