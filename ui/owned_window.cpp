@@ -1,9 +1,12 @@
 #include "ui/owned_window.h"
 
+#include <utility>
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "ui/tab_order.h"
@@ -22,15 +25,29 @@ OwnedWindow::OwnedWindow(QWidget* owner, const QString& object_name, const QStri
 }
 
 void OwnedWindow::lay_out(QWidget* body, QWidget* buttons, QSize size, QPushButton* default_button,
-                          BodyScroll scroll) {
+                          QScrollArea* list) {
     QVBoxLayout* column = tight_column(this);
-    column->addWidget(scroll == BodyScroll::whole ? scrolling_body(body) : body, 1);
+    scroller_ = list != nullptr ? list : scrolling_body(body);
+    column->addWidget(list != nullptr ? body : scroller_, 1);
     column->addWidget(buttons);
     if (default_button != nullptr) {
         default_button->setDefault(true);
     }
     set_tab_order_by_layout(this);
     open_within_screen(this, size);
+}
+
+// The content's height comes from the fonts at hand. Where the screen has
+// room, a window first shown a few pixels short of it grows rather than
+// hide the end of its content below a scroll.
+void OwnedWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (std::exchange(shown_, true) || scroller_ == nullptr) {
+        return;
+    }
+    if (const int missing = scroller_->verticalScrollBar()->maximum(); missing > 0) {
+        open_within_screen(this, size() + QSize(0, missing));
+    }
 }
 
 QVBoxLayout* tight_column(QWidget* widget) {

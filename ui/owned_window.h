@@ -14,16 +14,11 @@
 class QFont;
 class QMargins;
 class QPushButton;
+class QScrollArea;
 class QSize;
 class QVBoxLayout;
 
 namespace vantorel {
-
-// How a window's content meets a screen too short for it.
-enum class BodyScroll {
-    whole,  // the whole content scrolls
-    own,    // the content holds its own scrolling list
-};
 
 // A separate non-modal window of `owner`, closed with it and freed when
 // closed, on the `bg` background. Being a dialog, it closes on Escape, and
@@ -38,9 +33,17 @@ protected:
     // Lays the window out with `body` above `buttons`, which stay pinned to
     // the bottom edge; opens it at `size`, or within the screen's free area
     // where that is smaller; makes Tab follow the layout and Enter press
-    // `default_button`. Called once the widgets are built.
+    // `default_button`. The body scrolls as a whole when the window is too
+    // short for it, unless it holds its own scrolling `list`. Called once
+    // the widgets are built.
     void lay_out(QWidget* body, QWidget* buttons, QSize size, QPushButton* default_button,
-                 BodyScroll scroll = BodyScroll::whole);
+                 QScrollArea* list = nullptr);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QScrollArea* scroller_ = nullptr;  // what scrolls when the window is short
+    bool shown_ = false;
 };
 
 // A vertical layout on `widget` without margins or spacing: the windows set

@@ -5,7 +5,9 @@
 // where that fits the screen's free area, and is made smaller otherwise;
 // its content then scrolls while its buttons stay in view.
 
+#include <QMargins>
 #include <QSize>
+#include <optional>
 
 class QScreen;
 class QScrollArea;
@@ -14,8 +16,10 @@ class QWidget;
 namespace vantorel {
 
 // `preferred`, or less where the free area of `screen` (the screen less its
-// taskbar, and less a title bar above the window) is smaller.
-QSize size_within_screen(QSize preferred, const QScreen* screen);
+// taskbar) is smaller once the window's frame is added: its title bar and
+// borders, as given, or a title bar's height when not.
+QSize size_within_screen(QSize preferred, const QScreen* screen,
+                         std::optional<QMargins> frame = std::nullopt);
 
 // Sizes the top-level `window` to `preferred` within the free area of its
 // owner's screen and places it over its owner, wholly inside that area.

@@ -44,7 +44,7 @@ CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
                 0, 20);
     layout->addWidget(create_category_list(catalogue), 1);
     // The cards scroll in their own list; the heading and the buttons stay.
-    lay_out(body, create_bottom_bar(), QSize(900, 700), start_button, BodyScroll::own);
+    lay_out(body, create_bottom_bar(), QSize(900, 700), start_button, scroll_area);
 }
 
 QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) {

@@ -55,12 +55,11 @@ TEST(MainWindow, ResizingGivesAllExtraSpaceToTheTabs) {
 // within the screen's free area, and its minimum fits it too, the action
 // buttons moving below the folder entry.
 TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    ASSERT_EQ(screens.size(), 2);
-    QScreen* laptop = screens[1];
+    QScreen* laptop = screen_named("laptop-200");
+    ASSERT_NE(laptop, nullptr);
     ASSERT_EQ(laptop->devicePixelRatio(), 2.0);
     const QRect free = laptop->availableGeometry();
-    EXPECT_EQ(MainWindow::opening_size(screens[0]), QSize(1400, 900));
+    EXPECT_EQ(MainWindow::opening_size(screen_named("desktop")), QSize(1400, 900));
     const QSize opening = MainWindow::opening_size(laptop);
     EXPECT_LE(opening.width(), free.width());
     EXPECT_LT(opening.height(), free.height());
