@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTreeView>
@@ -76,22 +75,6 @@ QScrollBar::handle { background: %border%; border-radius: 4px; min-height: 24px;
 QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 )";
-
-// Fusion, except that the wheel does not switch tabs: where the page above
-// the status strip scrolls (a short screen), a wheel turned while the pointer
-// crosses the tab bar must go on scrolling the page.
-class ThemeStyle final : public QProxyStyle {
-public:
-    ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* answer) const override {
-        if (hint == SH_TabBar_AllowWheelScrolling) {
-            return 0;
-        }
-        return QProxyStyle::styleHint(hint, option, widget, answer);
-    }
-};
 
 }  // namespace
 
@@ -200,7 +183,7 @@ void make_sortable(QTreeView* view) {
 }
 
 void apply_theme(QApplication& app, const Palette& colors) {
-    app.setStyle(new ThemeStyle);
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(dark_palette(colors));
     app.setFont(app_font(10));
     QString sheet = QString::fromUtf8(kStyleSheet);

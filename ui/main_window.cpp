@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,26 @@
 #include "ui/window_fit.h"
 
 namespace vantorel {
+namespace {
+
+// A wheel turned over the tab bar goes on to what holds it: where the page
+// above the status strip scrolls, it must not stop at the tab bar, nor
+// switch tabs as the pointer crosses it.
+class WheelPassesOn final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
 
 MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     setObjectName(QStringLiteral("root"));
@@ -145,6 +166,7 @@ QWidget* MainWindow::create_content_area() {
     // passes on to the bar, which then gets its own back.)
     notebook->setFocusPolicy(Qt::NoFocus);
     notebook->tabBar()->setFocusPolicy(Qt::TabFocus);
+    notebook->tabBar()->installEventFilter(new WheelPassesOn(notebook->tabBar()));
     const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         tabs[i] = card(colors_["bg_card"]);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 #include "tests/ui/app_harness.h"
 
@@ -85,6 +89,27 @@ TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
     EXPECT_EQ(window.status_bar->mapTo(&window, QPoint(0, window.status_bar->height())).y(),
               window.height() - (window.status_bar->parentWidget()->height() -
                                  window.status_bar->geometry().bottom() - 1));
+}
+
+// Where the page scrolls, a wheel turned over the tab bar goes on
+// scrolling the page rather than switching tabs.
+TEST(MainWindow, TheWheelOverTheTabBarScrollsThePage) {
+    QScreen* laptop = screen_named("laptop-200");
+    AppHarness harness;
+    MainWindow& window = harness.window();
+    window.setGeometry(
+        QRect(laptop->availableGeometry().topLeft(), MainWindow::opening_size(laptop)));
+    window.show();
+    QCoreApplication::processEvents();
+    QScrollBar* page = window.findChild<QScrollArea*>("page_scroller")->verticalScrollBar();
+    ASSERT_GT(page->maximum(), 0);
+    QTabBar* tabs = window.notebook->tabBar();
+    const QPoint at = tabs->rect().center();
+    QWheelEvent down(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &down);
+    EXPECT_EQ(window.notebook->currentIndex(), 0);
+    EXPECT_FALSE(down.isAccepted());  // so it goes on to the page, as a turned wheel does
 }
 
 TEST(MainWindow, LongStatusTextDoesNotWidenTheWindow) {
