@@ -157,7 +157,7 @@ void BatchController::batch_delete() {
             // The files done are the first ones: their rows and records go
             // together, the list otherwise staying as it was.
             const std::vector<NativeString> deleted = first_paths(*shared, outcome.done);
-            files_.model().remove_paths(deleted);
+            files_.remove_rows_of(deleted);
             ctx_.state.files_data->remove_paths(deleted);
             report(outcome, shared->size(), texts::delete_failed,
                    texts::deleted_files(outcome.done));
@@ -180,9 +180,9 @@ void BatchController::_run_batch_thread(Work work, UiQueue::Poster post, BatchCo
                                         std::stop_token app_stop) {
     const LatestValuePoster<BatchProgress> show(
         post, [self, shown](const BatchProgress& at) { self->_show_batch_progress(shown, at); });
-    BatchProgress last;
+    std::size_t files_done = 0;
     const BatchProgressSink progress = [&](const BatchProgress& at) {
-        last.files_done = at.files_done;
+        files_done = at.files_done;
         show(at);
     };
     const EitherStop stop(std::move(cancel), std::move(app_stop));
@@ -190,8 +190,8 @@ void BatchController::_run_batch_thread(Work work, UiQueue::Poster post, BatchCo
     try {
         outcome = work(progress, stop.token());
     } catch (const std::exception& error) {
-        // Out of memory at worst: what was done before still counts.
-        outcome = BatchOutcome{last.files_done, error.what(), false};
+        // Out of memory at worst: the files done before still count.
+        outcome = BatchOutcome{files_done, error.what(), false};
     }
     post([self, outcome, complete = std::move(complete)] {
         self->_batch_complete(outcome, complete);

@@ -21,6 +21,7 @@ public:
     void set_all(Records source);
     // Removes the rows showing `path`.
     void remove_path(const NativeString& path) { remove_paths({path}); }
+    using RecordRowsModel::remove_paths;
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

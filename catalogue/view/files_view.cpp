@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "catalogue/core/name_filter.h"
+#include "catalogue/view/row_runs.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
 #include "platform/shell_open.h"
@@ -94,6 +95,17 @@ bool FilesView::eventFilter(QObject* watched, QEvent* event) {
 
 void FilesView::update_files_view() {
     model_.set_all(ctx_.state.files_data->snapshot());
+}
+
+void FilesView::remove_rows_of(const std::vector<NativeString>& paths) {
+    // The selection is set aside as plain rows while the rows go, then put
+    // back where they moved: kept as it is, it would follow every run.
+    QItemSelectionModel* selection = files_tree->selectionModel();
+    const std::vector<RowRun> selected = selected_runs(selection->selection());
+    selection->clearSelection();
+    const std::vector<RowRun> removed = model_.remove_paths(paths);
+    selection->select(selection_after_removal(selected, removed, model_),
+                      QItemSelectionModel::Select);
 }
 
 void FilesView::filter_files() {

@@ -41,6 +41,9 @@ public:
     QPushButton* copy_button = nullptr;
     QPushButton* delete_button = nullptr;
     FilesModel& model() { return model_; }
+    // Removes the rows of `paths` (files deleted), keeping the scroll
+    // position, the current row and the selection of the rows that stay.
+    void remove_rows_of(const std::vector<NativeString>& paths);
     // The records of the selected rows, in display order.
     std::vector<RecordPtr> selected_records() const;
     // The scanned folder the listed files lie below.

@@ -86,6 +86,7 @@ TEST(BatchProgress, ADeleteOfThousandsShowsItsProgressAndStopsWhenCancelled) {
     EXPECT_EQ(h.files().model().rowCount(), kFiles + 1 - deleted);
     EXPECT_EQ(h.app->state().files_data->size(), static_cast<std::size_t>(kFiles + 1 - deleted));
     EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(selection->selectedRows().size(), kFiles - deleted);  // what is left to do
     EXPECT_EQ(list->currentIndex().siblingAtColumn(FilesModel::kName).data().toString(),
               "keep.txt");
 }
