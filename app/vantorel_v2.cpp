@@ -14,6 +14,7 @@
 #include "cleanup/view/disk_cleanup_assistant.h"
 #include "duplicates/view/duplicates_controller.h"
 #include "report/view/export_controller.h"
+#include "space/view/space_view.h"
 #include "ui/tab_index.h"
 
 namespace vantorel {
@@ -52,6 +53,12 @@ void VantorelV2::create_widgets() {
     files_view_->create_files_view(root_->tabs[kTabFiles]);
     stats_view_ = std::make_unique<StatsView>(*context_);
     stats_view_->create_stats_view(root_->tabs[kTabStats]);
+    stats_view_->show_category = [this](FileType type) {
+        files_view_->set_type_filter(type);
+        context_->select_tab(kTabFiles);
+    };
+    space_view_ = std::make_unique<SpaceView>(*context_, *files_view_);
+    space_view_->create_space_view(root_->tabs[kTabSpace]);
 
     // A new scan stops a running duplicate search: its groups would name the
     // files of the catalogue being replaced.
@@ -66,7 +73,8 @@ void VantorelV2::create_widgets() {
     empty_folders_ = std::make_unique<EmptyFoldersController>(*context_);
     connect(root_->empty_folders_button, &QPushButton::clicked, this,
             [this] { empty_folders_->find_empty_folders(); });
-    duplicates_ = std::make_unique<DuplicatesController>(*context_);
+    duplicates_ = std::make_unique<DuplicatesController>(
+        *context_, [this] { empty_folders_->refresh_shown_list(); });
     connect(root_->duplicates_button, &QPushButton::clicked, this,
             [this] { duplicates_->find_duplicates(); });
     batch_ =
@@ -90,6 +98,7 @@ void VantorelV2::open_cleanup_assistant() {
 void VantorelV2::refresh_catalogue_views() {
     files_view_->update_files_view();
     stats_view_->update_stats_view();
+    space_view_->update_space_view();
 }
 
 }  // namespace vantorel

@@ -7,17 +7,18 @@
 #include <memory>
 #include <stop_token>
 
+#include "cleanup/core/cleanup_catalogue.h"
 #include "ui/app_context.h"
 #include "ui/app_state.h"
 #include "ui/main_window.h"
 #include "ui/palette.h"
-#include "cleanup/core/cleanup_catalogue.h"
 
 namespace vantorel {
 
 class FilesView;
 class ScanController;
 class StatsView;
+class SpaceView;
 class LargeFilesController;
 class EmptyFoldersController;
 class DuplicatesController;
@@ -40,6 +41,7 @@ public:
     ScanController& scan() { return *scan_; }
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
+    SpaceView& space_view() { return *space_view_; }
     DuplicatesController& duplicates() { return *duplicates_; }
     BatchController& batch() { return *batch_; }
     ExportController& exporter() { return *export_; }
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<ScanController> scan_;
     std::unique_ptr<FilesView> files_view_;
     std::unique_ptr<StatsView> stats_view_;
+    std::unique_ptr<SpaceView> space_view_;
     std::unique_ptr<LargeFilesController> large_files_;
     std::unique_ptr<EmptyFoldersController> empty_folders_;
     std::unique_ptr<DuplicatesController> duplicates_;

@@ -1,6 +1,7 @@
 // Choosing copies by a rule and deleting them, at scale:
 //
-//   bulk_delete_bench [GROUPS [MEMBERS]]   (default 10,000 groups of 3)
+//   bulk_delete_bench [GROUPS [MEMBERS [FOLDERS]]]
+//   (default 10,000 groups of 3; 2,000 folders emptied)
 //
 // 1. The window (offscreen): writes a tree of GROUPS groups of MEMBERS
 //    identical small files (each file its own modification time), scans it
@@ -11,6 +12,11 @@
 //    the guarded bulk delete.
 // 3. One group of N identical files, N doubling: the delete time per file
 //    stays flat, whatever the group's size.
+// 4. A library against FOLDERS copies, each alone in a folder of its own:
+//    "保留此文件夹中的副本" and the delete through the window, answering "是"
+//    to removing the folders emptied; then the engine alone, against a bare
+//    rmdir of as many folders (removing a folder takes milliseconds on some
+//    disks).
 //
 // Run: QT_QPA_PLATFORM=offscreen build/release-app/bench/bulk_delete_bench
 
@@ -18,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -30,7 +37,10 @@
 #include <filesystem>
 #include <string>
 
+#include "analyses/core/emptied_folders.h"
+#include "analyses/core/empty_folders.h"
 #include "app/vantorel_v2.h"
+#include "catalogue/core/folder_lookup.h"
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/bulk_delete.h"
 #include "duplicates/core/duplicate_search.h"
@@ -103,24 +113,36 @@ double run_until(const std::function<bool()>& done, double& longest_stall) {
     return seconds_since(start);
 }
 
-void window_run(int groups, int members) {
-    const std::string root = make_tree(groups, members);
+// The window, with scripted dialogs, on a tree it has scanned and searched
+// through its buttons.
+struct Window {
     testing::ScriptedDialogs dialogs;
     testing::RecordingShell shell;
-    VantorelV2 app(dialogs, shell);
-    app.root().resize(1200, 800);
-    app.root().show();
-    const auto status = [&] { return app.root().status_bar->text(); };
-    double stall = 0;
+    VantorelV2 app{dialogs, shell};
 
-    app.root().path_entry->setText(QString::fromStdString(root));
-    app.root().scan_button->click();
-    run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
-    app.root().duplicates_button->click();
-    const double search =
-        run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
-    std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
-                app.state().duplicates.size(), search, stall * 1000);
+    explicit Window(const std::string& root) {
+        app.root().resize(1200, 800);
+        app.root().show();
+        double stall = 0;
+        app.root().path_entry->setText(QString::fromStdString(root));
+        app.root().scan_button->click();
+        run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
+        app.root().duplicates_button->click();
+        const double search =
+            run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
+        std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
+                    app.state().duplicates.size(), search, stall * 1000);
+    }
+    QString status() { return app.root().status_bar->text(); }
+};
+
+void window_run(int groups, int members) {
+    const std::string root = make_tree(groups, members);
+    Window window(root);
+    VantorelV2& app = window.app;
+    testing::ScriptedDialogs& dialogs = window.dialogs;
+    const auto status = [&] { return window.status(); };
+    double stall = 0;
 
     DuplicatesView& view = app.duplicates().view();
     auto start = Clock::now();
@@ -140,6 +162,18 @@ void window_run(int groups, int members) {
     QCoreApplication::processEvents();
     std::printf("window: \"保留最旧\" then \"保留最新\" again: %.3f s, %.3f s\n", oldest,
                 seconds_since(start));
+
+    // "保留此文件夹中的副本" on a member of one of the 100 folders.
+    const QModelIndex in_folder = view.model().index(0, 0, view.model().index(0, 0));
+    view.duplicates_tree->selectionModel()->setCurrentIndex(
+        in_folder, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    start = Clock::now();
+    view.keep_folder_action->trigger();
+    QCoreApplication::processEvents();
+    std::printf("window: \"保留此文件夹中的副本\" chose %zu files in %.3f s; %s\n",
+                view.chosen_members().size(), seconds_since(start),
+                view.duplicates_info_label->text().toStdString().c_str());
+    view.keep_newest_button->click();
 
     // A click with Ctrl takes one copy out of the choice, another puts it back.
     const QModelIndex some_member = view.model().index(1, 0, view.model().index(5000, 0));
@@ -190,6 +224,102 @@ void engine_run(int groups, int members, const char* label) {
     std::filesystem::remove_all(root);
 }
 
+// GROUPS originals in "lib", each copy alone in a folder of "copies".
+std::string make_library_tree(int groups) {
+    const std::string root = (std::filesystem::temp_directory_path() /
+                              ("vantorel-emptied-" + std::to_string(::getpid())))
+                                 .string();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/lib");
+    std::filesystem::create_directories(root + "/copies");
+    for (int g = 0; g < groups; ++g) {
+        const std::string content = "content of group " + std::to_string(g);
+        write_file(root + "/lib/g" + std::to_string(g), content, 1'600'000'000);
+        const std::string folder = root + "/copies/" + std::to_string(g);
+        ::mkdir(folder.c_str(), 0755);
+        write_file(folder + "/g" + std::to_string(g), content, 1'600'000'000);
+    }
+    return root;
+}
+
+// "保留此文件夹中的副本" on "lib", "✕ 删除选中", "是" to removing the folders
+// emptied, up to the box that ends it.
+void window_emptied_run(int groups) {
+    const std::string root = make_library_tree(groups);
+    Window window(root);
+    testing::ScriptedDialogs& dialogs = window.dialogs;
+    double stall = 0;
+
+    DuplicatesView& view = window.app.duplicates().view();
+    const QModelIndex group = view.model().index(0, 0);
+    for (int m = 0; m < view.model().rowCount(group); ++m) {
+        const QModelIndex member = view.model().index(m, 0, group);
+        if (view.model().member_at(member)->record->path().starts_with(root + "/lib/")) {
+            view.duplicates_tree->selectionModel()->setCurrentIndex(
+                member, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+    auto start = Clock::now();
+    view.keep_folder_action->trigger();
+    QCoreApplication::processEvents();
+    std::printf("window: \"保留此文件夹中的副本\" on lib chose %zu files in %.3f s\n",
+                view.chosen_members().size(), seconds_since(start));
+    dialogs.answers = {true, true};
+    start = Clock::now();
+    view.delete_chosen_button->click();
+    run_until([&] { return !dialogs.shown.empty() && dialogs.shown.back().title == "完成"; },
+              stall);
+    std::printf(
+        "window: deleted and removed the emptied folders in %.2f s, longest stall %.0f ms\n"
+        "        box: %s\n",
+        seconds_since(start), stall * 1000,
+        dialogs.shown.back().text.replace('\n', ' ').toStdString().c_str());
+    std::filesystem::remove_all(root);
+}
+
+// The engine alone: the choice by folder, the delete, finding the folders
+// emptied and removing them, against a bare rmdir of as many folders.
+void engine_emptied_run(int groups) {
+    const std::string root = make_library_tree(groups);
+    Catalogue catalogue;
+    scan_folder(root, catalogue);
+    const Records files = catalogue.take();
+    SearchProgress silent;
+    const DuplicateGroups found = search_duplicates(files, silent).groups;
+
+    auto start = Clock::now();
+    const CatalogueFolder lib{files.table().get(), *find_folder(*files.table(), root + "/lib")};
+    std::vector<DuplicateMember> chosen;
+    for (const MemberPosition& at : members_to_delete(found, lib, FolderRule::keep_inside)) {
+        chosen.push_back({found[at.group].id, found[at.group].members[at.member]});
+    }
+    const double choose = seconds_since(start);
+    const BulkDeleteOutcome outcome = delete_duplicate_members(root, found, chosen);
+    start = Clock::now();
+    const std::vector<NativeString> emptied = emptied_folders(records_of(outcome.deleted));
+    const double find = seconds_since(start);
+    start = Clock::now();
+    const std::size_t removed = remove_empty_folders(root, emptied).size();
+    const double remove = seconds_since(start);
+
+    const std::string bare = root + "/bare";
+    ::mkdir(bare.c_str(), 0755);
+    for (std::size_t i = 0; i < removed; ++i) {
+        ::mkdir((bare + "/" + std::to_string(i)).c_str(), 0755);
+    }
+    start = Clock::now();
+    for (std::size_t i = 0; i < removed; ++i) {
+        ::rmdir((bare + "/" + std::to_string(i)).c_str());
+    }
+    const double peer = seconds_since(start);
+    std::printf(
+        "emptied: %zu groups, kept by folder in %.3f s; %zu deleted; %zu folders found emptied "
+        "in %.3f s, %zu removed in %.2f s; bare rmdir of as many %.2f s (ratio %.2f)\n",
+        found.size(), choose, outcome.deleted.size(), emptied.size(), find, removed, remove, peer,
+        remove / peer);
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,5 +334,8 @@ int main(int argc, char** argv) {
     for (const int size : {10'000, 20'000, 40'000}) {
         engine_run(1, size, ("one group of " + std::to_string(size)).c_str());
     }
+    const int emptied = argc > 3 ? std::atoi(argv[3]) : 2'000;
+    window_emptied_run(emptied);
+    engine_emptied_run(emptied);
     return 0;
 }

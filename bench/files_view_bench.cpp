@@ -10,18 +10,17 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScrollBar>
 #include <QTreeView>
 #include <random>
 
 #include "app/vantorel_v2.h"
 #include "bench/generated_files.h"
+#include "bench/widget_bench_main.h"
 #include "catalogue/core/path_set.h"
 #include "catalogue/view/files_view.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/scripted_dialogs.h"
-#include "ui/looks.h"
 
 namespace {
 
@@ -188,13 +187,5 @@ BENCHMARK(BM_RemoveDeletedRows)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    // Names sort by the collation of the users' locale.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    apply_theme(app, Palette{});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vantorel::bench::run_widget_benchmarks(argc, argv);
 }

@@ -18,7 +18,8 @@ int run_analyze(std::span<const std::string_view> args) {
         print_error("用法: vantorel-cli analyze [ROOT]");
         return kExitUsage;
     }
-    const NativeString drive = args.empty() ? default_drive_root() : native_from_utf8(args[0]);
+    const NativeString drive =
+        args.empty() ? default_drive_root() : typed_path(native_from_utf8(args[0]));
     CommandOutput output = standard_output();
     std::ostream& out = output.stream();
     if (const std::optional<VolumeSpace> space = volume_space(drive)) {

@@ -14,18 +14,30 @@
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_output.h"
-#include "platform/file_status.h"
 
 namespace vantorel::cli {
 namespace {
 
-constexpr std::string_view kUsage = "用法: vantorel-cli cleanup [KEY...] [--yes] [--drive ROOT]";
+constexpr std::string_view kUsage =
+    "用法: vantorel-cli cleanup [KEY...] [--yes] [--drive ROOT] [--temp DIR] [--tmp DIR] "
+    "[--local-app-data DIR]";
 
 struct CleanupArguments {
     std::vector<std::string> keys;
     bool confirmed = false;
-    NativeString drive = default_drive_root();
+    std::optional<NativeString> drive;
+    std::optional<NativeString> temp, tmp, local_app_data;
 };
+
+// The folder option `name` of `args` at `i`, taking its value.
+bool folder_option(std::span<const std::string_view> args, std::size_t& i, std::string_view name,
+                   std::optional<NativeString>& value) {
+    if (args[i] != name || i + 1 >= args.size()) {
+        return false;
+    }
+    value = typed_path(native_from_utf8(args[++i]));
+    return true;
+}
 
 std::optional<CleanupArguments> parse(std::span<const std::string_view> args,
                                       const CleanupCatalogue& known) {
@@ -33,8 +45,11 @@ std::optional<CleanupArguments> parse(std::span<const std::string_view> args,
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--yes") {
             parsed.confirmed = true;
-        } else if (args[i] == "--drive" && i + 1 < args.size()) {
-            parsed.drive = native_from_utf8(args[++i]);
+        } else if (folder_option(args, i, "--drive", parsed.drive) ||
+                   folder_option(args, i, "--temp", parsed.temp) ||
+                   folder_option(args, i, "--tmp", parsed.tmp) ||
+                   folder_option(args, i, "--local-app-data", parsed.local_app_data)) {
+            continue;
         } else if (std::ranges::find(known, args[i], &CleanupCategory::key) != known.end()) {
             parsed.keys.emplace_back(args[i]);
         } else {
@@ -45,25 +60,59 @@ std::optional<CleanupArguments> parse(std::span<const std::string_view> args,
     return parsed;
 }
 
+// The drive asked for is the only one: with --drive, TEMP, TMP and
+// LOCALAPPDATA of this process are not read (they name the real drive's
+// folders), only the folders named with --temp, --tmp and --local-app-data.
+// Without it, those options replace the variables.
+CleanupEnvironment environment_of(const CleanupArguments& parsed) {
+    CleanupEnvironment environment =
+        CleanupEnvironment::from_process(parsed.drive.value_or(default_drive_root()));
+    if (parsed.drive) {
+        environment.temp = environment.tmp = environment.local_app_data = std::nullopt;
+    }
+    for (auto [option, variable] :
+         {std::pair{&parsed.temp, &environment.temp}, std::pair{&parsed.tmp, &environment.tmp},
+          std::pair{&parsed.local_app_data, &environment.local_app_data}}) {
+        if (*option) {
+            *variable = *option;
+        }
+    }
+    return environment;
+}
+
 std::string size_text(std::uint64_t bytes) {
     return format_size(static_cast<double>(bytes));
+}
+
+void list_base(const NativeString& base, const ProtectedFolders& protection,
+               CommandOutput& output) {
+    std::ostream& out = output.stream();
+    out << "  " << output.name(display_text(base)) << '\t';
+    const OpenedBase opened = open_base_folder(base, protection);
+    if (opened.missing) {
+        out << "不存在\n";
+    } else if (!opened.folder) {
+        out << "不会清理: " << opened.refusal << '\n';
+    } else {
+        out << "存在\t" << size_text(folder_size(*opened.folder)) << '\n';
+    }
 }
 
 void list_categories(const CleanupCatalogue& catalogue, const CleanupEnvironment& environment,
                      CommandOutput& output) {
     std::ostream& out = output.stream();
+    const ProtectedFolders protection(environment);
     for (const CleanupCategory& category : catalogue) {
         out << category.key << '\t' << category.name << '\t' << texts::risk_tag(category.risk)
             << '\n';
         for (const NativeString& pattern : category.paths) {
-            const NativeString base = base_folder(pattern);
-            out << "  " << output.name(display_text(base)) << '\t';
-            if (!path_exists(base)) {
-                out << "不存在\n";
-            } else if (const auto reason = too_broad_to_empty(base, environment)) {
-                out << "不会清理: " << *reason << '\n';
-            } else {
-                out << "存在\t" << size_text(get_folder_size(base)) << '\n';
+            const std::vector<NativeString> bases = base_folders(pattern);
+            if (bases.empty()) {  // a wildcard matching no folder
+                const NativeString folders = pattern.substr(0, pattern.size() - 2);
+                out << "  " << output.name(display_text(folders)) << "\t不存在\n";
+            }
+            for (const NativeString& base : bases) {
+                list_base(base, protection, output);
             }
         }
     }
@@ -96,7 +145,7 @@ int run_cleanup(std::span<const std::string_view> args) {
     if (!parsed) {
         return kExitUsage;
     }
-    const CleanupEnvironment environment = CleanupEnvironment::from_process(parsed->drive);
+    const CleanupEnvironment environment = environment_of(*parsed);
     const CleanupCatalogue catalogue = safe_cleanup_paths(environment);
     CommandOutput output = standard_output();
     if (parsed->keys.empty()) {
@@ -113,7 +162,7 @@ int run_cleanup(std::span<const std::string_view> args) {
     out << texts::freed_space(result.cleaned_size) << '\n'
         << texts::cleaned_files(result.cleaned_count) << '\n';
     if (!result.errors.empty()) {
-        out << texts::cleanup_failures(result.errors.size()) << '\n';
+        out << texts::cleanup_failures(result.errors.size(), result.denied) << '\n';
     }
     const bool written = output.finish();
     for (const std::string& error : result.errors) {

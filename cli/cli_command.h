@@ -25,5 +25,6 @@ int run_empty(std::span<const std::string_view> args);
 int run_duplicates(std::span<const std::string_view> args);
 int run_cleanup(std::span<const std::string_view> args);
 int run_analyze(std::span<const std::string_view> args);
+int run_tree(std::span<const std::string_view> args);
 
 }  // namespace vantorel::cli

@@ -10,7 +10,7 @@
 namespace vantorel::cli {
 
 std::optional<NativeString> valid_folder_argument(std::string_view dir) {
-    NativeString native = native_from_utf8(dir);
+    NativeString native = typed_path(native_from_utf8(dir));
     if (dir.empty() || !path_exists(native)) {
         print_error(texts::kInvalidFolder);
         return std::nullopt;

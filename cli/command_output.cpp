@@ -16,6 +16,25 @@ std::string CommandOutput::name(std::string_view text) const {
     return std::string(text_in_form(text, names_, scratch));
 }
 
+void CommandOutput::write_json_string(std::string_view text) {
+    stream_ << '"';
+    while (!text.empty()) {
+        const char c = text.front();
+        const auto control = leading_control(text);
+        std::size_t length = 1;
+        if (c == '"' || c == '\\') {
+            stream_ << '\\' << c;
+        } else if (control && (control->code < 0x20 || names_ == NameForm::printable)) {
+            stream_ << unicode_escape(control->code);
+            length = control->length;
+        } else {
+            stream_ << c;
+        }
+        text.remove_prefix(length);
+    }
+    stream_ << '"';
+}
+
 bool CommandOutput::finish() {
     stream_.flush();
     if (stream_.good() && !buffer_.failed()) {

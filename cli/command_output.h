@@ -28,6 +28,10 @@ public:
     NameForm names() const { return names_; }
     // A name or path in the output's name form.
     std::string name(std::string_view text) const;
+    // Writes a name or path as a JSON string. Control characters below
+    // U+0020 are always escaped; in the printable form DEL, C1 and bidi
+    // controls are too, which leaves the decoded names the same.
+    void write_json_string(std::string_view text);
 
     // Flushes. When anything written was lost prints "{failure}: {reason}"
     // on standard error and returns false.

@@ -1,19 +1,24 @@
-// vantorel-cli duplicates DIR [--json] [--keep RULE [--delete]]: the
-// duplicate groups of DIR, in the order the app shows them; with a rule, the
-// copies it would delete, or (with --delete) deletes them as the app does.
+// vantorel-cli duplicates DIR [--json] [--keep RULE | --keep-in FOLDER]
+// [--delete [--prune-empty]]: the duplicate groups of DIR, in the order the
+// app shows them; with a rule, or a folder whose copies are kept, the copies
+// it would delete, or (with --delete) deletes them as the app does, and
+// (with --prune-empty) the folders the delete left empty.
 
 #include <iostream>
 
+#include "catalogue/core/folder_lookup.h"
 #include "catalogue/core/folder_scan.h"
 #include "catalogue/core/scan_texts.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/command_scan.h"
 #include "cli/duplicates_keep.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/console.h"
+#include "platform/file_ops.h"
 
 namespace vantorel::cli {
 namespace {
@@ -40,28 +45,6 @@ private:
     bool shown_ = false;
 };
 
-// A JSON string. Control characters below U+0020 are always escaped; on a
-// terminal DEL, C1 and bidi controls are too, which leaves the decoded
-// names the same.
-void write_json_string(std::ostream& out, std::string_view text, NameForm form) {
-    out << '"';
-    while (!text.empty()) {
-        const char c = text.front();
-        const auto control = leading_control(text);
-        std::size_t length = 1;
-        if (c == '"' || c == '\\') {
-            out << '\\' << c;
-        } else if (control && (control->code < 0x20 || form == NameForm::printable)) {
-            out << unicode_escape(control->code);
-            length = control->length;
-        } else {
-            out << c;
-        }
-        text.remove_prefix(length);
-    }
-    out << '"';
-}
-
 void write_json(CommandOutput& output, const DuplicateGroups& groups) {
     std::ostream& out = output.stream();
     out << '[';
@@ -69,7 +52,7 @@ void write_json(CommandOutput& output, const DuplicateGroups& groups) {
         out << (i == 0 ? "\n  [" : ",\n  [");
         for (std::size_t j = 0; j < groups[i].members.size(); ++j) {
             out << (j == 0 ? "" : ", ");
-            write_json_string(out, groups[i].members[j]->path_text(), output.names());
+            output.write_json_string(groups[i].members[j]->path_text());
         }
         out << ']';
     }
@@ -87,34 +70,69 @@ void write_groups(CommandOutput& output, const DuplicateGroups& groups) {
     out << texts::search_result(groups) << '\n';
 }
 
+// The folder of the scan that --keep-in names, or nothing after saying why.
+std::optional<CatalogueFolder> keep_in_folder(const Records& files, std::string_view typed) {
+    const std::optional<NativeString> folder = valid_folder_argument(typed);
+    if (!folder) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint32_t> found = find_folder(*files.table(), *folder);
+    if (!found) {
+        print_error(std::string(typed) + ": " + std::string(kNotBelowBase));
+        return std::nullopt;
+    }
+    return CatalogueFolder{files.table().get(), *found};
+}
+
+// The copies the rule or the folder lets go.
+std::vector<MemberPosition> chosen_by(const DuplicateGroups& groups,
+                                      const std::optional<KeepRule>& rule,
+                                      const std::optional<CatalogueFolder>& kept_folder) {
+    return rule ? members_to_delete(groups, *rule)
+                : members_to_delete(groups, *kept_folder, FolderRule::keep_inside);
+}
+
 }  // namespace
 
 int run_duplicates(std::span<const std::string_view> args) {
     constexpr std::string_view kUsage =
         "用法: vantorel-cli duplicates DIR [--json] "
-        "[--keep newest|oldest|shortest|first [--delete]]";
-    const auto parsed = parse_arguments(
-        args, {.usage = kUsage, .switches = {"--json", "--delete"}, .valued = {"--keep"}});
+        "[--keep newest|oldest|shortest|first | --keep-in FOLDER] [--delete [--prune-empty]]";
+    const auto parsed = parse_arguments(args, {.usage = kUsage,
+                                               .switches = {"--json", "--delete", "--prune-empty"},
+                                               .valued = {"--keep", "--keep-in"}});
     if (!parsed) {
         return kExitUsage;
     }
     const bool json = parsed->has("--json");
+    const bool remove = parsed->has("--delete");
     const std::optional<std::string_view> keep_name = parsed->value("--keep");
+    const std::optional<std::string_view> keep_in = parsed->value("--keep-in");
     const std::optional<KeepRule> keep = keep_rule_named(keep_name.value_or(""));
-    if ((keep_name && !keep) || (keep && json) || (parsed->has("--delete") && !keep)) {
+    const bool choosing = keep_name || keep_in;
+    if ((keep_name && !keep) || (keep_name && keep_in) || (choosing && json) ||
+        (remove && !choosing) || (parsed->has("--prune-empty") && !remove)) {
         print_error(kUsage);
         return kExitUsage;
     }
 
     Catalogue catalogue;
-    scan_folder(parsed->folder, catalogue);
+    scan_for_command(parsed->folder, catalogue);
+    const Records files = catalogue.take();
+    std::optional<CatalogueFolder> kept_folder;
+    if (keep_in) {
+        kept_folder = keep_in_folder(files, *keep_in);
+        if (!kept_folder) {
+            return kExitUsage;
+        }
+    }
     SearchOutcome outcome;
     if (stderr_is_terminal()) {
         TerminalProgress progress;
-        outcome = search_duplicates(catalogue.take(), progress);
+        outcome = search_duplicates(files, progress);
     } else {
         SearchProgress silent;
-        outcome = search_duplicates(catalogue.take(), silent);
+        outcome = search_duplicates(files, silent);
     }
 
     CommandOutput out = standard_output();
@@ -124,10 +142,14 @@ int run_duplicates(std::span<const std::string_view> args) {
     } else {
         write_groups(out, outcome.groups);
     }
-    if (keep && parsed->has("--delete")) {
-        all_done = delete_by_rule(out, parsed->folder, outcome.groups, *keep);
-    } else if (keep) {
-        write_chosen(out, outcome.groups, *keep);
+    if (choosing) {
+        const std::vector<MemberPosition> chosen = chosen_by(outcome.groups, keep, kept_folder);
+        if (remove) {
+            all_done = delete_chosen(out, parsed->folder, outcome.groups, chosen,
+                                     parsed->has("--prune-empty"));
+        } else {
+            write_chosen(out, outcome.groups, chosen);
+        }
     }
     return out.finish() && all_done ? kExitOk : kExitFailure;
 }

@@ -1,6 +1,9 @@
 #pragma once
-// The rule part of vantorel-cli duplicates: the copies a keep rule chooses,
-// printed, or deleted through the same guarded delete as the app's.
+// The choosing part of vantorel-cli duplicates: the copies a keep rule or a
+// folder chooses, printed, or deleted through the same guarded delete as
+// the app's.
+
+#include <vector>
 
 #include "cli/command_output.h"
 #include "duplicates/core/duplicate_groups.h"
@@ -8,14 +11,16 @@
 
 namespace vantorel::cli {
 
-// "将删除 {n} 个文件，释放 {size}：" and the paths `rule` chooses, one a
-// line. Touches nothing.
-void write_chosen(CommandOutput& output, const DuplicateGroups& groups, KeepRule rule);
+// "将删除 {n} 个文件，释放 {size}：" and the `chosen` paths, one a line.
+// Touches nothing.
+void write_chosen(CommandOutput& output, const DuplicateGroups& groups,
+                  const std::vector<MemberPosition>& chosen);
 
-// Deletes the copies `rule` chooses beneath `base`, printing "已删除: {path}"
-// or "已跳过: {path}: {reason}" for each, then the totals. False when any
-// was skipped.
-bool delete_by_rule(CommandOutput& output, const NativeString& base, const DuplicateGroups& groups,
-                    KeepRule rule);
+// Deletes the `chosen` copies beneath `base`, printing "已删除: {path}" or
+// "已跳过: {path}: {reason}" for each, then the totals. With `prune_empty`,
+// then removes the folders the delete left empty, printing
+// "已删除空文件夹: {path}" for each. False when any copy was skipped.
+bool delete_chosen(CommandOutput& output, const NativeString& base, const DuplicateGroups& groups,
+                   const std::vector<MemberPosition>& chosen, bool prune_empty);
 
 }  // namespace vantorel::cli

@@ -12,6 +12,7 @@
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/command_scan.h"
 
 namespace vantorel::cli {
 
@@ -31,7 +32,7 @@ int run_large(std::span<const std::string_view> args) {
     }
 
     Catalogue catalogue;
-    scan_folder(parsed->folder, catalogue);
+    scan_for_command(parsed->folder, catalogue);
     const Records large = select_large_files(catalogue.take(), *threshold);
     CommandOutput out = standard_output();
     for (const FileRecord& file : large) {

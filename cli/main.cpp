@@ -13,7 +13,7 @@ namespace {
 
 using vantorel::cli::Command;
 
-const std::array<Command, 6> kCommands = {{
+const std::array<Command, 7> kCommands = {{
     {"scan", "scan DIR [-o FILE]    扫描 DIR，把文件目录以 CSV 报告写到标准输出或 FILE",
      vantorel::cli::run_scan},
     {"large", "large DIR [--threshold MB]  列出 DIR 中不小于 MB（默认 100）的文件，从大到小",
@@ -28,6 +28,10 @@ const std::array<Command, 6> kCommands = {{
      vantorel::cli::run_cleanup},
     {"analyze", "analyze [ROOT]        分析驱动器（默认 C:\\）及其主要文件夹的占用",
      vantorel::cli::run_analyze},
+    {"tree",
+     "tree DIR [--depth N] [--top K] [--json]  DIR 的文件夹树：大小、占比和文件数，从大到小，"
+     "N 层（默认 2），每个文件夹最多 K 项（默认 10）",
+     vantorel::cli::run_tree},
 }};
 
 void print_help(std::ostream& out) {

@@ -9,6 +9,8 @@
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/command_scan.h"
+#include "platform/file_ops.h"
 #include "platform/local_time.h"
 #include "platform/replacing_file.h"
 #include "report/core/csv_report.h"
@@ -24,7 +26,12 @@ namespace {
 int write_report_file(std::string_view path, std::string_view folder, const Records& records) {
     const bool json = path.ends_with(".json");
     const JsonReportFacts facts{to_string(local_time_now()), std::string(folder)};
-    const OpError error = write_file_replacing(native_from_utf8(path), [&](std::ostream& out) {
+    const NativeString typed = native_from_utf8(path);
+    if (const std::optional<std::string> problem = new_file_name_problem(typed)) {
+        print_error("导出失败: " + std::string(path) + ": " + *problem);
+        return kExitFailure;
+    }
+    const OpError error = write_file_replacing(typed_path(typed), [&](std::ostream& out) {
         if (json) {
             write_json_report(out, facts, records);
         } else {
@@ -55,7 +62,7 @@ int run_scan(std::span<const std::string_view> args) {
     const std::optional<std::string_view> output = parsed->value("-o");
 
     Catalogue catalogue;
-    scan_folder(parsed->folder, catalogue);
+    scan_for_command(parsed->folder, catalogue);
     const Records records = catalogue.take();
 
     const int status = output ? write_report_file(*output, display_text(parsed->folder), records)

@@ -30,13 +30,6 @@ struct OwnEntry {
     EntryStatus status;
 };
 
-// The entries of `folder` in listing order with their own status ("." and
-// ".." left out; an entry whose status cannot be read is left out), or
-// nothing when the folder cannot be listed (then `error`, if given, receives
-// the system's text).
-std::optional<std::vector<OwnEntry>> list_folder_own(const NativeString& folder,
-                                                     std::string* error = nullptr);
-
 // The status of `path` following links (never `OwnKind::link`), or nothing
 // when it cannot be read (a dangling link, a missing path).
 std::optional<EntryStatus> status_following(const NativeString& path);

@@ -10,7 +10,8 @@ namespace vantorel {
 // The value of environment variable `name` (ASCII), or nothing when unset.
 std::optional<NativeString> environment_value(const char* name);
 
-// The user's home folder: USERPROFILE on Windows, HOME elsewhere.
-std::optional<NativeString> user_home_folder();
+// The variable naming the user's home folder: USERPROFILE on Windows, HOME
+// elsewhere.
+const char* user_home_variable();
 
 }  // namespace vantorel

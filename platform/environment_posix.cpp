@@ -12,8 +12,8 @@ std::optional<NativeString> environment_value(const char* name) {
     return NativeString(value);
 }
 
-std::optional<NativeString> user_home_folder() {
-    return environment_value("HOME");
+const char* user_home_variable() {
+    return "HOME";
 }
 
 }  // namespace vantorel

@@ -19,8 +19,8 @@ std::optional<NativeString> environment_value(const char* name) {
     return value;
 }
 
-std::optional<NativeString> user_home_folder() {
-    return environment_value("USERPROFILE");
+const char* user_home_variable() {
+    return "USERPROFILE";
 }
 
 }  // namespace vantorel

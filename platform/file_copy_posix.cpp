@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/file_ops.h"
 #include "platform/posix_descriptor.h"
+#include "platform/temporary_file_posix.h"
 
 namespace vantorel {
 namespace {
@@ -31,23 +31,6 @@ bool is_source(int folder, const NativeString& name, const struct stat& source) 
     return (::fstatat(folder, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
             same_file(own, source)) ||
            (::fstatat(folder, name.c_str(), &target, 0) == 0 && same_file(target, source));
-}
-
-// A new, empty file with a name no one else uses, beside the destination.
-std::optional<NativeString> create_temporary(int folder, const NativeString& name, int& fd) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const NativeString candidate =
-            "." + name.substr(0, 200) + "." + std::to_string(random() % 1000000) + ".vantorel-tmp";
-        fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            return candidate;
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
 }
 
 // Each piece copied is reported before the next begins: small enough to be
@@ -114,8 +97,8 @@ bool copy_metadata(int to, const struct stat& source) {
 
 OpError copy_file_replacing(const NativeString& source, const NativeString& folder, NativeView name,
                             const CopyWatch& watch) {
-    if (name_problem(name)) {
-        return name_problem(name);
+    if (std::optional<std::string> problem = name_problem(name)) {
+        return problem;
     }
     const NativeString destination(name);
     Descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -140,12 +123,12 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
         !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
         return error_text(S_ISDIR(existing.st_mode) ? EISDIR : EEXIST);
     }
-    int fd = -1;
-    const std::optional<NativeString> temporary = create_temporary(into.get(), destination, fd);
-    if (!temporary) {
+    auto created = posix::create_temporary_beside(into.get(), destination, 0600);
+    if (!created) {
         return error_text(errno);
     }
-    Descriptor to(fd);
+    Descriptor to = std::move(created->first);
+    const NativeString* temporary = &created->second;
     OpError failed = copy_content(from.get(), to.get(), watch);
     if (!failed && !copy_metadata(to.get(), status)) {
         failed = error_text(errno);

@@ -1,17 +1,17 @@
 #include <random>
 
 #include "platform/file_ops.h"
+#include "platform/hidden_names.h"
 #include "platform/win_util.h"
 
 namespace vantorel {
 namespace {
 
-// A name for the copy in progress that no one else uses, beside the
-// destination.
+// A name for the copy in progress, beside the destination; the copy fails
+// rather than replace anything that has it.
 NativeString temporary_beside(const NativeString& folder, NativeView name) {
     std::random_device random;
-    return join_path(folder, L"." + NativeString(name.substr(0, 200)) + L"." +
-                                 std::to_wstring(random() % 1000000) + L".vantorel-tmp");
+    return join_path(folder, temporary_name(name, current_process_id(), random()));
 }
 
 // CopyFileExW carries the modification time and the attributes; the access
@@ -34,11 +34,33 @@ DWORD CALLBACK report_progress(LARGE_INTEGER, LARGE_INTEGER transferred, LARGE_I
                                                                    : PROGRESS_CANCEL;
 }
 
+// Removes the unfinished copy. CopyFileExW gives it the source's read-only
+// attribute, which a plain DeleteFileW refuses.
+void remove_temporary(const NativeString& temporary) {
+    const win::Handle copy(::CreateFileW(
+        temporary.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (copy.valid()) {
+        win::mark_for_deletion(copy.get());
+    }
+}
+
+bool is_read_only_file(const NativeString& path) {
+    const DWORD attributes = ::GetFileAttributesW(win::extended_path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace
 
 OpError copy_file_replacing(const NativeString& source, const NativeString& folder, NativeView name,
                             const CopyWatch& watch) {
-    if (std::optional<std::string> problem = name_problem(name)) {
+    // The name is the source's, as listed: "x." or "nul" is copied as itself.
+    if (name.empty() || detail::is_dot_name(name)) {
+        return name_problem(name);
+    }
+    if (std::optional<std::string> problem = name_part_problem(name)) {
         return problem;
     }
     const NativeString destination = join_path(folder, name);
@@ -58,15 +80,19 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
         !copy_access_time(source, temporary)) {
         const bool stopped = ::GetLastError() == ERROR_REQUEST_ABORTED;
         const std::string error = win::last_error_text();
-        ::DeleteFileW(temporary.c_str());
+        remove_temporary(temporary);
         return stopped ? std::string(kCopyStopped) : error;
+    }
+    if (is_read_only_file(destination)) {
+        remove_temporary(temporary);
+        return std::string(kReadOnlyDestination);
     }
     // Replacing moves the new file over the destination entry: a link there
     // is replaced, its target never written.
     if (!::MoveFileExW(temporary.c_str(), win::extended_path(destination).c_str(),
                        MOVEFILE_REPLACE_EXISTING)) {
         const std::string error = win::last_error_text();
-        ::DeleteFileW(temporary.c_str());
+        remove_temporary(temporary);
         return error;
     }
     return std::nullopt;

@@ -5,18 +5,10 @@
 namespace vantorel::detail {
 namespace {
 
-bool is_separator(NativeChar c) {
-#ifdef _WIN32
-    return c == L'\\' || c == L'/';
-#else
-    return c == '/';
-#endif
-}
-
 // Windows accepts either separator in a typed folder; paths joined below it
 // use backslashes, so the two are compared as one.
 bool same_char(NativeChar a, NativeChar b) {
-    return a == b || (is_separator(a) && is_separator(b));
+    return a == b || (is_path_separator(a) && is_path_separator(b));
 }
 
 }  // namespace
@@ -32,8 +24,8 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
         return std::nullopt;
     }
     NativeView rest = path.substr(base.size());
-    if (!is_separator(base.back())) {
-        if (!is_separator(rest.front())) {
+    if (!is_path_separator(base.back())) {
+        if (!is_path_separator(rest.front())) {
             return std::nullopt;  // "/data/photos2" is not below "/data/photos"
         }
         rest.remove_prefix(1);
@@ -41,7 +33,7 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
     std::vector<NativeView> names;
     for (;;) {
         std::size_t end = 0;
-        while (end < rest.size() && !is_separator(rest[end])) {
+        while (end < rest.size() && !is_path_separator(rest[end])) {
             ++end;
         }
         const NativeView name = rest.substr(0, end);
@@ -59,24 +51,68 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
 }  // namespace vantorel::detail
 
 namespace vantorel {
+namespace {
+
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any letter case,
+// alone or before an extension ("nul.txt", "Com1.log"): Windows programs
+// that open such a name reach the device instead.
+[[maybe_unused]] bool is_reserved_device_name(std::wstring_view name) {
+    const std::wstring_view stem = name.substr(0, name.find(L'.'));
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
+    std::wstring folded;
+    for (const wchar_t c : stem) {
+        folded.push_back(static_cast<wchar_t>(upper(c)));
+    }
+    while (!folded.empty() && folded.back() == L' ') {
+        folded.pop_back();  // "NUL .txt" is NUL too
+    }
+    if (folded == L"CON" || folded == L"PRN" || folded == L"AUX" || folded == L"NUL") {
+        return true;
+    }
+    return folded.size() == 4 && (folded.starts_with(L"COM") || folded.starts_with(L"LPT")) &&
+           folded[3] >= L'1' && folded[3] <= L'9';
+}
+
+}  // namespace
+
+std::optional<std::string> new_file_name_problem(NativeView path) {
+    std::size_t start = path.size();
+    while (start > 0 && !is_path_separator(path[start - 1])) {
+        --start;
+    }
+    return name_problem(path.substr(start));
+}
+
+std::optional<std::string> name_part_problem(NativeView part) {
+#ifdef _WIN32
+    constexpr std::wstring_view kForbidden = L"<>:\"/\\|?*";
+    for (wchar_t c : part) {
+        if (c < 0x20 || kForbidden.find(c) != std::wstring_view::npos) {
+            return std::string("文件名不能包含 \\ / : * ? \" < > | 或控制字符");
+        }
+    }
+#else
+    if (part.find('/') != NativeView::npos || part.find('\0') != NativeView::npos) {
+        return std::string("文件名不能包含路径分隔符 /");
+    }
+#endif
+    return std::nullopt;
+}
 
 std::optional<std::string> name_problem(NativeView name) {
     if (name.empty() || detail::is_dot_name(name)) {
         return std::string("文件名不能为空，也不能是 \".\" 或 \"..\"");
     }
-#ifdef _WIN32
-    constexpr std::wstring_view kForbidden = L"<>:\"/\\|?*";
-    for (wchar_t c : name) {
-        if (c < 0x20 || kForbidden.find(c) != std::wstring_view::npos) {
-            return std::string("文件名不能包含 \\ / : * ? \" < > | 或控制字符");
-        }
+    if (std::optional<std::string> problem = name_part_problem(name)) {
+        return problem;
     }
+#ifdef _WIN32
     if (name.back() == L'.' || name.back() == L' ') {
         return std::string("文件名不能以点或空格结尾");
     }
-#else
-    if (name.find('/') != NativeView::npos || name.find('\0') != NativeView::npos) {
-        return std::string("文件名不能包含路径分隔符 /");
+    if (is_reserved_device_name(name)) {
+        return std::string(
+            "文件名不能是 Windows 的设备名（CON、PRN、AUX、NUL、COM1–COM9、LPT1–LPT9）");
     }
 #endif
     return std::nullopt;

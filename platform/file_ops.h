@@ -35,8 +35,9 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
 
 // Removes `path` below `base` with everything in it. A file or a link goes
 // as itself; a folder is emptied and removed, every link inside it removed
-// as a link and never entered, and no other file system mounted inside it
-// is entered. Stops at the first failure, leaving what it did not reach.
+// as a link and never entered, and no other file system (nor bind mount)
+// inside it is entered. An entry that cannot be removed stays, with the
+// folders holding it, and the rest goes; the first failure is returned.
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
 // Renames the file `path` below `base` to `new_name` in the same folder. An
@@ -58,11 +59,29 @@ inline constexpr std::string_view kCopyStopped = "复制已停止";
 OpError copy_file_replacing(const NativeString& source, const NativeString& folder, NativeView name,
                             const CopyWatch& watch = {});
 
-// Why `name` cannot be the name of a file in a folder (a separator or a
-// character the platform forbids, "." or ".."), or nothing when it can.
+// Whether `error`, a failure text of these operations, says the user lacks
+// the rights (as for system folders without an administrator).
+bool is_lack_of_rights(std::string_view error);
+
+// Why `name`, typed by the user for a new file, cannot be the name of a
+// file (a separator or a character the platform forbids, "." or ".."; on
+// Windows also a trailing dot or space, or a device name such as "nul" or
+// "con.txt", which Windows programs cannot reach as files), or nothing.
 std::optional<std::string> name_problem(NativeView name);
 
+// Why `part` cannot be part of a file name (a separator or a character the
+// platform forbids), or nothing. A name listed from a folder passes: files
+// named "x." or "nul" exist, from other systems, and are acted on as they are.
+std::optional<std::string> name_part_problem(NativeView part);
+
+// Why the last name of `path`, a file the user is about to create, cannot
+// be the name of a file (see name_problem), or nothing when it can. Checked
+// on what the user typed, before the system's rules for typed paths could
+// turn "nul.csv" into a device or drop a trailing dot.
+std::optional<std::string> new_file_name_problem(NativeView path);
+
 inline constexpr std::string_view kSameFile = "源文件和目标文件是同一个文件";
+inline constexpr std::string_view kReadOnlyDestination = "目标文件是只读文件，未替换";
 
 // What makes two paths the same file: device and file number, read
 // following links. File numbers on Windows' ReFS take 128 bits.

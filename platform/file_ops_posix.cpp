@@ -1,17 +1,21 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/file_status_posix.h"
+#include "platform/hidden_names.h"
 #include "platform/posix_descriptor.h"
+#include "platform/posix_tree.h"
+#include "platform/set_aside_file.h"
 
 namespace vantorel {
 namespace {
@@ -28,18 +32,6 @@ constexpr int kFolderOnly = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 OpError last_error() {
     return std::string(std::strerror(errno));
-}
-
-// The error of a failed step into `name`: a link there is named as such,
-// anything else is the system's text.
-OpError step_error(int parent, const NativeString& name) {
-    const int error = errno;
-    struct stat status {};
-    if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(status.st_mode)) {
-        return std::string(kLinkOnTheWay);
-    }
-    return std::string(std::strerror(error));
 }
 
 // Enters the folders from `base` down to the parent of `path`'s last name,
@@ -62,13 +54,35 @@ std::optional<Descriptor> open_parent(const NativeString& base, const NativeStri
         const NativeString name((*names)[i]);
         Descriptor next(::openat(folder.get(), name.c_str(), kFolderOnly | O_NOFOLLOW));
         if (!next.valid()) {
-            error = step_error(folder.get(), name);
+            error = posix::step_error(folder.get(), name);
             return std::nullopt;
         }
         folder = std::move(next);
     }
     last = NativeString(names->back());
     return folder;
+}
+
+// Renames `from` to `to` in the open folder `folder`, never replacing an
+// entry named `to`.
+OpError rename_no_replace(int folder, const NativeString& from, const NativeString& to) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return last_error();
+    }
+    // A file system without the no-replace rename: a new hard link cannot
+    // replace anything either, and the old name goes only once it exists.
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
+        return last_error();
+    }
+    if (::unlinkat(folder, from.c_str(), 0) != 0) {
+        const OpError unlink_error = last_error();
+        ::unlinkat(folder, to.c_str(), 0);
+        return unlink_error;
+    }
+    return std::nullopt;
 }
 
 OpError remove_beneath(const NativeString& base, const NativeString& path, int flags) {
@@ -86,97 +100,6 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, int f
     return std::nullopt;
 }
 
-struct CloseDir {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// A folder being emptied: its listing, and its name in the folder above.
-struct OpenLevel {
-    std::unique_ptr<DIR, CloseDir> listing;
-    NativeString name;
-    int fd() const { return ::dirfd(listing.get()); }
-};
-
-bool is_dot_or_dot_dot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-bool is_real_folder(int parent, const dirent& entry) {
-    if (entry.d_type != DT_UNKNOWN) {
-        return entry.d_type == DT_DIR;  // a link is DT_LNK, whatever it points to
-    }
-    struct stat status {};
-    return ::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(status.st_mode);
-}
-
-// Opens folder `name` of `parent` for listing, refusing a link (it may have
-// been swapped in since the listing) and another file system mounted there.
-OpError enter_folder(int parent, const NativeString& name, dev_t device,
-                     std::vector<OpenLevel>& stack) {
-    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return step_error(parent, name);
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || status.st_dev != device) {
-        ::close(fd);
-        return std::string(kOtherFileSystem);
-    }
-    std::unique_ptr<DIR, CloseDir> listing(::fdopendir(fd));
-    if (!listing) {
-        ::close(fd);
-        return last_error();
-    }
-    stack.push_back({std::move(listing), name});
-    return std::nullopt;
-}
-
-// Depth first with one open listing per level; entries are removed as they
-// are met, each folder once it has been emptied.
-OpError remove_tree_at(int parent, const NativeString& name) {
-    struct stat own {};
-    if (::fstatat(parent, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
-        return last_error();
-    }
-    if (!S_ISDIR(own.st_mode)) {
-        return ::unlinkat(parent, name.c_str(), 0) == 0 ? std::nullopt : last_error();
-    }
-    std::vector<OpenLevel> stack;
-    if (OpError error = enter_folder(parent, name, own.st_dev, stack)) {
-        return error;
-    }
-    while (!stack.empty()) {
-        OpenLevel& top = stack.back();
-        errno = 0;
-        if (const dirent* entry = ::readdir(top.listing.get())) {
-            if (is_dot_or_dot_dot(entry->d_name)) {
-                continue;
-            }
-            OpError error;
-            if (is_real_folder(top.fd(), *entry)) {
-                error = enter_folder(top.fd(), entry->d_name, own.st_dev, stack);
-            } else if (::unlinkat(top.fd(), entry->d_name, 0) != 0) {
-                error = last_error();
-            }
-            if (error) {
-                return error;
-            }
-            continue;
-        }
-        if (errno != 0) {
-            return last_error();
-        }
-        const NativeString emptied = std::move(top.name);
-        stack.pop_back();
-        const int above = stack.empty() ? parent : stack.back().fd();
-        if (::unlinkat(above, emptied.c_str(), AT_REMOVEDIR) != 0) {
-            return last_error();
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path) {
@@ -186,7 +109,7 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     if (!parent) {
         return error;
     }
-    return remove_tree_at(parent->get(), name);
+    return posix::remove_tree_at(parent->get(), name);
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {
@@ -196,25 +119,7 @@ OpError rename_beneath(const NativeString& base, const NativeString& path, Nativ
     if (!parent) {
         return error;
     }
-    const NativeString target(new_name);
-    if (::renameat2(parent->get(), name.c_str(), parent->get(), target.c_str(), RENAME_NOREPLACE) ==
-        0) {
-        return std::nullopt;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return last_error();
-    }
-    // A file system without the no-replace rename: a new hard link cannot
-    // replace anything either, and the old name goes only once it exists.
-    if (::linkat(parent->get(), name.c_str(), parent->get(), target.c_str(), 0) != 0) {
-        return last_error();
-    }
-    if (::unlinkat(parent->get(), name.c_str(), 0) != 0) {
-        const OpError unlink_error = last_error();
-        ::unlinkat(parent->get(), target.c_str(), 0);
-        return unlink_error;
-    }
-    return std::nullopt;
+    return rename_no_replace(parent->get(), name, NativeString(new_name));
 }
 
 OpError delete_file_beneath(const NativeString& base, const NativeString& path) {
@@ -225,6 +130,10 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
     return remove_beneath(base, path, AT_REMOVEDIR);
 }
 
+bool is_lack_of_rights(std::string_view error) {
+    return error == std::strerror(EACCES) || error == std::strerror(EPERM);
+}
+
 std::optional<FileIdentity> file_identity(const NativeString& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -232,6 +141,103 @@ std::optional<FileIdentity> file_identity(const NativeString& path) {
     }
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                         static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// The moved file's folder is held open from the move on: it is deleted or
+// put back there, whatever happens to the path meanwhile.
+struct SetAsideFile::State {
+    posix::Descriptor folder{-1};
+    NativeString name;    // its own name
+    NativeString hidden;  // the name it is moved aside to
+    FileStamp stamp;
+    bool settled = false;  // deleted or put back
+};
+
+std::optional<SetAsideFile> SetAsideFile::move_aside(const NativeString& base,
+                                                     const NativeString& path, std::string& error) {
+    auto state = std::make_unique<State>();
+    OpError failure;
+    std::optional<Descriptor> parent = open_parent(base, path, state->name, failure);
+    if (!parent) {
+        error = *failure;
+        return std::nullopt;
+    }
+    state->folder = std::move(*parent);
+    const int folder = state->folder.get();
+    struct stat before {};
+    if (::fstatat(folder, state->name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = *last_error();
+        return std::nullopt;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        error = std::strerror(S_ISDIR(before.st_mode) ? EISDIR : EINVAL);
+        return std::nullopt;
+    }
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        state->hidden = set_aside_name(state->name, random(), NAME_MAX);
+        failure = rename_no_replace(folder, state->name, state->hidden);
+        if (!failure || errno != EEXIST || attempt == 8) {
+            break;
+        }
+    }
+    if (failure) {
+        error = *failure;
+        return std::nullopt;
+    }
+    SetAsideFile moved(std::move(state));
+    // What was moved must be what was looked at: another process may have
+    // replaced the name in between.
+    struct stat after {};
+    if (::fstatat(folder, moved.state_->hidden.c_str(), &after, AT_SYMLINK_NOFOLLOW) != 0 ||
+        after.st_dev != before.st_dev || after.st_ino != before.st_ino) {
+        error = std::strerror(ESTALE);
+        return std::nullopt;  // the destructor puts it back
+    }
+    moved.state_->stamp = stamp_of(before);
+    return moved;
+}
+
+SetAsideFile::SetAsideFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+SetAsideFile::SetAsideFile(SetAsideFile&&) noexcept = default;
+
+SetAsideFile::~SetAsideFile() {
+    if (state_ && !state_->settled) {
+        put_back();
+    }
+}
+
+const FileStamp& SetAsideFile::stamp() const {
+    return state_->stamp;
+}
+
+std::optional<FileReader> SetAsideFile::read() const {
+    const int fd = ::openat(state_->folder.get(), state_->hidden.c_str(),
+                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return std::nullopt;
+    }
+    return FileReader(fd, stamp_of(status));
+}
+
+OpError SetAsideFile::remove() {
+    if (::unlinkat(state_->folder.get(), state_->hidden.c_str(), 0) != 0) {
+        return last_error();
+    }
+    state_->settled = true;
+    return std::nullopt;
+}
+
+OpError SetAsideFile::put_back() {
+    if (OpError error = rename_no_replace(state_->folder.get(), state_->hidden, state_->name)) {
+        return *error + "，文件保留为 " + display_text(state_->hidden);
+    }
+    state_->settled = true;
+    return std::nullopt;
 }
 
 }  // namespace vantorel

@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <random>
 #include <vector>
+
+#include "platform/held_folder.h"
+#include "platform/hidden_names.h"
+#include "platform/set_aside_file.h"
 
 #include "platform/file_ops.h"
 #include "platform/win_util.h"
@@ -32,12 +38,6 @@ win::Handle open_entry(const NativeString& path, DWORD access, DWORD share) {
     return win::Handle(
         ::CreateFileW(win::extended_path(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-bool mark_for_deletion(HANDLE entry) {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return ::SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
-                                        sizeof disposition) != 0;
 }
 
 enum class Removal { file, empty_folder };
@@ -96,8 +96,9 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     if (OpError error = hold_way_to(base, path, held)) {
         return error;
     }
-    const win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const win::Handle entry =
+        open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     const std::optional<EntryInfo> info = entry.valid() ? entry_info(entry.get()) : std::nullopt;
     if (!info) {
         return win::last_error_text();
@@ -107,93 +108,8 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     }
     // Deleting through the handle removes the entry that was checked; a
     // folder with content is refused here (ERROR_DIR_NOT_EMPTY).
-    if (!mark_for_deletion(entry.get())) {
+    if (!win::mark_for_deletion(entry.get())) {
         return win::last_error_text();
-    }
-    return std::nullopt;
-}
-
-// The names in the open folder ("." and ".." left out), read through its
-// handle: listing it again by path would open it anew, which the handle
-// held (not sharing deletion) refuses, and could meanwhile reach another
-// folder.
-std::optional<std::vector<NativeString>> names_in(HANDLE folder) {
-    std::vector<NativeString> names;
-    std::vector<std::uint64_t> buffer(8 * 1024);  // 64 KiB, aligned for the records
-    FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
-    for (;;) {
-        if (!::GetFileInformationByHandleEx(folder, next, buffer.data(),
-                                            static_cast<DWORD>(buffer.size() * 8))) {
-            if (::GetLastError() == ERROR_NO_MORE_FILES) {
-                return names;
-            }
-            return std::nullopt;
-        }
-        next = FileIdBothDirectoryInfo;
-        const auto* bytes = reinterpret_cast<const std::byte*>(buffer.data());
-        for (;;) {
-            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
-            const NativeView name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..") {
-                names.emplace_back(name);
-            }
-            if (entry->NextEntryOffset == 0) {
-                break;
-            }
-            bytes += entry->NextEntryOffset;
-        }
-    }
-}
-
-// A folder being emptied, held open so that it cannot be renamed or swapped
-// for a link meanwhile, with the names still to remove.
-struct OpenLevel {
-    NativeString path;
-    win::Handle handle;
-    std::vector<NativeString> names;
-    std::size_t next = 0;
-};
-
-// Removes the entry at `path` if it is a file or a link; pushes it onto
-// `stack` to be emptied first if it is a real folder.
-OpError remove_or_enter(const NativeString& path, std::vector<OpenLevel>& stack) {
-    win::Handle entry = open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE);
-    const std::optional<EntryInfo> info = entry.valid() ? entry_info(entry.get()) : std::nullopt;
-    if (!info) {
-        return win::last_error_text();
-    }
-    if (!is_folder(*info) || is_link(*info)) {
-        // A link or junction goes as itself: the handle was opened on it.
-        return mark_for_deletion(entry.get()) ? OpError() : OpError(win::last_error_text());
-    }
-    std::optional<std::vector<NativeString>> names = names_in(entry.get());
-    if (!names) {
-        return win::last_error_text();
-    }
-    stack.push_back({path, std::move(entry), std::move(*names)});
-    return std::nullopt;
-}
-
-OpError remove_tree(const NativeString& path) {
-    std::vector<OpenLevel> stack;
-    if (OpError error = remove_or_enter(path, stack)) {
-        return error;
-    }
-    while (!stack.empty()) {
-        OpenLevel& top = stack.back();
-        if (top.next < top.names.size()) {
-            const NativeString child = join_path(top.path, top.names[top.next++]);
-            if (OpError error = remove_or_enter(child, stack)) {
-                return error;
-            }
-            continue;
-        }
-        // The folder goes when its handle closes, once it is empty.
-        if (!mark_for_deletion(top.handle.get())) {
-            return win::last_error_text();
-        }
-        stack.pop_back();
     }
     return std::nullopt;
 }
@@ -205,7 +121,15 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     if (OpError error = hold_way_to(base, path, held)) {
         return error;
     }
-    return remove_tree(path);
+    // The folders on the way are held and cannot change: the parent opened
+    // by its path is the one checked.
+    const std::size_t slash = path.find_last_of(L"\\/");
+    std::string error;
+    const std::optional<HeldFolder> parent = HeldFolder::open(path.substr(0, slash + 1), &error);
+    if (!parent) {
+        return error;
+    }
+    return parent->remove_tree(NativeView(path).substr(slash + 1));
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {
@@ -230,6 +154,11 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
     return remove_beneath(base, path, Removal::empty_folder);
 }
 
+bool is_lack_of_rights(std::string_view error) {
+    return error == win::error_text(ERROR_ACCESS_DENIED) ||
+           error == win::error_text(ERROR_PRIVILEGE_NOT_HELD);
+}
+
 std::optional<FileIdentity> file_identity(const NativeString& path) {
     const win::Handle file = win::open_for_status(path);
     BY_HANDLE_FILE_INFORMATION info{};
@@ -237,6 +166,117 @@ std::optional<FileIdentity> file_identity(const NativeString& path) {
         return std::nullopt;
     }
     return win::identity_of(file.get(), info);
+}
+
+}  // namespace vantorel
+
+namespace vantorel {
+namespace {}  // namespace
+
+// The moved file stays open from the move on (sharing everything, so other
+// programs are not disturbed): it is renamed, read, deleted or put back
+// through that handle, whatever happens to its path meanwhile.
+struct SetAsideFile::State {
+    win::Handle folder{nullptr};
+    win::Handle file{nullptr};
+    NativeString name;    // its own name
+    NativeString hidden;  // the name it is moved aside to
+    NativeString hidden_path;
+    FileStamp stamp;
+    bool settled = false;  // deleted or put back
+};
+
+SetAsideFile::SetAsideFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+SetAsideFile::SetAsideFile(SetAsideFile&&) noexcept = default;
+
+SetAsideFile::~SetAsideFile() {
+    if (state_ && !state_->settled) {
+        put_back();
+    }
+}
+
+const FileStamp& SetAsideFile::stamp() const {
+    return state_->stamp;
+}
+
+std::optional<SetAsideFile> SetAsideFile::move_aside(const NativeString& base,
+                                                     const NativeString& path, std::string& error) {
+    std::vector<win::Handle> held;
+    if (OpError refused = hold_way_to(base, path, held)) {
+        error = *refused;
+        return std::nullopt;
+    }
+    auto state = std::make_unique<State>();
+    const std::size_t slash = path.find_last_of(L"\\/");
+    state->folder = open_entry(path.substr(0, slash + 1), FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE);
+    if (!state->folder.valid()) {
+        error = win::last_error_text();
+        return std::nullopt;
+    }
+    state->file =
+        open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    const std::optional<EntryInfo> info =
+        state->file.valid() ? entry_info(state->file.get()) : std::nullopt;
+    BY_HANDLE_FILE_INFORMATION status{};
+    if (!info || !::GetFileInformationByHandle(state->file.get(), &status)) {
+        error = win::last_error_text();
+        return std::nullopt;
+    }
+    if (is_folder(*info) || is_link(*info) || ::GetFileType(state->file.get()) != FILE_TYPE_DISK) {
+        error = win::error_text(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    state->stamp = win::stamp_of(state->file.get(), status);
+    state->name = path.substr(slash + 1);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        state->hidden = set_aside_name(state->name, random(), 255);
+        if (win::rename_in_folder(state->file.get(), state->folder.get(), state->hidden)) {
+            break;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 8) {
+            error = win::last_error_text();
+            return std::nullopt;
+        }
+    }
+    state->hidden_path = path.substr(0, slash + 1) + state->hidden;
+    return SetAsideFile(std::move(state));
+}
+
+std::optional<FileReader> SetAsideFile::read() const {
+    HANDLE reader = ::ReOpenFile(state_->file.get(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 FILE_FLAG_SEQUENTIAL_SCAN);
+    if (reader == INVALID_HANDLE_VALUE) {
+        // Where the handle cannot be opened again, the folders on the way
+        // are taken as they are now.
+        return FileReader::open(state_->hidden_path);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(reader, &info)) {
+        ::CloseHandle(reader);
+        return std::nullopt;
+    }
+    return FileReader(reinterpret_cast<std::intptr_t>(reader), win::stamp_of(reader, info));
+}
+
+OpError SetAsideFile::remove() {
+    if (!win::mark_for_deletion(state_->file.get())) {
+        return win::last_error_text();
+    }
+    ::CloseHandle(state_->file.release());  // closing it deletes the file
+    state_->settled = true;
+    return std::nullopt;
+}
+
+OpError SetAsideFile::put_back() {
+    if (!win::rename_in_folder(state_->file.get(), state_->folder.get(), state_->name)) {
+        return win::last_error_text() + "，文件保留为 " + display_text(state_->hidden);
+    }
+    state_->settled = true;
+    return std::nullopt;
 }
 
 }  // namespace vantorel

@@ -40,6 +40,7 @@ public:
     FileIdentity identity() const { return stamp_.identity; }
 
 private:
+    friend class SetAsideFile;     // reads the file it moved, through its own handles
     using Handle = std::intptr_t;  // a descriptor on POSIX, a HANDLE on Windows
     static constexpr Handle kNoHandle = -1;
 

@@ -14,6 +14,7 @@ inline FileStamp stamp_of(const struct stat& status) {
                      static_cast<std::uint64_t>(status.st_ino)},
         static_cast<std::uint64_t>(status.st_size),
         static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+        static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec,
     };
 }
 

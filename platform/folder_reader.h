@@ -19,8 +19,8 @@ using EntrySink = std::function<void(NativeView name, EntryClass kind, const Fil
 
 // Calls `sink` for each entry of `folder` ("." and ".." left out). The status
 // is read (following links) only when `with_status` is set; otherwise files
-// come with an empty status and plain files cost no extra call. Returns false
-// when the folder cannot be listed.
-bool read_folder(const NativeString& folder, bool with_status, const EntrySink& sink);
+// come with an empty status and plain files cost no extra call. Says how the
+// listing went; entries seen before a failure part-way have been handed on.
+FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink);
 
 }  // namespace vantorel::detail

@@ -34,6 +34,14 @@ using FileVisitor =
 // status and never opened. Stops early when `stop` is requested.
 void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_token stop = {});
 
+// How listing a folder went.
+enum class FolderRead {
+    listed,
+    gone,            // no longer there, or no longer a folder
+    unreadable,      // there, but it could not be listed (to the end)
+    out_of_handles,  // the process has no descriptor or handle left: try again later
+};
+
 enum class EntryKind {
     folder,          // a real folder
     link_to_folder,  // a symbolic link (or junction) whose target is a folder

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/folder_reader.h"
+#include "platform/posix_tree.h"
 
 namespace vantorel::detail {
 namespace {
@@ -18,13 +19,14 @@ bool is_dot_or_dot_dot(const char* name) {
 class FolderReader {
 public:
     explicit FolderReader(const NativeString& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = posix::open_by_long_path(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             dir_ = ::fdopendir(fd);
             if (dir_ == nullptr) {
                 ::close(fd);
             }
         }
+        error_ = dir_ == nullptr ? errno : 0;
     }
     ~FolderReader() {
         if (dir_ != nullptr) {
@@ -35,10 +37,29 @@ public:
     FolderReader& operator=(const FolderReader&) = delete;
 
     bool is_open() const { return dir_ != nullptr; }
+    // Why it could not be opened, or why the listing stopped early.
+    FolderRead outcome() const {
+        switch (error_) {
+            case 0:
+                return FolderRead::listed;
+            case ENOENT:
+            case ENOTDIR:
+                return FolderRead::gone;
+            case EMFILE:
+            case ENFILE:
+                return FolderRead::out_of_handles;
+            default:
+                return FolderRead::unreadable;
+        }
+    }
     int fd() const { return ::dirfd(dir_); }
     const dirent* next() {
         for (;;) {
+            errno = 0;
             const dirent* entry = ::readdir(dir_);
+            if (entry == nullptr) {
+                error_ = errno;
+            }
             if (entry == nullptr || !is_dot_or_dot_dot(entry->d_name)) {
                 return entry;
             }
@@ -47,6 +68,7 @@ public:
 
 private:
     DIR* dir_ = nullptr;
+    int error_ = 0;
 };
 
 // Classifies an entry, reading its status (following links) only when the
@@ -83,17 +105,17 @@ EntryClass classify(int dir_fd, const dirent& entry, bool with_status, FileStatu
 
 }  // namespace
 
-bool read_folder(const NativeString& folder, bool with_status, const EntrySink& sink) {
+FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink) {
     FolderReader reader(folder);
     if (!reader.is_open()) {
-        return false;
+        return reader.outcome();
     }
     while (const dirent* entry = reader.next()) {
         FileStatus status;
         const EntryClass kind = classify(reader.fd(), *entry, with_status, status);
         sink(NativeView(entry->d_name), kind, status);
     }
-    return true;
+    return reader.outcome() == FolderRead::listed ? FolderRead::listed : FolderRead::unreadable;
 }
 
 }  // namespace vantorel::detail
@@ -106,11 +128,10 @@ std::optional<bool> is_empty_folder(const NativeString& path) {
         return std::nullopt;
     }
     // A failed read also ends the listing; it must not pass for emptiness.
-    errno = 0;
     if (reader.next() != nullptr) {
         return false;
     }
-    if (errno != 0) {
+    if (reader.outcome() != FolderRead::listed) {
         return std::nullopt;
     }
     return true;

@@ -20,6 +20,7 @@ public:
         if (!pending_) {
             const DWORD error = ::GetLastError();
             listed_ = win::listing_found_nothing(error, ::GetFileAttributesW(extended.c_str()));
+            error_ = listed_ ? 0 : error;
         } else {
             listed_ = true;
         }
@@ -33,10 +34,29 @@ public:
     FolderReader& operator=(const FolderReader&) = delete;
 
     bool is_open() const { return listed_; }
+    // Why it could not be opened, or why the listing stopped early.
+    FolderRead outcome() const {
+        switch (error_) {
+            case 0:
+                return FolderRead::listed;
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_DIRECTORY:
+                return FolderRead::gone;
+            case ERROR_TOO_MANY_OPEN_FILES:
+            case ERROR_NO_SYSTEM_RESOURCES:
+                return FolderRead::out_of_handles;
+            default:
+                return FolderRead::unreadable;
+        }
+    }
     const WIN32_FIND_DATAW* next() {
         while (pending_) {
             current_ = data_;
             pending_ = ::FindNextFileW(handle_, &data_) != 0;
+            if (!pending_ && ::GetLastError() != ERROR_NO_MORE_FILES) {
+                error_ = ::GetLastError();
+            }
             if (!is_dot_or_dot_dot(current_.cFileName)) {
                 return &current_;
             }
@@ -50,6 +70,7 @@ private:
     WIN32_FIND_DATAW current_{};
     bool pending_ = false;
     bool listed_ = false;
+    DWORD error_ = 0;
 };
 
 // Symbolic links and junctions are never entered: following them can leave
@@ -83,17 +104,17 @@ EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, F
 
 // The listing itself carries sizes and times, so `with_status` costs nothing
 // extra here.
-bool read_folder(const NativeString& folder, bool, const EntrySink& sink) {
+FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink) {
     FolderReader reader(folder);
     if (!reader.is_open()) {
-        return false;
+        return reader.outcome();
     }
     while (const WIN32_FIND_DATAW* entry = reader.next()) {
         FileStatus status;
         const EntryClass kind = classify(folder, *entry, status);
         sink(NativeView(entry->cFileName), kind, status);
     }
-    return true;
+    return reader.outcome() == FolderRead::listed ? FolderRead::listed : FolderRead::unreadable;
 }
 
 }  // namespace vantorel::detail

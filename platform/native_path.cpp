@@ -74,10 +74,26 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+NativeView without_trailing_separators(NativeView path) {
+    while (path.size() > 1 && is_path_separator(path.back())) {
+#ifdef _WIN32
+        if (path[path.size() - 2] == L':') {
+            break;  // "C:" alone is the drive's working folder
+        }
+#endif
+        path.remove_suffix(1);
+    }
+    return path;
+}
+
 #ifndef _WIN32
 
 bool is_absolute_path(NativeView path) {
     return !path.empty() && path.front() == '/';
+}
+
+NativeString typed_path(NativeView typed) {
+    return NativeString(typed);
 }
 
 NativeString join_path(NativeView dir, NativeView name) {

@@ -21,6 +21,19 @@ inline constexpr std::string_view kTextLineEnd = "\n";  // in text files
 using NativeString = std::basic_string<NativeChar>;
 using NativeView = std::basic_string_view<NativeChar>;
 
+// The platform's separator; on Windows '/' counts as one too.
+constexpr bool is_path_separator(NativeChar c) {
+#ifdef _WIN32
+    return c == L'\\' || c == L'/';
+#else
+    return c == '/';
+#endif
+}
+
+// `path` without the separators at its end, save the one a root needs ("/",
+// "C:\"): "photos/" names the folder "photos" names.
+NativeView without_trailing_separators(NativeView path);
+
 // `dir` joined with `name`. The folder text is kept as typed (no collapsing of
 // "..", which would name a folder other than the one walked); on Windows
 // forward slashes become backslashes.
@@ -30,6 +43,15 @@ NativeString join_path(NativeView dir, NativeView name);
 // on POSIX; "X:\..." or "\\server\..." on Windows ("C:" and "C:Temp" are
 // relative to the drive's working folder).
 bool is_absolute_path(NativeView path);
+
+// The path the user (or the system, for a variable such as TEMP) typed, as
+// the program keeps it from then on. On Windows it is made absolute by the
+// system's rules, once: "." and ".." resolved, "/" turned into "\\", a bare
+// drive "C:" taken as its root "C:\\" (not the drive's working folder).
+// Every path the program builds from it appends names exactly as listed,
+// which those rules must never touch again ("x." and "nul" are real names).
+// Elsewhere it is kept as typed. Empty stays empty.
+NativeString typed_path(NativeView typed);
 
 // UTF-8 text for showing a native string. On POSIX, bytes that are not valid
 // UTF-8 become U+FFFD; valid names come back unchanged.

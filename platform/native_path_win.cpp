@@ -19,6 +19,20 @@ NativeString join_path(NativeView dir, NativeView name) {
     return joined;
 }
 
+NativeString typed_path(NativeView typed) {
+    if (typed.empty()) {
+        return {};
+    }
+    NativeString path(typed);
+    if (path.size() == 2 && path[1] == L':') {
+        path.push_back(L'\\');
+    }
+    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {
+        return path;  // the extended and device forms skip the rules by design
+    }
+    return win::full_path(path);
+}
+
 std::string display_text(NativeView native) {
     if (native.empty()) {
         return {};

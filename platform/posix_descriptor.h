@@ -22,6 +22,8 @@ public:
     }
     bool valid() const { return fd_ >= 0; }
     int get() const { return fd_; }
+    // Gives the descriptor up to the caller, who closes it.
+    int release() { return std::exchange(fd_, -1); }
     // Closes now, reporting what close reports (a delayed write error).
     bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 

@@ -4,9 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
+#include "platform/posix_descriptor.h"
 #include "platform/replacing_file.h"
+#include "platform/temporary_file_posix.h"
 
 namespace vantorel {
 namespace {
@@ -59,12 +60,24 @@ OpError as_op_error(int error) {
     return error == 0 ? OpError() : OpError(std::strerror(error));
 }
 
-// Whether the entry at `name` is something other than a file or a link: a
-// device, a FIFO or a socket is written into, never replaced.
+// Whether the entry at `name` is a device, a FIFO or a socket, itself or
+// behind a link (/dev/stdout is a link to one): such an entry is written
+// into, never replaced.
 bool is_special(int folder, const NativeString& name) {
     struct stat status {};
-    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
+    return ::fstatat(folder, name.c_str(), &status, 0) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}
+
+// The permission bits of the regular file at `name`, if there is one: a
+// report written over it keeps them.
+std::optional<mode_t> replaced_mode(int folder, const NativeString& name) {
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_mode & 07777;
 }
 
 }  // namespace
@@ -75,30 +88,34 @@ OpError write_file_replacing(const NativeString& path,
     if (name.empty()) {
         return std::string(std::strerror(EISDIR));
     }
-    const int folder = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
+    const posix::Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
         return std::string(std::strerror(errno));
     }
-    if (is_special(folder, name)) {
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        ::close(folder);
+    if (is_special(folder.get(), name)) {
+        const int fd = ::openat(folder.get(), name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         return as_op_error(fd < 0 ? errno : write_and_close(fd, write));
     }
-    std::random_device random;
-    const NativeString temporary =
-        "." + name.substr(0, 200) + "." + std::to_string(random() % 1000000) + ".vantorel-tmp";
-    const int fd =
-        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    int error = fd < 0 ? errno : write_and_close(fd, write);
-    if (fd >= 0) {
-        if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            ::unlinkat(folder, temporary.c_str(), 0);
-        }
+    // A report stopped before it replaced the old one (the program was
+    // killed) leaves its temporary file: the next one clears it away.
+    posix::remove_stale_temporaries(folder.get(), name);
+    const std::optional<mode_t> mode = replaced_mode(folder.get(), name);
+    auto temporary = posix::create_temporary_beside(folder.get(), name, 0666);
+    if (!temporary) {
+        return as_op_error(errno);
     }
-    ::close(folder);
+    auto& [file, temporary_path] = *temporary;
+    int error = mode && ::fchmod(file.get(), *mode) != 0 ? errno : 0;
+    if (error == 0) {
+        error = write_and_close(file.release(), write);
+    }
+    if (error == 0 &&
+        ::renameat(folder.get(), temporary_path.c_str(), folder.get(), name.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlinkat(folder.get(), temporary_path.c_str(), 0);
+    }
     return as_op_error(error);
 }
 

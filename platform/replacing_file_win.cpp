@@ -1,17 +1,36 @@
 #include <random>
 
+#include "platform/hidden_names.h"
 #include "platform/replacing_file.h"
 #include "platform/win_util.h"
 
 namespace vantorel {
 namespace {
 
-NativeString temporary_beside(const NativeString& path) {
+// The folder part of `path`, with its separator, and its last name.
+std::pair<NativeString, NativeString> split(const NativeString& path) {
     const std::size_t separator = path.find_last_of(L"\\/");
     const std::size_t start = separator == NativeString::npos ? 0 : separator + 1;
-    std::random_device random;
-    return path.substr(0, start) + L"." + path.substr(start, 200) + L"." +
-           std::to_wstring(random() % 1000000) + L".vantorel-tmp";
+    return {path.substr(0, start), path.substr(start)};
+}
+
+// A report stopped before it replaced the old one (the program was killed)
+// leaves its temporary file: the next one clears it away.
+void remove_stale_temporaries(const NativeString& folder, const NativeString& name) {
+    WIN32_FIND_DATAW found{};
+    const NativeString pattern = win::extended_path(folder + L"." + name.substr(0, 200) + L".*");
+    const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::optional<std::uint64_t> process = temporary_name_process(found.cFileName, name);
+        if (process && !process_is_running(*process)) {
+            ::DeleteFileW(win::extended_path(folder + found.cFileName).c_str());
+        }
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
 }
 
 // Writes everything through `file` and closes it; the error code, or 0.
@@ -45,9 +64,9 @@ DWORD write_and_close(HANDLE file, const std::function<void(std::ostream&)>& wri
 // A device (NUL, CON, a named pipe) at `path` is written into, never
 // replaced; nothing when `path` is not one.
 std::optional<HANDLE> open_device(const NativeString& path) {
-    const HANDLE existing =
-        ::CreateFileW(win::extended_path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE existing = ::CreateFileW(win::extended_path(path).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
@@ -66,11 +85,20 @@ OpError write_file_replacing(const NativeString& path,
         const DWORD error = write_and_close(*device, write);
         return error == 0 ? OpError() : OpError(win::error_text(error));
     }
-    const NativeString temporary = win::extended_path(temporary_beside(path));
-    HANDLE file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return win::last_error_text();
+    const auto [folder, name] = split(path);
+    remove_stale_temporaries(folder, name);
+    std::random_device random;
+    NativeString temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary =
+            win::extended_path(folder + temporary_name(name, current_process_id(), random()));
+        file = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE &&
+            (::GetLastError() != ERROR_FILE_EXISTS || attempt == 100)) {
+            return win::last_error_text();
+        }
     }
     DWORD error = write_and_close(file, write);
     if (error == 0 && !::MoveFileExW(temporary.c_str(), win::extended_path(path).c_str(),

@@ -1,6 +1,10 @@
 #include "platform/win_util.h"
 
+#include <winternl.h>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vantorel::win {
 
@@ -21,11 +25,49 @@ NativeString full_path(NativeView path) {
     }
 }
 
+namespace {
+
+bool is_separator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// Whether a name of `path` is "." or "..": only typed text holds such names,
+// never a name the program appended from a listing.
+bool has_dot_name(NativeView path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !is_separator(path[end])) {
+            ++end;
+        }
+        const NativeView name = path.substr(start, end - start);
+        if (name == L"." || name == L"..") {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 NativeString extended_path(NativeView path) {
     const NativeView kExtended = L"\\\\?\\", kDevice = L"\\\\.\\";
     if (path.empty() || path.starts_with(kExtended) || path.starts_with(kDevice)) {
         return NativeString(path);
     }
+    const bool drive_absolute = path.size() >= 3 && path[1] == L':' && is_separator(path[2]);
+    const bool unc = path.size() >= 3 && is_separator(path[0]) && is_separator(path[1]) &&
+                     !is_separator(path[2]);
+    if ((drive_absolute || unc) && !has_dot_name(path)) {
+        // A path the program built: a root made absolute once, names appended
+        // exactly as listed. It goes to the system as it is.
+        NativeString exact(path);
+        std::ranges::replace(exact, L'/', L'\\');
+        return drive_absolute ? NativeString(kExtended) + exact
+                              : NativeString(kExtended) + L"UNC\\" + exact.substr(2);
+    }
+    // Anything else is typed text: the system's rules resolve it first.
     const NativeString full = full_path(path);
     if (full.starts_with(kExtended) || full.starts_with(kDevice)) {
         return full;  // a device name such as NUL comes back as \\.\NUL
@@ -37,6 +79,90 @@ NativeString extended_path(NativeView path) {
         return NativeString(kExtended) + full;
     }
     return full;
+}
+
+Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG share,
+                     ULONG options) {
+    UNICODE_STRING object_name{};
+    const auto bytes = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    object_name.Length = object_name.MaximumLength = bytes;
+    object_name.Buffer = const_cast<wchar_t*>(name.data());
+    OBJECT_ATTRIBUTES attributes{};
+    InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE handle = nullptr;
+    const NTSTATUS result =
+        ::NtOpenFile(&handle, access | SYNCHRONIZE, &attributes, &status, share,
+                     options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT);
+    if (result < 0) {
+        ::SetLastError(::RtlNtStatusToDosError(result));
+        return Handle(INVALID_HANDLE_VALUE);
+    }
+    return Handle(handle);
+}
+
+bool rename_in_folder(HANDLE entry, HANDLE folder, NativeView name) {
+    const std::size_t bytes = name.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFORMATION) + bytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = folder;
+    rename->FileNameLength = static_cast<ULONG>(bytes);
+    std::copy(name.begin(), name.end(), rename->FileName);
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS result =
+        ::NtSetInformationFile(entry, &status, rename, static_cast<ULONG>(buffer.size()),
+                               static_cast<FILE_INFORMATION_CLASS>(10));  // FileRenameInformation
+    if (result < 0) {
+        ::SetLastError(::RtlNtStatusToDosError(result));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The extended disposition of Windows 10 (1809 on). MinGW's headers hide it
+// behind a version test that never holds, so it is spelt out here.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+struct DispositionInfoEx {
+    DWORD flags;
+};
+constexpr DWORD kDelete = 0x1, kPosixSemantics = 0x2, kIgnoreReadOnly = 0x10;
+
+}  // namespace
+
+bool mark_for_deletion(HANDLE entry) {
+    DispositionInfoEx extended{kDelete | kPosixSemantics | kIgnoreReadOnly};
+    if (::SetFileInformationByHandle(entry, kFileDispositionInfoEx, &extended, sizeof extended)) {
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+        error != ERROR_INVALID_FUNCTION) {
+        return false;
+    }
+    // The plain form refuses a read-only file: the attribute goes first, and
+    // comes back if the entry cannot be deleted after all.
+    FILE_BASIC_INFO basic{};
+    const bool read_only =
+        ::GetFileInformationByHandleEx(entry, FileBasicInfo, &basic, sizeof basic) &&
+        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (read_only) {
+        FILE_BASIC_INFO writable = basic;
+        writable.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+        ::SetFileInformationByHandle(entry, FileBasicInfo, &writable, sizeof writable);
+    }
+    FILE_DISPOSITION_INFO plain{TRUE};
+    if (::SetFileInformationByHandle(entry, FileDispositionInfo, &plain, sizeof plain)) {
+        return true;
+    }
+    const DWORD failure = ::GetLastError();
+    if (read_only) {
+        ::SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof basic);
+    }
+    ::SetLastError(failure);
+    return false;
 }
 
 std::string error_text(DWORD code) {

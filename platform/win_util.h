@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/entry_status.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/native_path.h"
@@ -43,6 +44,8 @@ public:
     }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE get() const { return handle_; }
+    // Gives the handle up to the caller, who closes it.
+    HANDLE release() { return std::exchange(handle_, nullptr); }
 
 private:
     HANDLE handle_;
@@ -52,21 +55,27 @@ private:
 // their text, "/" turned into a backslash); unchanged when that fails.
 NativeString full_path(NativeView path);
 
-// The form of `path` that every file-system call is given: made absolute
-// and in the extended-length form ("\\?\C:\..." or "\\?\UNC\server\..."),
-// which may be 32,767 characters long instead of 260. Plain Win32 paths have
-// "." and ".." resolved by their text before the system sees them; the
-// extended form skips that step, so GetFullPathNameW takes it here and the
-// call reaches what the path as typed names. Paths already in the extended
-// or device form are kept.
+// The form of `path` that every file-system call is given: the
+// extended-length form ("\\?\C:\..." or "\\?\UNC\server\..."), which may be
+// 32,767 characters long and which the system takes exactly as written. An
+// absolute path without "." or ".." names is one the program built (a root
+// made absolute once by `typed_path`, names appended as listed) and is only
+// prefixed: the old rules would strip a name's trailing dots and spaces and
+// turn "nul" or "con.txt" into devices. Other text (relative, or holding "."
+// or "..") is typed text and is resolved by the system's rules first. Paths
+// already in the extended or device form are kept.
 NativeString extended_path(NativeView path);
 
-// Reparse points that are links: symbolic links and junctions. Any other
-// tag (cloud files, deduplicated files, ...) marks an ordinary file or
-// folder, which the walk lists and enters like any other.
+// Reparse points that are links: those whose tag says the entry stands for
+// another name (symbolic links, junctions, and the other name surrogates,
+// such as WSL's and app-execution links). Any other tag (cloud files,
+// deduplicated files, ...) marks an ordinary file or folder, which the walk
+// lists and enters like any other.
 inline bool is_link(DWORD attributes, DWORD reparse_tag) {
+    constexpr DWORD kNameSurrogate = 0x20000000;  // IsReparseTagNameSurrogate
     return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-           (reparse_tag == IO_REPARSE_TAG_SYMLINK || reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
+           ((reparse_tag & kNameSurrogate) != 0 || reparse_tag == IO_REPARSE_TAG_SYMLINK ||
+            reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 // Whether a listing that found no entry at all, failing with `find_error`,
@@ -98,6 +107,27 @@ inline Handle open_for_status(const NativeString& path) {
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// Opens entry `name` of the open folder `folder` relative to it, with the
+// system's own relative open: the folder held is the one reached, whatever
+// has happened to its path since. `options` are the system's open options
+// (FILE_OPEN_REPARSE_POINT to open a link itself, FILE_DIRECTORY_FILE, ...).
+// On failure the handle is invalid and the thread's last error is set.
+Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG share,
+                     ULONG options);
+
+// Renames the open entry `entry` to `name` in the open folder `folder`,
+// never replacing an entry of that name. The system's own call is used:
+// the Win32 one takes a bare name as relative to the working folder under
+// some systems (Wine). On failure the thread's last error is set.
+bool rename_in_folder(HANDLE entry, HANDLE folder, NativeView name);
+
+// Marks the open entry for deletion when its last handle closes; the name
+// goes at once where the system allows (POSIX semantics). A read-only file
+// goes too: the user asked for it to go. Older systems lack that form:
+// there the read-only attribute is cleared first, which needs the handle to
+// have been opened with FILE_WRITE_ATTRIBUTES.
+bool mark_for_deletion(HANDLE entry);
+
 // The identity of an open file: the 128-bit file id where the system
 // offers it (ReFS needs all of it), otherwise the 64-bit file index.
 FileIdentity identity_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info);
@@ -114,16 +144,36 @@ inline std::int64_t unix_seconds(const FILETIME& time) {
     return seconds;
 }
 
-// The stamp of an opened file; the modification time in 100 ns ticks.
+// An entry's own status from its attributes, reparse tag, size and
+// modification time: a link (of any target) is a link.
+inline EntryStatus entry_status_of(DWORD attributes, DWORD reparse_tag, std::uint64_t size,
+                                   const FILETIME& written) {
+    const OwnKind kind = is_link(attributes, reparse_tag)          ? OwnKind::link
+                         : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? OwnKind::folder
+                                                                   : OwnKind::file;
+    return {kind, size, unix_seconds(written)};
+}
+
+// Nanoseconds since the Unix epoch of a time in 100 ns ticks since 1601.
+inline std::int64_t unix_nanoseconds(std::int64_t ticks) {
+    return (ticks - 116444736000000000LL) * 100;
+}
+
+// The stamp of an opened file. The change time comes from the file's basic
+// information; where the system does not give it, it stays 0.
 inline FileStamp stamp_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {
     const auto join = [](DWORD high, DWORD low) {
         return (static_cast<std::uint64_t>(high) << 32) | low;
     };
+    FILE_BASIC_INFO basic{};
+    const bool has_basic =
+        ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) != 0;
     return FileStamp{
         identity_of(file, info),
         join(info.nFileSizeHigh, info.nFileSizeLow),
-        static_cast<std::int64_t>(
-            join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+        unix_nanoseconds(static_cast<std::int64_t>(
+            join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))),
+        has_basic ? unix_nanoseconds(basic.ChangeTime.QuadPart) : 0,
     };
 }
 

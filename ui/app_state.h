@@ -10,6 +10,7 @@
 #include "analyses/core/empty_folder_list.h"
 #include "catalogue/core/catalogue.h"
 #include "duplicates/core/duplicate_groups.h"
+#include "ui/file_removals.h"
 
 namespace vantorel {
 
@@ -26,6 +27,8 @@ struct AppState {
     std::shared_ptr<EmptyFolderList> empty_folders = std::make_shared<EmptyFolderList>();
     // The duplicate groups of the last search, in the order it found them.
     DuplicateGroups duplicates;
+    // Every delete on disk is announced here.
+    FileRemovals removals;
 };
 
 }  // namespace vantorel

@@ -167,7 +167,7 @@ QWidget* MainWindow::create_content_area() {
     notebook->setFocusPolicy(Qt::NoFocus);
     notebook->tabBar()->setFocusPolicy(Qt::TabFocus);
     notebook->tabBar()->installEventFilter(new WheelPassesOn(notebook->tabBar()));
-    const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计"};
+    const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计", "📂 空间分布"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         tabs[i] = card(colors_["bg_card"]);
         notebook->addTab(tabs[i], QString::fromUtf8(titles[i]));

@@ -32,8 +32,8 @@ public:
     QTabWidget* notebook = nullptr;
     QLabel* status_bar = nullptr;
     QPushButton* export_button = nullptr;
-    // The five tab frames, by tab index, for the view builders to fill.
-    std::array<QFrame*, 5> tabs{};
+    // The tab frames, by tab index, for the view builders to fill.
+    std::array<QFrame*, 6> tabs{};
 
     void set_status(const QString& text);
     // Makes Tab follow the screen from top to bottom; call once the views

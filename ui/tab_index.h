@@ -9,6 +9,7 @@ enum TabIndex : int {
     kTabLargeFiles = 2,
     kTabEmptyFolders = 3,
     kTabStats = 4,
+    kTabSpace = 5,
 };
 
 }  // namespace vantorel

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -29,6 +30,13 @@ void collect(QWidget* widget, std::vector<QWidget*>& out) {
         out.push_back(tabs->tabBar());
         for (int page = 0; page < tabs->count(); ++page) {
             collect(tabs->widget(page), out);
+        }
+        return;
+    }
+    // A splitter places its parts itself, without a layout.
+    if (auto* splitter = qobject_cast<QSplitter*>(widget)) {
+        for (int part = 0; part < splitter->count(); ++part) {
+            collect(splitter->widget(part), out);
         }
         return;
     }

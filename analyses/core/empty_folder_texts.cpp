@@ -18,4 +18,16 @@ std::string empty_folders_deleted(std::size_t count) {
     return "成功删除 " + std::to_string(count) + " 个空文件夹";
 }
 
+std::string ask_remove_emptied_folders(std::size_t count) {
+    return "删除后有 " + std::to_string(count) + " 个文件夹变为空，是否一并删除？";
+}
+
+std::string with_empty_folders_deleted(std::string report, std::optional<std::size_t> removed) {
+    return removed ? std::move(report) + "\n\n" + empty_folders_deleted(*removed) : report;
+}
+
+std::string removed_empty_folder(std::string_view path) {
+    return "已删除空文件夹: " + std::string(path);
+}
+
 }  // namespace vantorel::texts

@@ -2,6 +2,7 @@
 // The product's texts about empty folders, shared by the app and the command
 // line.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,13 @@ std::string empty_folder_entry(std::string_view path);
 std::string confirm_delete_empty_folders(std::size_t count);
 // "成功删除 {count} 个空文件夹"
 std::string empty_folders_deleted(std::size_t count);
+
+// After a delete of duplicates: "删除后有 {count} 个文件夹变为空，是否一并删除？"
+std::string ask_remove_emptied_folders(std::size_t count);
+// The box that reports a delete, `report`, and when the folders it emptied
+// were removed, "成功删除 {removed} 个空文件夹" after a blank line.
+std::string with_empty_folders_deleted(std::string report, std::optional<std::size_t> removed);
+// The command line, for each folder it removed: "已删除空文件夹: {path}"
+std::string removed_empty_folder(std::string_view path);
 
 }  // namespace vantorel::texts

@@ -80,12 +80,18 @@ void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& fo
     }
 }
 
-std::size_t remove_empty_folders(const NativeString& root,
-                                 const std::vector<NativeString>& folders) {
-    std::size_t removed = 0;
-    for (const NativeString& folder : folders) {
-        if (!remove_empty_folder_beneath(root, folder)) {
-            ++removed;
+std::vector<NativeString> remove_empty_folders(const NativeString& root,
+                                               const std::vector<NativeString>& folders,
+                                               const FolderRemovalSink& after_each,
+                                               std::stop_token stop) {
+    std::vector<NativeString> removed;
+    for (std::size_t i = 0; i < folders.size() && !stop.stop_requested(); ++i) {
+        const bool gone = !remove_empty_folder_beneath(root, folders[i]);
+        if (gone) {
+            removed.push_back(folders[i]);
+        }
+        if (after_each) {
+            after_each(folders[i], i + 1, gone);
         }
     }
     return removed;

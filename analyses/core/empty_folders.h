@@ -23,11 +23,19 @@ using EmptyFolderVisitor = std::function<void(NativeString folder)>;
 void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& found,
                           std::stop_token stop = {});
 
+// Called after each folder of a removal: the folder, how many have been
+// handled with it, and whether it went.
+using FolderRemovalSink =
+    std::function<void(const NativeString& folder, std::size_t done, bool removed)>;
+
 // Removes each folder that is still an empty directory below `root` (never
 // a link to one, never one that has received content since it was found,
-// never through a folder on the way that has become a link) and returns how
-// many went. Failures are skipped.
-std::size_t remove_empty_folders(const NativeString& root,
-                                 const std::vector<NativeString>& folders);
+// never through a folder on the way that has become a link), in order, and
+// returns those that went. Failures are skipped. Stops between folders once
+// `stop` is requested.
+std::vector<NativeString> remove_empty_folders(const NativeString& root,
+                                               const std::vector<NativeString>& folders,
+                                               const FolderRemovalSink& after_each = {},
+                                               std::stop_token stop = {});
 
 }  // namespace vantorel

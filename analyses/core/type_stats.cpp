@@ -1,8 +1,6 @@
 #include "analyses/core/type_stats.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 #include "catalogue/core/size_text.h"
 
@@ -10,14 +8,6 @@ namespace vantorel {
 namespace {
 
 constexpr int kBarWidth = 30;
-
-std::string one_decimal(double value) {
-    std::array<char, 400> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, 1)
-                         .ptr;
-    return std::string(buffer.data(), end);
-}
 
 std::string line(std::initializer_list<std::string_view> pieces) {
     std::string text;
@@ -28,8 +18,8 @@ std::string line(std::initializer_list<std::string_view> pieces) {
 }
 
 void append_category(std::vector<StyledText>& doc, const TypeTotal& total, double share) {
-    doc.push_back(
-        {line({"\n", type_icon(total.type), " ", type_name(total.type), "\n"}), TextStyle::header});
+    doc.push_back({line({"\n", type_icon(total.type), " ", type_name(total.type), "\n"}),
+                   TextStyle::header, total.type});
     doc.push_back({line({"  数量: ", std::to_string(total.count), " 个\n"}), TextStyle::value});
     doc.push_back(
         {line({"  大小: ", format_size(static_cast<double>(total.size)), "\n"}), TextStyle::value});

@@ -2,6 +2,7 @@
 // Per-type statistics of the catalogue and the styled text that shows them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ enum class TextStyle { none, title, header, value };
 struct StyledText {
     std::string text;
     TextStyle style = TextStyle::none;
+    std::optional<FileType> category = std::nullopt;  // a heading's: what its link lists
     friend bool operator==(const StyledText&, const StyledText&) = default;
 };
 

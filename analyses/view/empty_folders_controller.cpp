@@ -3,11 +3,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <thread>
+#include <utility>
 
 #include "analyses/core/empty_folder_texts.h"
 #include "analyses/core/empty_folders.h"
-#include "ui/tab_index.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/tab_index.h"
 
 namespace vantorel {
 
@@ -25,8 +26,19 @@ void EmptyFoldersController::find_empty_folders() {
         return;
     }
     ctx_.set_status(qstring(texts::kEmptyFolderSearchStarted));
-    std::thread(_find_empty_folders_thread, native_from_qstring(*ctx_.state.current_path),
-                ctx_.state.empty_folders, ctx_.ui.poster(), this, ctx_.stop)
+    announce_ = true;
+    start_search(native_from_qstring(*ctx_.state.current_path));
+}
+
+void EmptyFoldersController::refresh_shown_list() {
+    if (shown_) {
+        start_search(ctx_.state.empty_folders->root());
+    }
+}
+
+void EmptyFoldersController::start_search(NativeString root) {
+    std::thread(_find_empty_folders_thread, std::move(root), ctx_.state.empty_folders,
+                ctx_.ui.poster(), this, ctx_.stop)
         .detach();
 }
 
@@ -50,11 +62,17 @@ void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket sea
     if (!list.is_latest(search)) {
         return;  // a later search has emptied the list; its completion shows it
     }
+    // A refresh replaces the list alone, unless the user's own search was
+    // overtaken by it.
+    const bool announce = std::exchange(announce_, false);
+    shown_ = true;
     const std::vector<NativeString> folders = list.snapshot();
     view_.empty_folders_text->clear();
     if (folders.empty()) {
         view_.empty_folders_text->setPlainText(qstring(texts::kNoEmptyFolders));
-        ctx_.set_status(qstring(texts::kNoEmptyFolders));
+        if (announce) {
+            ctx_.set_status(qstring(texts::kNoEmptyFolders));
+        }
         return;
     }
     std::string text;
@@ -62,8 +80,10 @@ void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket sea
         text += texts::empty_folder_entry(display_text(folder));
     }
     view_.empty_folders_text->setPlainText(qstring(text));
-    ctx_.set_status(qstring(texts::empty_folders_found(folders.size())));
-    ctx_.select_tab(kTabEmptyFolders);
+    if (announce) {
+        ctx_.set_status(qstring(texts::empty_folders_found(folders.size())));
+        ctx_.select_tab(kTabEmptyFolders);
+    }
 }
 
 void EmptyFoldersController::delete_empty_folders() {
@@ -77,9 +97,11 @@ void EmptyFoldersController::delete_empty_folders() {
                                  qstring(texts::confirm_delete_empty_folders(folders.size())))) {
         return;
     }
-    const std::size_t removed = remove_empty_folders(ctx_.state.empty_folders->root(), folders);
+    const std::vector<NativeString> removed =
+        remove_empty_folders(ctx_.state.empty_folders->root(), folders);
+    ctx_.state.removals.folders_removed(removed);
     ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
-                           qstring(texts::empty_folders_deleted(removed)));
+                           qstring(texts::empty_folders_deleted(removed.size())));
     find_empty_folders();
 }
 

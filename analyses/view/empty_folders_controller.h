@@ -15,6 +15,10 @@ public:
 
     void find_empty_folders();
     void delete_empty_folders();
+    // Once a search has been shown, searches its folder again after files or
+    // folders there were removed elsewhere: the list is replaced where it
+    // stands, the status line and the selected tab stay as they are.
+    void refresh_shown_list();
 
     const EmptyFoldersView& view() const { return view_; }
 
@@ -27,9 +31,12 @@ private:
                                            UiQueue::Poster post, EmptyFoldersController* self,
                                            std::stop_token stop);
     void _empty_folders_complete(EmptyFolderList::Ticket search);
+    void start_search(NativeString root);
 
     const AppContext& ctx_;
     EmptyFoldersView view_;
+    bool shown_ = false;     // a search has completed and filled the list
+    bool announce_ = false;  // the user started a search since the last completion
 };
 
 }  // namespace vantorel

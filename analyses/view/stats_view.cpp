@@ -1,12 +1,12 @@
 #include "analyses/view/stats_view.h"
 
+#include <QTextBrowser>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "analyses/core/type_stats.h"
-#include "ui/looks.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {
@@ -31,6 +31,13 @@ QTextCharFormat style_format(TextStyle style, const Palette& colors) {
     return format;
 }
 
+QTextCharFormat category_link(QTextCharFormat format, FileType category) {
+    format.setAnchor(true);
+    format.setAnchorHref(QString::number(static_cast<int>(category)));
+    format.setFontUnderline(true);
+    return format;
+}
+
 }  // namespace
 
 StatsView::StatsView(const AppContext& context) : ctx_(context) {}
@@ -38,7 +45,14 @@ StatsView::StatsView(const AppContext& context) : ctx_(context) {}
 void StatsView::create_stats_view(QWidget* parent) {
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(20, 15, 20, 15);
-    stats_text = new QTextEdit;
+    auto* browser = new QTextBrowser;
+    browser->setOpenLinks(false);
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [this](const QUrl& link) {
+        if (show_category) {
+            show_category(static_cast<FileType>(link.path().toInt()));
+        }
+    });
+    stats_text = browser;
     stats_text->setObjectName(QStringLiteral("stats_text"));
     stats_text->setFont(app_font(11));
     stats_text->setFrameShape(QFrame::NoFrame);
@@ -52,7 +66,18 @@ void StatsView::update_stats_view() {
     stats_text->clear();
     QTextCursor cursor(stats_text->document());
     for (const StyledText& piece : stats_document(ctx_.state.files_data->snapshot())) {
-        cursor.insertText(qstring(piece.text), style_format(piece.style, ctx_.colors));
+        const QTextCharFormat format = style_format(piece.style, ctx_.colors);
+        if (!piece.category) {
+            cursor.insertText(qstring(piece.text), format);
+            continue;
+        }
+        // A heading links to its files; its line breaks stay outside the link.
+        const QString text = qstring(piece.text);
+        const QString name = text.trimmed();
+        const qsizetype at = text.indexOf(name);
+        cursor.insertText(text.left(at), format);
+        cursor.insertText(name, category_link(format, *piece.category));
+        cursor.insertText(text.mid(at + name.size()), format);
     }
     stats_text->moveCursor(QTextCursor::Start);  // show the title, not the last line
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Tab 4, "类型统计": count, size, share and a bar per type category.
 
+#include <functional>
+
+#include "catalogue/core/file_types.h"
 #include "ui/app_context.h"
 
 class QTextEdit;
@@ -17,6 +20,8 @@ public:
     void update_stats_view();
 
     QTextEdit* stats_text = nullptr;
+    // Lists the files of a category; its heading is a link to it.
+    std::function<void(FileType)> show_category;
 
 private:
     const AppContext& ctx_;

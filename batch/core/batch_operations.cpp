@@ -54,6 +54,17 @@ BatchOutcome rename_files(const NativeString& base, const std::vector<BatchFile>
     if (std::optional<std::string> problem = rule_problem(rule)) {
         return BatchOutcome{0, std::move(problem), false};
     }
+    // A name Windows cannot hold ("x." or "nul.txt") is refused before
+    // anything is renamed.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const NativeView name = name_of(files[i].path);
+        const NativeString new_name = renamed(name, rule, i + 1);
+        if (new_name != name) {
+            if (std::optional<std::string> problem = name_problem(new_name)) {
+                return BatchOutcome{0, std::move(problem), false};
+            }
+        }
+    }
     std::size_t k = 0;
     return run_batch(files, progress, stop, [&](const BatchFile& file, BatchProgress&) -> OpError {
         const NativeView name = name_of(file.path);

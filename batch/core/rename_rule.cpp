@@ -27,10 +27,11 @@ bool changes_names(const RenameRule& rule) {
 
 std::optional<std::string> rule_problem(const RenameRule& rule) {
     // Checked on the parts themselves: a separator in a prefix would move
-    // the file into another folder.
+    // the file into another folder. The names they make are checked whole
+    // before anything is renamed.
     for (const NativeString* part : {&rule.prefix, &rule.suffix}) {
         if (!part->empty()) {
-            if (std::optional<std::string> problem = name_problem(*part)) {
+            if (std::optional<std::string> problem = name_part_problem(*part)) {
                 return problem;
             }
         }

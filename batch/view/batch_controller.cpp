@@ -159,6 +159,7 @@ void BatchController::batch_delete() {
             const std::vector<NativeString> deleted = first_paths(*shared, outcome.done);
             files_.remove_rows_of(deleted);
             ctx_.state.files_data->remove_paths(deleted);
+            ctx_.state.removals.files_deleted(deleted);
             report(outcome, shared->size(), texts::delete_failed,
                    texts::deleted_files(outcome.done));
         });

@@ -10,11 +10,18 @@ void Catalogue::clear(NativeString root) {
     std::lock_guard lock(mutex_);
     root_ = std::move(root);
     records_ = Records();
+    unreadable_ = {};
 }
 
-void Catalogue::assign(std::shared_ptr<const FileTable> table) {
+void Catalogue::assign(std::shared_ptr<const FileTable> table, UnreadableFolders unreadable) {
     std::lock_guard lock(mutex_);
     records_ = Records(std::move(table));
+    unreadable_ = std::move(unreadable);
+}
+
+UnreadableFolders Catalogue::unreadable_folders() const {
+    std::lock_guard lock(mutex_);
+    return unreadable_;
 }
 
 NativeString Catalogue::root() const {

@@ -14,16 +14,24 @@
 
 namespace vantorel {
 
+// The folders a scan could not list, whose files are missing from it.
+struct UnreadableFolders {
+    std::size_t count = 0;
+    std::vector<NativeString> first;  // the first few met, in walk order
+};
+
 class Catalogue {
 public:
     // Empties the catalogue for a scan of `root` (as typed).
     void clear(NativeString root = {});
-    // The files a scan found, in walk order.
-    void assign(std::shared_ptr<const FileTable> table);
+    // The files a scan found, in walk order, and the folders it could not
+    // list.
+    void assign(std::shared_ptr<const FileTable> table, UnreadableFolders unreadable = {});
 
     // The folder the records were found in: every removal of a listed file
     // acts only beneath it.
     NativeString root() const;
+    UnreadableFolders unreadable_folders() const;
 
     // The records in catalogue order. Shares the catalogue's storage:
     // asking is cheap however large the catalogue.
@@ -42,6 +50,7 @@ private:
     mutable std::mutex mutex_;
     NativeString root_;
     Records records_;
+    UnreadableFolders unreadable_;
 };
 
 }  // namespace vantorel

@@ -43,6 +43,16 @@ NativeView NamePool::at(std::uint32_t position) const {
     return NativeView(pages_[position >> kPageShift].get() + (position & (kPage - 1)));
 }
 
+bool FileTable::folder_within(std::uint32_t folder, std::uint32_t ancestor) const {
+    // Parents have lower numbers: the walk up can stop once below `ancestor`.
+    for (std::uint32_t at = folder; at != kTop && at >= ancestor; at = folders_[at].parent) {
+        if (at == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 NativeString FileTable::folder_path(std::uint32_t folder) const {
     // Up to the top first: a folder's path is built from its ancestors' names.
     std::vector<std::uint32_t> chain;
@@ -71,6 +81,9 @@ std::uint32_t FileTableBuilder::add_top_folder(NativeView path) {
 }
 
 std::uint32_t FileTableBuilder::add_folder(std::uint32_t parent, NativeView name) {
+    if (parent >= table_->folders_.size()) {
+        throw std::out_of_range("a folder's parent must be in the table before it");
+    }
     const auto index = static_cast<std::uint32_t>(table_->folders_.size());
     table_->folders_.push_back({parent, table_->names_.add(name)});
     return index;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalogue/core/block_array.h"
@@ -34,8 +35,16 @@ private:
 
 class FileTable {
 public:
+    // The parent of a folder given by its whole path.
+    static constexpr std::uint32_t kTop = UINT32_MAX;
+
     std::size_t size() const { return files_.size(); }
     std::size_t folder_count() const { return folders_.size(); }
+
+    // A folder's parent (always earlier in the table), or kTop.
+    std::uint32_t parent_folder(std::uint32_t folder) const { return folders_[folder].parent; }
+    // A folder's name; for a top folder, its whole path as typed.
+    NativeView folder_name(std::uint32_t folder) const { return names_.at(folders_[folder].name); }
 
     std::uint64_t file_size(std::uint32_t file) const { return files_[file].size; }
     // Seconds since the epoch, UTC.
@@ -45,6 +54,10 @@ public:
     }
     NativeView name(std::uint32_t file) const { return names_.at(files_[file].name); }
     std::uint32_t folder(std::uint32_t file) const { return files_[file].folder; }
+
+    // Whether `folder` is `ancestor` or lies below it, by the table's own
+    // tree: "/a/photos2" is never below "/a/photos".
+    bool folder_within(std::uint32_t folder, std::uint32_t ancestor) const;
 
     // The folder's path: the scanned folder as typed, joined with the names
     // below it, exactly as the walk that found it joined them.
@@ -65,7 +78,6 @@ private:
         std::uint32_t parent;  // kTop for a folder given by its whole path
         std::uint32_t name;
     };
-    static constexpr std::uint32_t kTop = UINT32_MAX;
 
     BlockArray<FileEntry> files_;
     BlockArray<FolderEntry, 10> folders_;
@@ -76,6 +88,9 @@ class FileTableBuilder {
 public:
     // A folder given by its whole path (the scanned folder, as typed).
     std::uint32_t add_top_folder(NativeView path);
+    // Folders are numbered in the order they are added, and a parent is
+    // always added before its folders: a folder's number is above its
+    // parent's.
     std::uint32_t add_folder(std::uint32_t parent, NativeView name);
     // Its type is found from the extension of `name`.
     void add_file(std::uint32_t folder, NativeView name, std::uint64_t size, std::int64_t modified);

@@ -1,10 +1,15 @@
 #include "catalogue/core/folder_listing.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "platform/folder_reader.h"
 
 namespace vantorel {
+namespace {
 
-FolderListing list_for_scan(const NativeString& folder) {
+FolderListing list_once(const NativeString& folder) {
     FolderListing listing;
     const auto keep = [&](NativeView name) {
         const auto position = static_cast<std::uint32_t>(listing.names.size());
@@ -12,15 +17,35 @@ FolderListing list_for_scan(const NativeString& folder) {
         listing.names.push_back(NativeChar{});
         return position;
     };
-    detail::read_folder(folder, true,
-                        [&](NativeView name, detail::EntryClass kind, const FileStatus& status) {
-                            if (kind == detail::EntryClass::file) {
-                                listing.files.push_back({keep(name), status.size, status.mtime});
-                            } else if (kind == detail::EntryClass::folder) {
-                                listing.subfolders.push_back(keep(name));
-                            }
-                        });
+    listing.outcome = detail::read_folder(
+        folder, true, [&](NativeView name, detail::EntryClass kind, const FileStatus& status) {
+            if (kind == detail::EntryClass::file) {
+                listing.files.push_back({keep(name), status.size, status.mtime});
+            } else if (kind == detail::EntryClass::folder) {
+                listing.subfolders.push_back(keep(name));
+            }
+        });
     return listing;
+}
+
+}  // namespace
+
+FolderListing list_for_scan(const NativeString& folder) {
+    using namespace std::chrono_literals;
+    // A folder out of reach for want of descriptors is no unreadable folder:
+    // the others being listed at the same time close theirs within moments.
+    auto pause = 1ms;
+    for (auto waited = 0ms;; waited += pause, pause = std::min(pause * 2, 250ms)) {
+        FolderListing listing = list_once(folder);
+        if (listing.outcome != FolderRead::out_of_handles) {
+            return listing;
+        }
+        if (waited >= 4s) {
+            listing.outcome = FolderRead::unreadable;
+            return listing;
+        }
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 }  // namespace vantorel

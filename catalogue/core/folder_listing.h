@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/folder_walk.h"
 #include "platform/native_path.h"
 
 namespace vantorel {
@@ -19,13 +20,16 @@ struct FolderListing {
     std::vector<NativeChar> names;          // each ended by a terminator
     std::vector<File> files;                // in listing order
     std::vector<std::uint32_t> subfolders;  // their names' positions, in listing order
+    FolderRead outcome = FolderRead::listed;
 
     NativeView name(std::uint32_t position) const { return NativeView(names.data() + position); }
 };
 
 // Lists `folder`: files (any entry whose status, following links, is not a
 // folder's) and real subfolders; links to folders and entries whose status
-// cannot be read are left out. Empty when the folder cannot be listed.
+// cannot be read are left out. When the process runs out of descriptors
+// (other threads hold them for a moment) it waits and tries again, for a
+// few seconds at most. `outcome` says whether the folder could be listed.
 FolderListing list_for_scan(const NativeString& folder);
 
 }  // namespace vantorel

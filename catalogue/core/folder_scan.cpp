@@ -13,6 +13,8 @@
 namespace vantorel {
 namespace {
 
+constexpr std::size_t kUnreadableKept = 10;
+
 // A folder of the walk. Listers fill in its listing and its subfolders;
 // the assembler, walking the tree in order, takes them.
 struct FolderNode {
@@ -36,6 +38,8 @@ public:
     ParallelWalk(const NativeString& root, FileTableBuilder& table, const ScanProgress& progress,
                  std::stop_token stop)
         : table_(table), progress_(progress), stop_(std::move(stop)), root_(root) {}
+
+    const UnreadableFolders& unreadable() const { return unreadable_; }
 
     std::size_t run(unsigned threads) {
         const NodePtr top = std::make_shared<FolderNode>(root_);
@@ -90,6 +94,7 @@ private:
             }
         } catch (...) {
             listing = FolderListing();
+            listing.outcome = FolderRead::unreadable;
             children.clear();
         }
         {
@@ -115,6 +120,7 @@ private:
             if (!wait_listed(*node)) {
                 return;  // stopped
             }
+            note_unreadable(*node);
             add_files(*node);
             const FolderListing& listing = node->listing;
             for (std::size_t k = 0; k < node->children.size(); ++k) {
@@ -148,6 +154,16 @@ private:
         listed_.notify_all();
     }
 
+    void note_unreadable(const FolderNode& node) {
+        if (node.listing.outcome != FolderRead::unreadable) {
+            return;
+        }
+        if (unreadable_.first.size() < kUnreadableKept) {
+            unreadable_.first.push_back(node.path);
+        }
+        ++unreadable_.count;
+    }
+
     void add_files(const FolderNode& node) {
         for (const FolderListing::File& file : node.listing.files) {
             table_.add_file(node.folder, node.listing.name(file.name), file.size, file.modified);
@@ -162,6 +178,7 @@ private:
     std::stop_token stop_;
     const NativeString& root_;
     std::size_t count_ = 0;
+    UnreadableFolders unreadable_;
 
     std::mutex mutex_;
     std::condition_variable more_work_;
@@ -179,14 +196,15 @@ std::size_t scan_folder(const NativeString& root, Catalogue& catalogue,
     FileTableBuilder table;
     const unsigned threads =
         options.threads != 0 ? options.threads : std::thread::hardware_concurrency() + 2;
+    ParallelWalk walk(root, table, progress, std::move(stop));
     std::size_t count = 0;
     try {
-        count = ParallelWalk(root, table, progress, std::move(stop)).run(threads);
+        count = walk.run(threads);
     } catch (...) {
-        catalogue.assign(table.finish());  // what was found before the failure
+        catalogue.assign(table.finish(), walk.unreadable());  // what was found before the failure
         throw;
     }
-    catalogue.assign(table.finish());
+    catalogue.assign(table.finish(), walk.unreadable());
     return count;
 }
 

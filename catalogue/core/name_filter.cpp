@@ -66,4 +66,12 @@ std::vector<std::uint32_t> filter_by_name(const Records& records, std::string_vi
     return matches;
 }
 
+void keep_type(const Records& records, std::vector<std::uint32_t>& rows, FileType type) {
+    if (rows.empty()) {
+        return;
+    }
+    const FileTable& table = *records.table();
+    std::erase_if(rows, [&](std::uint32_t row) { return table.type(records.index(row)) != type; });
+}
+
 }  // namespace vantorel

@@ -24,4 +24,7 @@ bool name_matches(const FileRecord& record, std::string_view needle, std::string
 // machine's cores; the result is the same as a sequential pass.
 std::vector<std::uint32_t> filter_by_name(const Records& records, std::string_view needle);
 
+// Keeps, of `rows` (positions in `records`), those of files of `type`.
+void keep_type(const Records& records, std::vector<std::uint32_t>& rows, FileType type);
+
 }  // namespace vantorel

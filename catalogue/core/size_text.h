@@ -9,4 +9,8 @@ namespace vantorel {
 // correctly rounded form of the double.
 std::string format_size(double size);
 
+// `value` with one decimal, correctly rounded, whatever the locale: shares
+// and percentages ("33.3").
+std::string one_decimal(double value);
+
 }  // namespace vantorel

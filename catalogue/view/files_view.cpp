@@ -68,6 +68,7 @@ QWidget* FilesView::create_toolbar() {
     search_entry->setTextMargins(4, 6, 4, 6);
     search_entry->installEventFilter(this);
     row->addWidget(search_entry, 1);
+    row->addWidget(create_type_chip());
     row->addSpacing(10);
 
     const ActionButton buttons[] = {
@@ -77,6 +78,21 @@ QWidget* FilesView::create_toolbar() {
     };
     add_action_buttons(row, buttons, 12, 6, 9);
     return toolbar;
+}
+
+// A removable chip naming the type filter, hidden while there is none.
+QWidget* FilesView::create_type_chip() {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(8, 0, 0, 0);
+    type_chip = new QPushButton;
+    type_chip->setObjectName(QStringLiteral("type_chip"));
+    style_button(type_chip,
+                 action_look(ctx_.colors["primary"], ctx_.colors["primary_dark"], 10, 4, 9));
+    connect(type_chip, &QPushButton::clicked, this, [this] { set_type_filter(std::nullopt); });
+    row->addWidget(type_chip);
+    holder->hide();
+    return holder;
 }
 
 bool FilesView::eventFilter(QObject* watched, QEvent* event) {
@@ -94,6 +110,9 @@ bool FilesView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FilesView::update_files_view() {
+    // The whole catalogue: no filter applies, nor its chip.
+    type_filter_.reset();
+    type_chip->parentWidget()->hide();
     model_.set_all(ctx_.state.files_data->snapshot());
 }
 
@@ -112,6 +131,9 @@ void FilesView::filter_files() {
     const std::string needle = search_needle(search_entry->text().toStdString());
     Records records = ctx_.state.files_data->snapshot();
     std::vector<std::uint32_t> rows = filter_by_name(records, needle);
+    if (type_filter_) {
+        keep_type(records, rows, *type_filter_);
+    }
     model_.set_rows(std::move(records), std::move(rows));
 }
 
@@ -123,16 +145,23 @@ void FilesView::show_context_menu(const QPoint& viewport_pos) {
     files_tree->selectionModel()->select(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     files_tree->setCurrentIndex(index);
+    context_menu_ = popup_row_menu(files_tree, files_tree->viewport()->mapToGlobal(viewport_pos),
+                                   {[this] { open_file_from_tree(); }, [this] { open_folder(); },
+                                    [this] { copy_path(); }, [this] { delete_file(); }});
+}
 
-    auto* menu = new QMenu(files_tree);
+QMenu* FilesView::popup_row_menu(QWidget* parent, const QPoint& global_pos, RowActions actions) {
+    auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("打开文件"), this, [this] { open_file_from_tree(); });
-    menu->addAction(QStringLiteral("打开所在文件夹"), this, [this] { open_folder(); });
+    menu->addAction(QStringLiteral("打开文件"), menu, actions.open);
+    menu->addAction(QStringLiteral("打开所在文件夹"), menu, actions.open_folder);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("复制路径"), this, [this] { copy_path(); });
-    menu->addAction(QStringLiteral("删除文件"), this, [this] { delete_file(); });
-    context_menu_ = menu;
-    menu->popup(files_tree->viewport()->mapToGlobal(viewport_pos));
+    menu->addAction(QStringLiteral("复制路径"), menu, actions.copy_path);
+    if (actions.delete_file) {
+        menu->addAction(QStringLiteral("删除文件"), menu, actions.delete_file);
+    }
+    menu->popup(global_pos);
+    return menu;
 }
 
 std::vector<RecordPtr> FilesView::selected_records() const {
@@ -160,37 +189,49 @@ RecordPtr FilesView::first_selected() const {
 }
 
 void FilesView::open_file_from_tree() {
-    const RecordPtr record = first_selected();
-    if (!record) {
-        return;
+    if (const RecordPtr record = first_selected()) {
+        open_path(record->path());
     }
-    if (const OpError error = ctx_.shell.open(record->path())) {
+}
+
+void FilesView::open_folder() {
+    if (const RecordPtr record = first_selected()) {
+        open_parent_folder(record->path());
+    }
+}
+
+void FilesView::copy_path() {
+    if (const RecordPtr record = first_selected()) {
+        copy_path_text(record->path());
+    }
+}
+
+void FilesView::delete_file() {
+    if (const RecordPtr record = first_selected()) {
+        delete_record(record);
+    }
+}
+
+void FilesView::open_path(const NativeString& path) {
+    if (const OpError error = ctx_.shell.open(path)) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("无法打开文件：") + qstring(*error));
     }
 }
 
-void FilesView::open_folder() {
-    const RecordPtr record = first_selected();
-    if (!record) {
-        return;
-    }
-    if (const OpError error = ctx_.shell.open(parent_folder(record->path()))) {
+void FilesView::open_parent_folder(const NativeString& path) {
+    if (const OpError error = ctx_.shell.open(parent_folder(path))) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("无法打开文件夹：") + qstring(*error));
     }
 }
 
-void FilesView::copy_path() {
-    const RecordPtr record = first_selected();
-    if (!record) {
-        return;
-    }
-    const QString path = display_qstring(record->path());
+void FilesView::copy_path_text(const NativeString& path) {
+    const QString text = display_qstring(path);
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(path);
-    ctx_.set_status(QStringLiteral("已复制路径: ") + path);
+    clipboard->setText(text);
+    ctx_.set_status(QStringLiteral("已复制路径: ") + text);
 }
 
 // Counted on the selection's ranges: asking for every selected row would
@@ -215,25 +256,33 @@ void FilesView::delete_selection() {
     }
 }
 
-void FilesView::delete_file() {
-    const RecordPtr record = first_selected();
-    if (!record) {
-        return;
-    }
+bool FilesView::delete_record(const RecordPtr& record) {
     const QString name = display_qstring(record->native_name());
     if (!ctx_.dialogs.ask_yes_no(
             &ctx_.window, QStringLiteral("确认删除"),
             QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
-        return;
+        return false;
     }
-    if (const OpError error = delete_file_beneath(ctx_.state.files_data->root(), record->path())) {
+    const NativeString path = record->path();
+    if (const OpError error = delete_file_beneath(ctx_.state.files_data->root(), path)) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 QStringLiteral("删除失败：") + qstring(*error));
-        return;
+        return false;
     }
-    model_.remove_path(record->path());
-    ctx_.state.files_data->remove_path(record->path());
+    model_.remove_path(path);
+    ctx_.state.files_data->remove_path(path);
+    ctx_.state.removals.files_deleted({path});
     ctx_.set_status(QStringLiteral("已删除: ") + name);
+    return true;
+}
+
+void FilesView::set_type_filter(std::optional<FileType> type) {
+    type_filter_ = type;
+    if (type) {
+        type_chip->setText(QStringLiteral("类型: %1 ✕").arg(qstring(type_name(*type))));
+    }
+    type_chip->parentWidget()->setVisible(type.has_value());
+    filter_files();
 }
 
 }  // namespace vantorel

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 #include "catalogue/view/files_model.h"
 #include "ui/app_context.h"
@@ -35,11 +37,32 @@ public:
     // batch delete, asked for with `delete_many_requested`.
     void delete_selection();
 
+    // The row actions on any file (or folder, for the first three), shared
+    // with the other views that list the catalogue's files.
+    struct RowActions {
+        std::function<void()> open, open_folder, copy_path, delete_file;
+    };
+    // The row menu, opened at `global_pos`; "删除文件" is left out when
+    // `actions.delete_file` is empty.
+    static QMenu* popup_row_menu(QWidget* parent, const QPoint& global_pos, RowActions actions);
+    void open_path(const NativeString& path);
+    void open_parent_folder(const NativeString& path);
+    void copy_path_text(const NativeString& path);
+    // Asks, deletes through the guarded door, and takes the file off the
+    // list and the catalogue. True when it went.
+    bool delete_record(const RecordPtr& record);
+
+    // Lists only files of `type` (with the name filter), shown as a chip
+    // "类型: {type} ✕" beside the search entry; nothing lists every type.
+    void set_type_filter(std::optional<FileType> type);
+    std::optional<FileType> type_filter() const { return type_filter_; }
+
     QLineEdit* search_entry = nullptr;
     QTreeView* files_tree = nullptr;
     QPushButton* rename_button = nullptr;
     QPushButton* copy_button = nullptr;
     QPushButton* delete_button = nullptr;
+    QPushButton* type_chip = nullptr;  // shown while a type filter is on
     FilesModel& model() { return model_; }
     // Removes the rows of `paths` (files deleted), keeping the scroll
     // position, the current row and the selection of the rows that stay.
@@ -59,6 +82,7 @@ protected:
 
 private:
     QWidget* create_toolbar();
+    QWidget* create_type_chip();
     bool several_selected() const;
     // The record of the first selected row in list order, if any.
     RecordPtr first_selected() const;
@@ -66,6 +90,7 @@ private:
     const AppContext& ctx_;
     FilesModel model_;
     QPointer<QMenu> context_menu_;
+    std::optional<FileType> type_filter_;
 };
 
 }  // namespace vantorel

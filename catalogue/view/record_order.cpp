@@ -13,18 +13,6 @@
 namespace vantorel {
 namespace {
 
-QCollator user_collator() {
-    QLocale locale;  // the user's
-    // The C locale compares code points, which puts "Z" before "a"; a list
-    // of names wants a collation.
-    if (locale.language() == QLocale::C) {
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    }
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    return collator;
-}
-
 // A modification time as an unsigned number in the same order: the sign
 // bit flipped puts the times before 1970 first.
 std::uint64_t time_number(std::int64_t seconds) {
@@ -149,6 +137,18 @@ void sort_by_text(std::vector<std::uint32_t>& rows, const Records& records, Qt::
 }
 
 }  // namespace
+
+QCollator user_collator() {
+    QLocale locale;  // the user's
+    // The C locale compares code points, which puts "Z" before "a"; a list
+    // of names wants a collation.
+    if (locale.language() == QLocale::C) {
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    }
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    return collator;
+}
 
 void sort_positions(std::vector<std::uint32_t>& rows, const Records& records, RecordKey key,
                     Qt::SortOrder order) {

@@ -5,6 +5,7 @@
 // (numbers inside names by value, as the desktop's file browser does).
 // Equal keys keep catalogue order, in either direction.
 
+#include <QCollator>
 #include <Qt>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,10 @@
 namespace vantorel {
 
 enum class RecordKey { catalogue, name, type, size, mtime, path };
+
+// The collation names are listed in: the user's, with numbers inside names
+// compared by value.
+QCollator user_collator();
 
 // Sorts `rows`, positions into `records`, by `key` in `order`.
 void sort_positions(std::vector<std::uint32_t>& rows, const Records& records, RecordKey key,

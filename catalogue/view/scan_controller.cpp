@@ -40,7 +40,7 @@ void ScanController::scan_files() {
         return;
     }
     const QString text = ctx_.window.path_entry->text();  // used exactly as typed
-    const NativeString root = native_from_qstring(text);
+    const NativeString root = typed_path(native_from_qstring(text));
     if (text.isEmpty() || !path_exists(root)) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 qstring(texts::kInvalidFolder));
@@ -81,7 +81,8 @@ void ScanController::_scan_complete() {
     }
     const auto records = ctx_.state.files_data->snapshot();
     const auto total = total_size(records);
-    ctx_.set_status(qstring(texts::scan_complete(records.size(), total)));
+    const std::size_t unreadable = ctx_.state.files_data->unreadable_folders().count;
+    ctx_.set_status(qstring(texts::scan_complete(records.size(), total, unreadable)));
     ctx_.window.stats_label->setText(qstring(texts::catalogue_summary(records.size(), total)));
 }
 

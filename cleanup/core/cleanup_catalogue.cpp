@@ -5,6 +5,8 @@
 
 #include "platform/environment.h"
 #include "platform/file_status.h"
+#include "platform/held_folder.h"
+#include "platform/system_folders.h"
 
 namespace vantorel {
 namespace {
@@ -76,9 +78,15 @@ NativeString base_folder(NativeView pattern) {
     NativeString base;
     base.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {
+        // The separator of a root stays: "C:\*" is "C:\", not "C:" (the
+        // drive's working folder), and "/*" is "/", not nothing.
+        const bool at_root = base.empty() || base.back() == NativeChar(':');
         if (pattern[i] == kPathSeparator && i + 1 < pattern.size() &&
-            pattern[i + 1] == NativeChar('*')) {
+            pattern[i + 1] == NativeChar('*') && !at_root) {
             ++i;
+            continue;
+        }
+        if (pattern[i] == NativeChar('*') && i > 0 && pattern[i - 1] == kPathSeparator) {
             continue;
         }
         base.push_back(pattern[i]);
@@ -86,12 +94,33 @@ NativeString base_folder(NativeView pattern) {
     return base;
 }
 
+std::vector<NativeString> base_folders(const NativeString& pattern) {
+    const NativeString wildcard{kPathSeparator, NativeChar('*'), kPathSeparator};
+    const std::size_t star = pattern.find(wildcard);
+    if (star == NativeString::npos) {
+        return {base_folder(pattern)};
+    }
+    const NativeString head = pattern.substr(0, star);
+    const NativeString tail = pattern.substr(star + wildcard.size());
+    std::vector<NativeString> folders;
+    const std::optional<HeldFolder> parent = HeldFolder::open(head);
+    const auto entries = parent ? parent->entries() : std::nullopt;
+    for (const OwnEntry& entry : entries.value_or(std::vector<OwnEntry>{})) {
+        if (entry.status.kind == OwnKind::folder) {
+            const std::vector<NativeString> below =
+                base_folders(windows_join(join_path(head, entry.name), tail));
+            folders.insert(folders.end(), below.begin(), below.end());
+        }
+    }
+    return folders;
+}
+
 bool any_base_folder_exists(const CleanupCatalogue& catalogue,
                             const std::vector<std::string>& selected) {
     return std::ranges::any_of(catalogue, [&](const CleanupCategory& category) {
         return std::ranges::find(selected, category.key) != selected.end() &&
                std::ranges::any_of(category.paths, [](const NativeString& pattern) {
-                   return path_exists(base_folder(pattern));
+                   return std::ranges::any_of(base_folders(pattern), path_exists);
                });
     });
 }
@@ -123,9 +152,26 @@ CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {
     };
 }
 
+namespace {
+
+// A variable's value as the program keeps a typed path; a relative value
+// stays as it is, to be left out (it would name a folder of the working
+// folder).
+std::optional<NativeString> folder_variable(const char* name) {
+    std::optional<NativeString> value = environment_value(name);
+    if (value && is_absolute_path(*value)) {
+        value = typed_path(*value);
+    }
+    return value;
+}
+
+}  // namespace
+
 CleanupEnvironment CleanupEnvironment::from_process(NativeString drive_root) {
-    return {environment_value("TEMP"), environment_value("TMP"), environment_value("LOCALAPPDATA"),
-            user_home_folder(), std::move(drive_root)};
+    const std::optional<NativeString> home = folder_variable(user_home_variable());
+    return {folder_variable("TEMP"),         folder_variable("TMP"),
+            folder_variable("LOCALAPPDATA"), home,
+            std::move(drive_root),           system_folders_never_emptied(home)};
 }
 
 }  // namespace vantorel

@@ -32,6 +32,9 @@ struct CleanupEnvironment {
     std::optional<NativeString> local_app_data;  // LOCALAPPDATA
     std::optional<NativeString> user_profile;    // the user's home folder
     NativeString drive_root;                     // "C:\" in the app
+    // The system's own folders, never emptied nor held by an emptied folder,
+    // besides the drive's Windows, program and user folders.
+    std::vector<NativeString> protected_folders;
 
     // The values of this process, read now.
     static CleanupEnvironment from_process(NativeString drive_root);
@@ -45,11 +48,18 @@ NativeString default_drive_root();
 NativeString windows_join(NativeView value, NativeView tail);
 
 // The folder a pattern empties: the pattern with every separator-asterisk
-// pair removed ("C:\Windows\Temp\*" gives "C:\Windows\Temp").
+// pair removed ("C:\Windows\Temp\*" gives "C:\Windows\Temp"), except the
+// separator of a root ("C:\*" gives "C:\").
 NativeString base_folder(NativeView pattern);
 
+// The folders a pattern empties: its base folder, or, for a pattern with a
+// "*" between separators ("...\\Profiles\\*\\cache2\\*"), the base folder
+// of the pattern with that "*" replaced by each real subfolder there (links
+// are not followed), in listing order.
+std::vector<NativeString> base_folders(const NativeString& pattern);
+
 // Whether the base folder of any pattern of the `selected` categories
-// exists: on systems other than Windows none does.
+// exists; away from Windows usually none does.
 bool any_base_folder_exists(const CleanupCatalogue& catalogue,
                             const std::vector<std::string>& selected);
 

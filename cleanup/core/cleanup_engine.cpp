@@ -4,9 +4,6 @@
 
 #include "cleanup/core/base_folder_guard.h"
 #include "cleanup/core/folder_size.h"
-#include "platform/entry_status.h"
-#include "platform/file_ops.h"
-#include "platform/file_status.h"
 
 namespace vantorel {
 namespace {
@@ -15,28 +12,27 @@ constexpr std::string_view kLinkToFolderRefused = "是指向文件夹的链接�
 constexpr int kRemovedFolderDepth = 5;
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
-// Empties one base folder into `result`.
+// Empties one base folder into `result`, acting only through the folder
+// opened and checked: every entry is listed, sized and removed relative to
+// it, so a swap of its path afterwards reaches nothing else.
 class FolderCleaner {
 public:
-    FolderCleaner(NativeString base, std::optional<std::int64_t> keep_since, CleanupMode mode,
+    FolderCleaner(const HeldFolder& base, std::optional<std::int64_t> keep_since, CleanupMode mode,
                   CleanupResult& result)
-        : base_(std::move(base)), keep_since_(keep_since), mode_(mode), result_(result) {}
+        : base_(base), keep_since_(keep_since), mode_(mode), result_(result) {}
 
     void clean(const OwnEntry& entry) {
-        const NativeString path = join_path(base_, entry.name);
         switch (entry.status.kind) {
             case OwnKind::file:
                 if (!is_kept(entry.status.mtime)) {
-                    remove(path, entry.status.size, delete_file_beneath);
+                    remove_file(entry.name, entry.status.size);
                 }
                 break;
             case OwnKind::folder:
-                if (!keep_since_ || !has_content_since(path, *keep_since_)) {
-                    remove(path, get_folder_size(path, kRemovedFolderDepth), remove_tree_beneath);
-                }
+                clean_folder(entry.name);
                 break;
             case OwnKind::link:
-                clean_link(path, entry.status.mtime);
+                clean_link(entry.name, entry.status.mtime);
                 break;
             case OwnKind::other:
                 break;  // FIFOs, sockets and devices are left alone
@@ -46,73 +42,139 @@ public:
 private:
     bool is_kept(std::int64_t mtime) const { return keep_since_ && mtime >= *keep_since_; }
 
+    void clean_folder(const NativeString& name) {
+        const std::optional<std::uint64_t> size = size_unless_kept(name);
+        if (!size) {
+            return;
+        }
+        const OpError error =
+            mode_ == CleanupMode::remove ? base_.remove_tree(name) : base_.check_tree_removal(name);
+        done(name, *size, error);
+    }
+
+    // The size of folder `name`, or nothing when it stays: it holds recent
+    // logs, or it cannot be entered (a link swapped in, another file system
+    // mounted there). The folder is let go before it is removed: the removal
+    // opens it again relative to the base folder, with the right to delete.
+    std::optional<std::uint64_t> size_unless_kept(const NativeString& name) {
+        std::string error;
+        const std::optional<HeldFolder> folder = base_.enter(name, &error);
+        if (!folder) {
+            fail(name, error);
+            return std::nullopt;
+        }
+        if (keep_since_ && has_content_since(*folder, *keep_since_)) {
+            return std::nullopt;
+        }
+        return folder_size(*folder, kRemovedFolderDepth);
+    }
+
     // A link to a file goes as a link; a link to a folder is refused, since
     // emptying it would reach outside the base folder; a dangling link is
     // left alone.
-    void clean_link(const NativeString& path, std::int64_t own_mtime) {
-        const std::optional<EntryStatus> target = status_following(path);
+    void clean_link(const NativeString& name, std::int64_t own_mtime) {
+        const std::optional<EntryStatus> target = base_.status_following(name);
         if (!target) {
             return;
         }
         if (target->kind == OwnKind::folder) {
-            fail(path, std::string(kLinkToFolderRefused));
+            fail(name, std::string(kLinkToFolderRefused));
         } else if (target->kind == OwnKind::file && !is_kept(own_mtime)) {
-            remove(path, target->size, delete_file_beneath);
+            remove_file(name, target->size);
         }
     }
 
-    using Removal = OpError (*)(const NativeString& base, const NativeString& path);
+    void remove_file(const NativeString& name, std::uint64_t size) {
+        done(name, size, mode_ == CleanupMode::remove ? base_.remove_file(name) : OpError());
+    }
 
-    void remove(const NativeString& path, std::uint64_t size, Removal removal) {
-        if (mode_ == CleanupMode::remove) {
-            if (const OpError error = removal(base_, path)) {
-                fail(path, *error);
-                return;
-            }
+    void done(const NativeString& name, std::uint64_t size, const OpError& error) {
+        if (error) {
+            fail(name, *error);
+            return;
         }
         result_.cleaned_size += size;
         ++result_.cleaned_count;
-        result_.removed.push_back(path);
+        result_.removed.push_back(join_path(base_.path(), name));
     }
 
-    void fail(const NativeString& path, const std::string& error) {
-        result_.errors.push_back(display_text(path) + ": " + error);
+    void fail(const NativeString& name, const std::string& error) {
+        result_.errors.push_back(display_text(join_path(base_.path(), name)) + ": " + error);
+        result_.denied += is_lack_of_rights(error) ? 1 : 0;
     }
 
-    NativeString base_;
+    const HeldFolder& base_;
     std::optional<std::int64_t> keep_since_;
     CleanupMode mode_;
     CleanupResult& result_;
 };
 
-void clean_pattern(const NativeString& pattern, std::optional<std::int64_t> keep_since,
-                   const CleanupEnvironment& environment, CleanupMode mode, CleanupResult& result,
-                   std::stop_token stop) {
-    const NativeString base = base_folder(pattern);
-    if (!path_exists(base)) {
-        return;
+// One cleanup run: the protected folders, worked out once, and the base
+// folders met so far, so that one reached twice (TEMP and TMP are the same
+// folder on most systems) is emptied, or refused, once.
+class CleanupRun {
+public:
+    CleanupRun(const CleanupEnvironment& environment, CleanupMode mode, std::stop_token stop,
+               CleanupResult& result)
+        : protection_(environment), mode_(mode), stop_(std::move(stop)), result_(result) {}
+
+    void clean_pattern(const NativeString& pattern, std::optional<std::int64_t> keep_since) {
+        for (const NativeString& path : base_folders(pattern)) {
+            clean_base(pattern, path, keep_since);
+        }
     }
-    const auto pattern_failed = [&](const std::string& error) {
-        result.errors.push_back(display_text(pattern) + ": " + error);
-    };
-    if (const std::optional<std::string> reason = too_broad_to_empty(base, environment)) {
-        pattern_failed(*reason);
-        return;
-    }
-    std::string error;
-    const auto entries = list_folder_own(base, &error);
-    if (!entries) {
-        pattern_failed(error);
-        return;
-    }
-    FolderCleaner cleaner(base, keep_since, mode, result);
-    for (const OwnEntry& entry : *entries) {
-        if (stop.stop_requested()) {
+
+private:
+    void clean_base(const NativeString& pattern, const NativeString& path,
+                    std::optional<std::int64_t> keep_since) {
+        const OpenedBase base = open_base_folder(path, protection_);
+        if (base.missing || !first_time(path, base.identity)) {
             return;
         }
-        cleaner.clean(entry);
+        if (!base.folder) {
+            result_.errors.push_back(display_text(pattern) + ": " + base.refusal);
+            return;
+        }
+        std::string error;
+        const auto entries = base.folder->entries(&error);
+        if (!entries) {
+            result_.errors.push_back(display_text(pattern) + ": " + error);
+            return;
+        }
+        FolderCleaner cleaner(*base.folder, keep_since, mode_, result_);
+        for (const OwnEntry& entry : *entries) {
+            if (stop_.stop_requested()) {
+                return;
+            }
+            cleaner.clean(entry);
+        }
     }
-}
+
+    // Whether the base folder is met for the first time in this run: by its
+    // identity, or by its path when it could not even be opened.
+    bool first_time(const NativeString& path, const std::optional<FileIdentity>& identity) {
+        if (identity) {
+            return first_in(seen_, *identity);
+        }
+        return first_in(unopened_, path);
+    }
+
+    template <typename T>
+    static bool first_in(std::vector<T>& seen, const T& item) {
+        if (std::ranges::find(seen, item) != seen.end()) {
+            return false;
+        }
+        seen.push_back(item);
+        return true;
+    }
+
+    ProtectedFolders protection_;
+    CleanupMode mode_;
+    std::stop_token stop_;
+    CleanupResult& result_;
+    std::vector<FileIdentity> seen_;      // base folders met so far
+    std::vector<NativeString> unopened_;  // and those that could not be opened
+};
 
 }  // namespace
 
@@ -121,6 +183,7 @@ CleanupResult clean_categories(const CleanupCatalogue& catalogue,
                                const CleanupEnvironment& environment, std::int64_t now,
                                CleanupMode mode, std::stop_token stop) {
     CleanupResult result;
+    CleanupRun run(environment, mode, std::move(stop), result);
     for (const std::string& key : selected) {
         const auto category = std::ranges::find(catalogue, key, &CleanupCategory::key);
         if (category == catalogue.end()) {
@@ -130,7 +193,7 @@ CleanupResult clean_categories(const CleanupCatalogue& catalogue,
         const std::optional<std::int64_t> keep_since =
             key == "log_files" ? std::optional(now - kLogKeepDays * kSecondsPerDay) : std::nullopt;
         for (const NativeString& pattern : category->paths) {
-            clean_pattern(pattern, keep_since, environment, mode, result, stop);
+            run.clean_pattern(pattern, keep_since);
         }
     }
     return result;

@@ -1,18 +1,9 @@
 #include "cleanup/core/cleanup_texts.h"
 
-#include <charconv>
-
 #include "catalogue/core/size_text.h"
 
 namespace vantorel::texts {
 namespace {
-
-// Locale-independent, as every number the product shows.
-std::string one_decimal(double value) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    return std::string(text, end.ptr);
-}
 
 std::string size_text(std::uint64_t bytes) {
     return format_size(static_cast<double>(bytes));
@@ -65,8 +56,12 @@ std::string cleaned_files(std::size_t count) {
     return "清理文件: " + std::to_string(count) + " 个";
 }
 
-std::string cleanup_failures(std::size_t count) {
-    return "⚠️ " + std::to_string(count) + " 个文件清理失败（可能被占用）";
+std::string cleanup_failures(std::size_t count, std::size_t denied) {
+    const std::string reason = denied == 0 ? "可能被占用"
+                               : denied >= count
+                                   ? "需要管理员权限"
+                                   : std::to_string(denied) + " 个需要管理员权限，其余可能被占用";
+    return "⚠️ " + std::to_string(count) + " 个文件清理失败（" + reason + "）";
 }
 
 std::string cleanup_done_status(std::uint64_t bytes) {

@@ -6,7 +6,10 @@
 #include <unordered_set>
 
 #include "duplicates/core/delete_check.h"
+#include "duplicates/core/duplicate_texts.h"
 #include "platform/file_ops.h"
+#include "platform/file_status.h"
+#include "platform/set_aside_file.h"
 
 namespace vantorel {
 namespace {
@@ -36,8 +39,9 @@ public:
     bool gone(std::size_t i) const { return gone_[i]; }
     void mark_gone(std::size_t i) { gone_[i] = true; }
 
-    // Nothing when member `i` may be deleted; otherwise why not.
-    OpError check(std::size_t i, const std::stop_token& stop) {
+    // Nothing when member `i`, moved aside as `moved`, may be deleted;
+    // otherwise why not.
+    OpError check(std::size_t i, const SetAsideFile& moved, const std::stop_token& stop) {
         while (next_ < vouchers_.size() && gone_[vouchers_[next_]]) {
             ++next_;
         }
@@ -48,26 +52,29 @@ public:
                 ++k;
             }
         }
-        if (k < vouchers_.size() && unchanged_since_search(pair(i, vouchers_[k]), member(i))) {
+        if (k < vouchers_.size() && vouches(i, vouchers_[k], moved.stamp())) {
             return std::nullopt;
         }
-        return check_duplicate_delete(remaining(), member(i), stop);
+        return check_duplicate_delete(remaining(), member(i), moved, stop);
     }
 
 private:
     FileRecord member(std::size_t i) const { return *group_.members[i]; }
 
-    // The member and its voucher, with their stamps when the search left them.
-    DuplicateGroup pair(std::size_t i, std::size_t voucher) const {
-        DuplicateGroup two{group_.id, {group_.members[i], group_.members[voucher]}, {}};
-        if (group_.stamps.size() == group_.members.size()) {
-            two.stamps = {group_.stamps[i], group_.stamps[voucher]};
+    // Whether the stamps alone show member `i` (stamped `moved` when it was
+    // moved aside) and `voucher` still to be the two different files whose
+    // bytes the search found equal.
+    bool vouches(std::size_t i, std::size_t voucher, const FileStamp& moved) const {
+        if (!stamp_proves_unchanged(group_, i, moved) ||
+            group_.stamps[voucher].identity == moved.identity) {
+            return false;
         }
-        return two;
+        const std::optional<FileStamp> now = file_stamp(group_.members[voucher]->path());
+        return now && stamp_proves_unchanged(group_, voucher, *now);
     }
 
     DuplicateGroup remaining() const {
-        DuplicateGroup left{group_.id, {}, {}};
+        DuplicateGroup left{group_.id, {}, {}, group_.searched_at};
         const bool stamped = group_.stamps.size() == group_.members.size();
         for (std::size_t i = 0; i < group_.members.size(); ++i) {
             if (!gone_[i]) {
@@ -147,16 +154,31 @@ private:
     std::unordered_map<std::size_t, GroupDeletes> deletes_;
 };
 
-// The delete of one chosen member, checked as a single delete is.
+// The delete of one chosen member. It is moved aside first, then checked
+// against the other copies, then deleted, or put back when the check
+// refuses: another program deleting the other copy the same way meanwhile
+// finds this one gone and keeps its own.
 OpError delete_one(const NativeString& base, const DuplicateMember& member,
                    const std::optional<Located>& located, const std::stop_token& stop) {
+    const NativeString& path = member.record->path();
+    std::string error;
+    std::optional<SetAsideFile> moved = SetAsideFile::move_aside(base, path, error);
+    if (!moved) {
+        return file_stamp(path) ? error : std::string(texts::kMemberChanged);
+    }
     // A member no longer in its group has no copy known to hold its content:
     // the check refuses it.
     const OpError refusal =
-        located ? located->group->check(located->index, stop)
+        located ? located->group->check(located->index, *moved, stop)
                 : check_duplicate_delete(DuplicateGroup{member.group_id, {member.record}, {}},
-                                         *member.record, stop);
-    return refusal ? refusal : delete_file_beneath(base, member.record->path());
+                                         *member.record, *moved, stop);
+    if (!refusal) {
+        return moved->remove();
+    }
+    if (const OpError not_back = moved->put_back()) {
+        return *refusal + "；" + *not_back;
+    }
+    return refusal;
 }
 
 }  // namespace
@@ -200,6 +222,16 @@ BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const Dupli
         outcome.deleted.push_back(member);
     }
     return outcome;
+}
+
+OpError delete_duplicate_member(const NativeString& base, const DuplicateGroup& group,
+                                const DuplicateMember& member, std::stop_token stop) {
+    const BulkDeleteOutcome outcome =
+        delete_duplicate_members(base, {group}, {member}, {}, std::move(stop));
+    if (!outcome.skipped.empty()) {
+        return outcome.skipped.front().reason;
+    }
+    return outcome.deleted.empty() ? OpError(std::string(texts::kMemberChanged)) : std::nullopt;
 }
 
 void remove_deleted_members(DuplicateGroups& groups, const std::vector<DuplicateMember>& deleted) {

@@ -29,17 +29,17 @@ bool same_bytes(FileReader& a, FileReader& b, const std::stop_token& stop) {
     return false;
 }
 
-// The member's stamp from the search, if the group has it.
-const FileStamp* stamp_at(const DuplicateGroup& group, std::size_t i) {
-    return i < group.stamps.size() ? &group.stamps[i] : nullptr;
-}
-
 bool still_as_read(const DuplicateGroup& group, std::size_t i) {
-    const FileStamp* then = stamp_at(group, i);
-    return then != nullptr && file_stamp(group.members[i]->path()) == *then;
+    const std::optional<FileStamp> now = file_stamp(group.members[i]->path());
+    return now && stamp_proves_unchanged(group, i, *now);
 }
 
 }  // namespace
+
+bool stamp_proves_unchanged(const DuplicateGroup& group, std::size_t i, const FileStamp& now) {
+    return i < group.stamps.size() && group.stamps[i] == now &&
+           std::max(now.modified, now.changed) < group.searched_at - kStampTimeTick;
+}
 
 bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& member) {
     const auto found = std::ranges::find_if(
@@ -49,9 +49,8 @@ bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& membe
         return false;
     }
     for (std::size_t j = 0; j < group.members.size(); ++j) {
-        const FileStamp* other = stamp_at(group, j);
-        if (j != i && other != nullptr && other->identity != group.stamps[i].identity &&
-            still_as_read(group, j)) {
+        if (j != i && j < group.stamps.size() &&
+            group.stamps[j].identity != group.stamps[i].identity && still_as_read(group, j)) {
             return true;
         }
     }
@@ -59,8 +58,9 @@ bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& membe
 }
 
 std::optional<std::string> check_duplicate_delete(const DuplicateGroup& group,
-                                                  const FileRecord& member, std::stop_token stop) {
-    const std::optional<FileReader> current = FileReader::open(member.path());
+                                                  const FileRecord& member,
+                                                  const SetAsideFile& moved, std::stop_token stop) {
+    const std::optional<FileReader> current = moved.read();
     if (!current || current->size() != member.size) {
         return std::string(texts::kMemberChanged);
     }
@@ -73,7 +73,7 @@ std::optional<std::string> check_duplicate_delete(const DuplicateGroup& group,
         if (!copy || copy->identity() == identity || copy->size() != member.size) {
             continue;
         }
-        std::optional<FileReader> original = FileReader::open(member.path());
+        std::optional<FileReader> original = moved.read();
         if (original && same_bytes(*original, *copy, stop)) {
             return std::nullopt;
         }

@@ -4,6 +4,15 @@
 
 namespace vantorel {
 
+std::vector<RecordPtr> records_of(const std::vector<DuplicateMember>& members) {
+    std::vector<RecordPtr> records;
+    records.reserve(members.size());
+    for (const DuplicateMember& member : members) {
+        records.push_back(member.record);
+    }
+    return records;
+}
+
 std::size_t duplicate_count(const DuplicateGroups& groups) {
     std::size_t count = 0;
     for (const DuplicateGroup& group : groups) {

@@ -21,6 +21,9 @@ struct DuplicateGroup {
     // stamps[i]: members[i] as it was when its content was read; what shows
     // later that it still holds that content. May be missing (empty).
     std::vector<FileStamp> stamps;
+    // When the search that read the stamps began, in the stamps' time. A
+    // stamp changed within a time tick of it does not show the file as read.
+    std::int64_t searched_at = 0;
 };
 
 using DuplicateGroups = std::vector<DuplicateGroup>;
@@ -31,6 +34,9 @@ struct DuplicateMember {
     std::uint64_t group_id;
     RecordPtr record;
 };
+
+// The records of `members`, in their order.
+std::vector<RecordPtr> records_of(const std::vector<DuplicateMember>& members);
 
 // Bytes that deleting every member but the first would free.
 inline std::uint64_t group_waste(const DuplicateGroup& group) {

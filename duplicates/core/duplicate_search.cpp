@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -509,7 +510,13 @@ private:
 
 SearchOutcome search_duplicates(const Records& records, SearchProgress& progress,
                                 std::stop_token stop, const SearchOptions& options) {
-    return DuplicateSearch(progress, std::move(stop), options).run(records);
+    const auto started = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    SearchOutcome outcome = DuplicateSearch(progress, std::move(stop), options).run(records);
+    for (DuplicateGroup& group : outcome.groups) {
+        group.searched_at = started.count();
+    }
+    return outcome;
 }
 
 }  // namespace vantorel

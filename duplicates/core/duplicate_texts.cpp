@@ -100,9 +100,14 @@ std::string reveal_failed(const std::string& error) {
     return "无法打开文件位置！\n\n" + error;
 }
 
-std::string chosen_summary(std::size_t count, std::uint64_t bytes) {
-    return "已选择 " + std::to_string(count) + " 个文件 · " +
-           format_size(static_cast<double>(bytes));
+std::string chosen_summary(const ChoiceSummary& choice) {
+    std::string text = "已选择 " + std::to_string(choice.chosen) + " 个文件 · " +
+                       format_size(static_cast<double>(choice.bytes));
+    if (choice.untouched > 0) {
+        text += "，" + std::to_string(choice.untouched) + " 组未涉及";
+    }
+    return text + "，保留 " + std::to_string(choice.kept) + " 个 · 删除 " +
+           std::to_string(choice.chosen) + " 个";
 }
 
 std::string confirm_delete_chosen(std::size_t count, std::uint64_t bytes) {

@@ -66,8 +66,16 @@ inline constexpr const char* kNoOtherCopy = "组内已没有与它内容相同�
 
 // Choosing copies and deleting them together.
 inline constexpr const char* kNothingChosen = "请先选择要删除的文件！";
-// "已选择 {n} 个文件 · {size}"
-std::string chosen_summary(std::size_t count, std::uint64_t bytes);
+// What a choice of copies comes to.
+struct ChoiceSummary {
+    std::size_t chosen = 0;     // copies chosen for deletion
+    std::uint64_t bytes = 0;    // their sizes together
+    std::size_t kept = 0;       // copies not chosen in the groups the choice touches
+    std::size_t untouched = 0;  // groups with no copy chosen
+};
+// "已选择 {n} 个文件 · {size}，保留 {k} 个 · 删除 {n} 个", and "，{g} 组未涉及"
+// after the size when some groups are left alone.
+std::string chosen_summary(const ChoiceSummary& choice);
 // "确定要删除选中的 {n} 个文件吗？\n\n将释放 {size}\n\n此操作不可撤销！"
 std::string confirm_delete_chosen(std::size_t count, std::uint64_t bytes);
 // "已删除 {d} 个文件，释放 {size}"

@@ -1,5 +1,6 @@
 #include "duplicates/core/keep_rules.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace vantorel {
@@ -83,6 +84,42 @@ std::vector<MemberPosition> members_to_delete(const DuplicateGroups& groups, Kee
         const std::size_t kept = kept_member(groups[g], rule);
         for (std::size_t m = 0; m < groups[g].members.size(); ++m) {
             if (m != kept) {
+                chosen.push_back({g, m});
+            }
+        }
+    }
+    return chosen;
+}
+
+CatalogueFolder folder_of(const FileRecord& record) {
+    return {record.table, record.table->folder(record.index)};
+}
+
+bool lies_in(const FileRecord& record, const CatalogueFolder& folder) {
+    return record.table == folder.table &&
+           record.table->folder_within(record.table->folder(record.index), folder.folder);
+}
+
+std::vector<MemberPosition> members_to_delete(const DuplicateGroups& groups,
+                                              const CatalogueFolder& folder, FolderRule rule) {
+    std::vector<MemberPosition> chosen;
+    std::vector<bool> inside;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<RecordPtr>& members = groups[g].members;
+        inside.assign(members.size(), false);
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            inside[m] = lies_in(*members[m], folder);
+        }
+        const auto in_folder = static_cast<std::size_t>(std::ranges::count(inside, true));
+        if (in_folder == 0) {
+            continue;
+        }
+        // A group wholly in the folder keeps a copy as "保留第一个" does.
+        const std::size_t kept =
+            in_folder == members.size() ? kept_member(groups[g], KeepRule::first) : members.size();
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            const bool goes = rule == FolderRule::keep_inside ? !inside[m] : inside[m] && m != kept;
+            if (goes) {
                 chosen.push_back({g, m});
             }
         }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "analyses/core/emptied_folders.h"
+#include "analyses/core/empty_folder_texts.h"
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
@@ -52,8 +54,11 @@ private:
 
 }  // namespace
 
-DuplicatesController::DuplicatesController(const AppContext& context)
+DuplicatesController::DuplicatesController(const AppContext& context,
+                                           std::function<void()> removed_from_disk)
     : ctx_(context),
+      removed_from_disk_(std::move(removed_from_disk)),
+      emptied_offer_(context),
       view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])) {
     QObject::connect(view_->delete_action, &QAction::triggered, view_,
                      [this] { delete_selected_duplicate(); });
@@ -170,17 +175,17 @@ void DuplicatesController::delete_selected_duplicate() {
                                  QuestionIcon::warning)) {
         return;
     }
-    // The groups are a snapshot: make sure another copy still holds the
-    // content before deleting this one. The files' status shows it at once
-    // when neither has changed since the search; otherwise their bytes must
-    // be compared, which for large files takes a while.
+    // The groups are a snapshot: another copy must still hold the content
+    // when this one goes. The files' status shows it at once when neither
+    // has changed since the search; otherwise their bytes are compared, which
+    // for large files takes a while, on a worker.
     const auto group =
         std::ranges::find(ctx_.state.duplicates, member->group_id, &DuplicateGroup::id);
     DuplicateGroup members = group != ctx_.state.duplicates.end()
                                  ? *group
                                  : DuplicateGroup{member->group_id, {member->record}, {}};
     if (unchanged_since_search(members, *member->record)) {
-        finish_delete(*member, std::nullopt);
+        finish_delete(*member, delete_duplicate_member(search_root_, members, *member));
         return;
     }
     check_then_delete(*member, std::move(members));
@@ -188,48 +193,64 @@ void DuplicatesController::delete_selected_duplicate() {
 
 void DuplicatesController::check_then_delete(const DuplicateMember& member, DuplicateGroup group) {
     set_checking(true);
-    std::thread(_check_duplicate_delete_thread, std::move(group), member, ctx_.ui.poster(), this,
-                ctx_.stop)
+    std::thread(_check_duplicate_delete_thread, search_root_, std::move(group), member,
+                ctx_.ui.poster(), this, ctx_.stop)
         .detach();
 }
 
-void DuplicatesController::_check_duplicate_delete_thread(DuplicateGroup group,
+void DuplicatesController::_check_duplicate_delete_thread(NativeString root, DuplicateGroup group,
                                                           DuplicateMember member,
                                                           UiQueue::Poster post,
                                                           DuplicatesController* self,
                                                           std::stop_token stop) {
-    OpError refusal;
+    OpError error;
     try {
-        refusal = check_duplicate_delete(group, *member.record, stop);
-    } catch (const std::exception& error) {
-        refusal = error.what();
+        error = delete_duplicate_member(root, group, member, stop);
+    } catch (const std::exception& failure) {
+        error = failure.what();
     }
-    post([self, member = std::move(member), refusal = std::move(refusal)] {
-        self->_delete_check_complete(member, refusal);
+    post([self, member = std::move(member), error = std::move(error)] {
+        self->_delete_check_complete(member, error);
     });
 }
 
-void DuplicatesController::_delete_check_complete(const DuplicateMember& member, OpError refusal) {
+void DuplicatesController::_delete_check_complete(const DuplicateMember& member, OpError error) {
     set_checking(false);
-    finish_delete(member, std::move(refusal));
+    finish_delete(member, std::move(error));
 }
 
-void DuplicatesController::finish_delete(const DuplicateMember& member, OpError refusal) {
+// Reports the delete of one member, made or refused.
+void DuplicatesController::finish_delete(const DuplicateMember& member, const OpError& error) {
     const FileRecord& record = *member.record;
-    const OpError error =
-        refusal ? std::move(refusal) : delete_file_beneath(search_root_, record.path());
     if (error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("删除失败"),
                                 qstring(texts::delete_failed(*error)));
         return;
     }
     remove_duplicate_member(ctx_.state.duplicates, member.group_id, record.path());
+    ctx_.state.removals.files_deleted({record.path()});
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("删除成功"),
-                           qstring(texts::deleted_file(record)));
     ctx_.set_status(qstring(texts::deleted_status(record)));
+    // The folder above the file, and those above it: a few listings at most.
+    report_delete(QStringLiteral("删除成功"), texts::deleted_file(record),
+                  emptied_folders({member.record}));
+}
+
+void DuplicatesController::report_delete(const QString& title, const std::string& report,
+                                         std::vector<NativeString> emptied) {
+    deleting_ = true;
+    emptied_offer_.offer(search_root_, std::move(emptied),
+                         [this, title, report](std::optional<std::size_t> removed) {
+                             deleting_ = false;
+                             ctx_.dialogs.show_info(
+                                 &ctx_.window, title,
+                                 qstring(texts::with_empty_folders_deleted(report, removed)));
+                             if (removed_from_disk_) {
+                                 removed_from_disk_();
+                             }
+                         });
 }
 
 // While a check reads, the window shows it is busy and takes no other
@@ -295,7 +316,14 @@ void DuplicatesController::_delete_duplicates_thread(NativeString root, Duplicat
     const EitherStop stop(std::move(cancel), std::move(app_stop));
     auto outcome = std::make_shared<BulkDeleteOutcome>(
         delete_duplicate_members(root, groups, chosen, progress, stop.token()));
-    post([self, outcome] { self->_delete_chosen_complete(*outcome); });
+    // Which folders are left empty is read here: each takes a listing.
+    auto emptied = std::make_shared<std::vector<NativeString>>();
+    try {
+        *emptied = emptied_folders(records_of(outcome->deleted));
+    } catch (const std::exception&) {
+        emptied->clear();  // out of memory at worst: nothing is offered
+    }
+    post([self, outcome, emptied] { self->_delete_chosen_complete(*outcome, *emptied); });
 }
 
 void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t total,
@@ -305,16 +333,20 @@ void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t t
     }
 }
 
-void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome) {
-    deleting_ = false;
+void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome,
+                                                   const std::vector<NativeString>& emptied) {
     close_progress_window(progress_);
     remove_deleted_members(ctx_.state.duplicates, outcome.deleted);
+    std::vector<NativeString> deleted;
+    for (const DuplicateMember& member : outcome.deleted) {
+        deleted.push_back(member.record->path());
+    }
+    ctx_.state.removals.files_deleted(deleted);
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
     ctx_.set_status(qstring(texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed)));
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
-                           qstring(texts::bulk_delete_report(outcome)));
+    report_delete(QStringLiteral("完成"), texts::bulk_delete_report(outcome), emptied);
 }
 
 void DuplicatesController::open_selected_duplicate_location() {

@@ -7,12 +7,15 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include "duplicates/core/bulk_delete.h"
 #include "duplicates/view/duplicates_view.h"
+#include "duplicates/view/emptied_folders_offer.h"
 #include "platform/file_ops.h"
 #include "ui/app_context.h"
 
@@ -21,7 +24,10 @@ namespace vantorel {
 class DuplicatesController {
 public:
     // Builds the duplicates tab into its frame of the main window.
-    explicit DuplicatesController(const AppContext& context);
+    // `removed_from_disk` is called after a delete has removed files or
+    // folders, for the other lists of the disk to catch up.
+    explicit DuplicatesController(const AppContext& context,
+                                  std::function<void()> removed_from_disk = {});
 
     void find_duplicates();
     // Stops the running search, if any: its worker stops reading, nothing it
@@ -55,12 +61,12 @@ private:
 
     // Reads the member and the other copies on a worker, then deletes.
     void check_then_delete(const DuplicateMember& member, DuplicateGroup group);
-    static void _check_duplicate_delete_thread(DuplicateGroup group, DuplicateMember member,
-                                               UiQueue::Poster post, DuplicatesController* self,
-                                               std::stop_token stop);
-    void _delete_check_complete(const DuplicateMember& member, OpError refusal);
-    // Deletes the member unless `refusal` says why not, and shows the outcome.
-    void finish_delete(const DuplicateMember& member, OpError refusal);
+    static void _check_duplicate_delete_thread(NativeString root, DuplicateGroup group,
+                                               DuplicateMember member, UiQueue::Poster post,
+                                               DuplicatesController* self, std::stop_token stop);
+    void _delete_check_complete(const DuplicateMember& member, OpError error);
+    // Shows the outcome of deleting the member: done, or `error` says why not.
+    void finish_delete(const DuplicateMember& member, const OpError& error);
     void set_checking(bool checking);
 
     static void _delete_duplicates_thread(NativeString root, DuplicateGroups groups,
@@ -68,15 +74,25 @@ private:
                                           DuplicatesController* self, std::stop_token cancel,
                                           std::stop_token app_stop);
     void _show_delete_progress(std::size_t done, std::size_t total, const QString& name);
-    void _delete_chosen_complete(const BulkDeleteOutcome& outcome);
+    void _delete_chosen_complete(const BulkDeleteOutcome& outcome,
+                                 const std::vector<NativeString>& emptied);
+    // Offers the folders a delete left empty for removal, then shows the box
+    // `title` with `report` and what was removed; no other delete starts
+    // meanwhile.
+    void report_delete(const QString& title, const std::string& report,
+                       std::vector<NativeString> emptied);
 
     const AppContext& ctx_;
+    std::function<void()> removed_from_disk_;
+    EmptiedFoldersOffer emptied_offer_;
     DuplicatesView* view_;          // owned by its tab
     std::stop_source search_stop_;  // of the latest search
     std::uint64_t search_ = 0;      // number of the latest search
     bool searching_ = false;        // the latest search has not finished
     bool checking_ = false;         // a delete waits for its check on a worker
-    bool deleting_ = false;         // chosen members are being deleted on a worker
+    // Chosen members are being deleted on a worker, or the folders a delete
+    // emptied are being offered and removed.
+    bool deleting_ = false;
     QPointer<QProgressDialog> progress_;
     // The folder the searched catalogue was scanned from; the groups' files
     // are deleted only beneath it, whatever has been scanned since.

@@ -1,5 +1,8 @@
 #include "duplicates/view/duplicates_model.h"
 
+#include <QItemSelection>
+#include <algorithm>
+
 #include "catalogue/core/size_text.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/qt/native_qstring.h"
@@ -39,6 +42,7 @@ void DuplicatesModel::show_progress(const QString& message, const QString& detai
     }
     beginResetModel();
     groups_.clear();
+    reset_choice();
     progress_.emplace(QStringLiteral("⚡ ") + message, detail);
     endResetModel();
 }
@@ -47,7 +51,74 @@ void DuplicatesModel::show_groups(DuplicateGroups groups) {
     beginResetModel();
     progress_.reset();
     groups_ = std::move(groups);
+    reset_choice();
     endResetModel();
+}
+
+// A reset empties the selection without a word: the choice goes with it.
+void DuplicatesModel::reset_choice() {
+    first_member_.assign(groups_.size(), 0);
+    std::size_t members = 0;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        first_member_[g] = members;
+        members += groups_[g].members.size();
+    }
+    chosen_.assign(members, false);
+    chosen_in_.assign(groups_.size(), 0);
+}
+
+void DuplicatesModel::update_choice(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+    std::vector<int> changed;
+    for (const auto& [ranges, chosen] :
+         {std::pair(&selected, true), std::pair(&deselected, false)}) {
+        for (const QItemSelectionRange& range : *ranges) {
+            if (range.parent().isValid() && range.model() == this) {
+                mark_chosen(range.parent().row(), range.top(), range.bottom(), chosen, changed);
+            }
+        }
+    }
+    std::ranges::sort(changed);
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const int group : changed) {
+        const QModelIndex parent = index(group, 0);
+        emit dataChanged(index(0, kTreeColumn, parent),
+                         index(rowCount(parent) - 1, kTreeColumn, parent), {Qt::DisplayRole});
+    }
+}
+
+void DuplicatesModel::mark_chosen(int group, int first, int last, bool chosen,
+                                  std::vector<int>& changed) {
+    const auto g = static_cast<std::size_t>(group);
+    if (g >= groups_.size()) {
+        return;
+    }
+    const std::size_t before = chosen_in_[g];
+    for (auto m = static_cast<std::size_t>(first); m <= static_cast<std::size_t>(last); ++m) {
+        if (is_chosen(g, m) != chosen) {
+            chosen_[first_member_[g] + m] = chosen;
+            chosen ? ++chosen_in_[g] : --chosen_in_[g];
+        }
+    }
+    if (chosen_in_[g] != before) {
+        changed.push_back(group);
+    }
+}
+
+texts::ChoiceSummary DuplicatesModel::choice_summary() const {
+    texts::ChoiceSummary summary;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const std::size_t chosen = chosen_in_[g];
+        if (chosen == 0) {
+            ++summary.untouched;
+            continue;
+        }
+        // The copies of a group are of one size.
+        summary.chosen += chosen;
+        summary.bytes += groups_[g].members.front()->size * chosen;
+        summary.kept += groups_[g].members.size() - chosen;
+    }
+    return summary;
 }
 
 void DuplicatesModel::clear() {
@@ -131,12 +202,18 @@ QVariant DuplicatesModel::group_text(int group, int column) const {
                                       groups_[static_cast<std::size_t>(group)]));
 }
 
+bool DuplicatesModel::kept_mark(std::size_t group, std::size_t member) const {
+    return chosen_in_[group] > 0 ? !is_chosen(group, member) : member == 0;
+}
+
 QVariant DuplicatesModel::member_text(int group, int member, int column) const {
     const FileRecord& record =
         *groups_[static_cast<std::size_t>(group)].members[static_cast<std::size_t>(member)];
     switch (column) {
         case kTreeColumn:
-            return member == 0 ? QStringLiteral("✓") : QStringLiteral("  ");
+            return kept_mark(static_cast<std::size_t>(group), static_cast<std::size_t>(member))
+                       ? QStringLiteral("✓")
+                       : QStringLiteral("  ");
         case kGroupColumn:
             return QStringLiteral("%1.%2").arg(group + 1).arg(member + 1);
         case kNameColumn:

@@ -4,8 +4,12 @@
 
 #include <QAbstractItemModel>
 #include <optional>
+#include <vector>
 
 #include "duplicates/core/duplicate_groups.h"
+#include "duplicates/core/duplicate_texts.h"
+
+class QItemSelection;
 
 namespace vantorel {
 
@@ -24,6 +28,14 @@ public:
     void show_groups(DuplicateGroups groups);
     // No rows at all.
     void clear();
+
+    // Follows the view's choice of members, which the "✓" then follows: in
+    // a group with chosen members it marks the members kept, in the others
+    // the first member. `selected` and `deselected` are the changes, as the
+    // selection model reports them.
+    void update_choice(const QItemSelection& selected, const QItemSelection& deselected);
+    // The choice as the summary line counts it.
+    texts::ChoiceSummary choice_summary() const;
 
     bool is_group_row(const QModelIndex& index) const;
     bool shows_progress() const { return progress_.has_value(); }
@@ -57,9 +69,24 @@ private:
 
     QVariant group_text(int group, int column) const;
     QVariant member_text(int group, int member, int column) const;
+    // Whether the member carries the "✓" of the copy kept.
+    bool kept_mark(std::size_t group, std::size_t member) const;
+
+    // Marks the members `first` to `last` of `group` chosen or not; notes
+    // the group in `changed` when that changes anything.
+    void mark_chosen(int group, int first, int last, bool chosen, std::vector<int>& changed);
+    bool is_chosen(std::size_t group, std::size_t member) const {
+        return chosen_[first_member_[group] + member];
+    }
+    void reset_choice();
 
     std::optional<std::pair<QString, QString>> progress_;  // (message, detail)
     DuplicateGroups groups_;
+    // The choice, one flag per member of every group in a row, and per group
+    // where its members start and how many are chosen.
+    std::vector<bool> chosen_;
+    std::vector<std::size_t> first_member_;
+    std::vector<std::size_t> chosen_in_;
 };
 
 }  // namespace vantorel

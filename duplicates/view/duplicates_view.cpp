@@ -34,7 +34,10 @@ DuplicatesView::DuplicatesView(const Palette& colors, QWidget* tab)
     lay_out_tab(tab, top, create_tree());
     create_menu();
     connect(duplicates_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { show_choice(); });
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                model_->update_choice(selected, deselected);
+                show_choice();
+            });
 }
 
 QWidget* DuplicatesView::create_top_bar(QWidget* tab) {
@@ -126,6 +129,13 @@ void DuplicatesView::create_menu() {
     delete_chosen_action = duplicates_menu->addAction(QStringLiteral("✕ 删除选中"));
     delete_chosen_action->setVisible(false);
     open_location_action = duplicates_menu->addAction(QStringLiteral("📁 打开文件位置"));
+    duplicates_menu->addSeparator();
+    keep_folder_action = duplicates_menu->addAction(QStringLiteral("保留此文件夹中的副本"));
+    delete_folder_action = duplicates_menu->addAction(QStringLiteral("删除此文件夹中的副本"));
+    connect(keep_folder_action, &QAction::triggered, this,
+            [this] { choose_by_folder(FolderRule::keep_inside); });
+    connect(delete_folder_action, &QAction::triggered, this,
+            [this] { choose_by_folder(FolderRule::delete_inside); });
     duplicates_menu->addSeparator();
     duplicates_menu->addAction(QStringLiteral("取消"));  // only closes the menu
 }
@@ -265,7 +275,17 @@ std::vector<DuplicateMember> DuplicatesView::chosen_members() const {
 }
 
 void DuplicatesView::choose_by_rule(KeepRule rule) {
-    const std::vector<MemberPosition> positions = members_to_delete(model_->groups(), rule);
+    choose(members_to_delete(model_->groups(), rule));
+}
+
+void DuplicatesView::choose_by_folder(FolderRule rule) {
+    const std::optional<DuplicateMember> member = selected_member();
+    if (member) {
+        choose(members_to_delete(model_->groups(), folder_of(*member->record), rule));
+    }
+}
+
+void DuplicatesView::choose(const std::vector<MemberPosition>& positions) {
     // Members next to each other in a group make one range: at most two per
     // group, whichever member is kept.
     QItemSelection selection;
@@ -297,16 +317,9 @@ void DuplicatesView::show_choice() {
     if (model_->shows_progress() || groups.empty()) {
         return;
     }
-    const std::vector<DuplicateMember> chosen = chosen_members();
-    if (chosen.empty()) {
-        duplicates_info_label->setText(qstring(texts::duplicates_summary(groups)));
-        return;
-    }
-    std::uint64_t bytes = 0;
-    for (const DuplicateMember& member : chosen) {
-        bytes += member.record->size;
-    }
-    duplicates_info_label->setText(qstring(texts::chosen_summary(chosen.size(), bytes)));
+    const texts::ChoiceSummary choice = model_->choice_summary();
+    duplicates_info_label->setText(qstring(choice.chosen == 0 ? texts::duplicates_summary(groups)
+                                                              : texts::chosen_summary(choice)));
 }
 
 bool DuplicatesView::eventFilter(QObject* watched, QEvent* event) {

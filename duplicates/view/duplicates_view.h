@@ -34,6 +34,10 @@ public:
     QAction* open_location_action = nullptr;  // "📁 打开文件位置"
     // "✕ 删除选中": shown in the menu only while several members are chosen.
     QAction* delete_chosen_action = nullptr;
+    // "保留此文件夹中的副本" and "删除此文件夹中的副本": choose by the folder
+    // of the member the menu was opened on.
+    QAction* keep_folder_action = nullptr;
+    QAction* delete_folder_action = nullptr;
 
     // The button row above the list.
     QPushButton* keep_newest_button = nullptr;    // "保留最新"
@@ -68,6 +72,9 @@ public:
     std::vector<DuplicateMember> chosen_members() const;
     // Chooses, in every group, every member but the one `rule` keeps.
     void choose_by_rule(KeepRule rule);
+    // Chooses by the folder holding the selected member: in every group
+    // with members at or below it, the members `rule` lets go.
+    void choose_by_folder(FolderRule rule);
     void clear_choice();
 
 signals:
@@ -83,6 +90,8 @@ private:
     void create_menu();
     // Wide enough for a member's "✓" after the indentation.
     int tree_column_width() const;
+    // Replaces the choice by the members at `positions`.
+    void choose(const std::vector<MemberPosition>& positions);
     // The summary line: the choice while there is one, the groups otherwise.
     void show_choice();
 

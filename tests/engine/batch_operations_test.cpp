@@ -58,7 +58,7 @@ TEST(RenameRule, BuildsNamesFromPrefixNumberStemSuffixAndExtension) {
             << c.name;
     }
     EXPECT_NE(rule_problem(rule("sub/", "", false)), std::nullopt);
-    EXPECT_NE(rule_problem(rule("", "..", false)), std::nullopt);
+    EXPECT_EQ(rule_problem(rule("", "..", false)), std::nullopt);  // "photo...jpg" is a name
     EXPECT_EQ(rule_problem(rule("", "", true)), std::nullopt);
     EXPECT_FALSE(changes_names(rule("", "", false)));
     EXPECT_TRUE(changes_names(rule("", "", true)));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "duplicates/core/bulk_delete.h"
 #include "duplicates/core/duplicate_search.h"
@@ -172,8 +173,52 @@ TEST(BulkDelete, RemovesTheDeletedFromTheGroups) {
     EXPECT_EQ(groups[1].id, before[2].id);
 }
 
+// Two programs deleting at once with opposite choices, each trusting what
+// its own search saw: whatever the timing, every content keeps a copy.
+TEST(BulkDelete, TwoOppositeDeletesAtOnceLeaveACopyOfEveryGroup) {
+    constexpr int kGroups = 1500;
+    TempTree tree;
+    std::vector<NativeString> paths;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::string content = "content " + std::to_string(g);
+        paths.push_back(tree.file("a/" + std::to_string(g), content));
+        paths.push_back(tree.file("b/" + std::to_string(g), content));
+    }
+    SearchProgress silent;
+    DuplicateGroups groups = search_duplicates(records_of(paths), silent).groups;
+    ASSERT_EQ(groups.size(), static_cast<std::size_t>(kGroups));
+    for (DuplicateGroup& group : groups) {
+        group.searched_at += 10'000'000'000;  // as if the files were old: stamps are trusted
+    }
+    const auto choose = [&](std::size_t member) {
+        std::vector<DuplicateMember> chosen;
+        for (const DuplicateGroup& group : groups) {
+            chosen.push_back({group.id, group.members[member]});
+        }
+        return chosen;
+    };
+    const std::vector<DuplicateMember> firsts = choose(0), seconds = choose(1);
+    std::jthread other([&] { delete_duplicate_members(tree.root(), groups, seconds); });
+    delete_duplicate_members(tree.root(), groups, firsts);
+    other.join();
+    std::size_t lost = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        const std::size_t a = static_cast<std::size_t>(2 * g);
+        lost += !fs::exists(paths[a]) && !fs::exists(paths[a + 1]) ? 1 : 0;
+    }
+    EXPECT_EQ(lost, 0u);
+    for (const char* folder : {"a", "b"}) {  // nothing left under a hidden name
+        for (const auto& entry : fs::directory_iterator(tree.path(folder))) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        }
+    }
+}
+
 TEST(BulkDelete, ReportTexts) {
-    EXPECT_EQ(texts::chosen_summary(3, 3072), "已选择 3 个文件 · 3.00 KB");
+    EXPECT_EQ(texts::chosen_summary({3, 3072, 2, 0}),
+              "已选择 3 个文件 · 3.00 KB，保留 2 个 · 删除 3 个");
+    EXPECT_EQ(texts::chosen_summary({2, 10, 1, 4}),
+              "已选择 2 个文件 · 10.00 B，4 组未涉及，保留 1 个 · 删除 2 个");
     EXPECT_EQ(texts::confirm_delete_chosen(2, 10),
               "确定要删除选中的 2 个文件吗？\n\n将释放 10.00 B\n\n此操作不可撤销！");
     Fixture f;

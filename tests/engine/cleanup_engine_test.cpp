@@ -39,8 +39,8 @@ bool exists_as_entry(const NativeString& path) {
 struct FixtureDrive {
     TempTree drive;
     CleanupEnvironment environment() const {
-        return {drive.path("temp"), drive.path("temp"), drive.path("local"), drive.path("Users/me"),
-                drive.root()};
+        return {drive.path("temp"),     drive.path("temp"), drive.path("local"),
+                drive.path("Users/me"), drive.root(),       {}};
     }
     CleanupResult clean(const std::vector<std::string>& keys,
                         const CleanupEnvironment& environment) const {
@@ -56,7 +56,7 @@ std::vector<NativeString> patterns_of(const CleanupCatalogue& catalogue, std::st
 }
 
 TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive")});
+    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive"), {}});
     std::vector<std::string> keys, names;
     for (const CleanupCategory& category : catalogue) {
         keys.push_back(category.key);
@@ -77,7 +77,7 @@ TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
 
 TEST(CleanupCatalogue, DropsEmptyAndRelativeValuesAndJoinsTheWindowsWay) {
     const CleanupCatalogue catalogue = safe_cleanup_paths(
-        {NativeString(), native("relative/tmp"), absolute("/local/"), {}, absolute("/drive")});
+        {NativeString(), native("relative/tmp"), absolute("/local/"), {}, absolute("/drive"), {}});
     EXPECT_EQ(patterns_of(catalogue, "temp_files"), Paths{absolute("/drive/Windows/Temp/*")});
     const auto browsers = patterns_of(catalogue, "browser_cache");
     ASSERT_EQ(browsers.size(), 3u);
@@ -173,11 +173,30 @@ TEST(CleanCategories, RefusesBaseFoldersThatReachTooFar) {
         environment.temp = environment.tmp = temp;
         const CleanupResult result = fixture.clean({"temp_files"}, environment);
         EXPECT_EQ(result.cleaned_count, 0u) << display_text(temp);
-        EXPECT_EQ(result.errors.size(), 2u) << display_text(temp);  // TEMP and TMP
+        EXPECT_EQ(result.errors.size(), 1u) << display_text(temp);  // TEMP and TMP are one
     }
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Users/me/Documents/cv.doc")));
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/system.dll")));
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("loose.txt")));
+}
+
+// Firefox keeps a cache in every profile: the "*" between separators stands
+// for each profile folder.
+TEST(CleanCategories, EmptiesTheCacheOfEveryBrowserProfile) {
+    FixtureDrive fixture;
+    fixture.drive.file("local/Mozilla/Firefox/Profiles/a1.default/cache2/entries/x", "12");
+    fixture.drive.file("local/Mozilla/Firefox/Profiles/b2.work/cache2/doomed", "3");
+    fixture.drive.file("local/Mozilla/Firefox/Profiles/b2.work/places.sqlite", "keep");
+    const CleanupResult result = fixture.clean({"browser_cache"});
+    EXPECT_EQ(result.cleaned_count, 2u);
+    EXPECT_EQ(result.cleaned_size, 3u);
+    EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(
+        exists_as_entry(fixture.drive.path("local/Mozilla/Firefox/Profiles/a1.default/cache2")));
+    EXPECT_TRUE(exists_as_entry(
+        fixture.drive.path("local/Mozilla/Firefox/Profiles/b2.work/places.sqlite")));
+    EXPECT_FALSE(exists_as_entry(
+        fixture.drive.path("local/Mozilla/Firefox/Profiles/b2.work/cache2/doomed")));
 }
 
 TEST(CleanCategories, NeverResolvesARelativeTempAgainstTheWorkingFolder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/run_program.h"
@@ -45,6 +46,47 @@ TEST(CliCleanup, ListsPreviewsAndRemovesOnlyWithYes) {
     EXPECT_TRUE(std::filesystem::exists(drive.path("Windows.old")));  // emptied, not removed
 
     EXPECT_EQ(run_cli({"cleanup", "everything"}, scratch).status, 2);
+}
+
+// Sets an environment variable of this process, and so of the programs it
+// starts, for one test.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+#ifdef _WIN32
+        ::_putenv_s(name, value.c_str());
+#else
+        ::setenv(name, value.c_str(), 1);
+#endif
+    }
+    ~ScopedVariable() {
+#ifdef _WIN32
+        ::_putenv_s(name_, "");
+#else
+        ::unsetenv(name_);
+#endif
+    }
+
+private:
+    const char* name_;
+};
+
+// The drive asked for is the only one: the process's own TEMP and TMP are
+// left alone, and a temp folder is emptied only when named.
+TEST(CliCleanup, WithADriveOnlyTheNamedTempFolderIsEmptied) {
+    TempTree drive, real_temp, named_temp, scratch;
+    real_temp.file("keep.tmp", "mine");
+    named_temp.file("junk.tmp", "x");
+    const ScopedVariable temp("TEMP", real_temp.text()), tmp("TMP", real_temp.text());
+    const ProgramResult without =
+        run_cli({"cleanup", "temp_files", "--yes", "--drive", drive.text()}, scratch);
+    EXPECT_EQ(without.status, 0) << without.err;
+    const ProgramResult named = run_cli(
+        {"cleanup", "temp_files", "--yes", "--drive", drive.text(), "--temp", named_temp.text()},
+        scratch);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(std::filesystem::exists(real_temp.path("keep.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(named_temp.path("junk.tmp")));
 }
 
 TEST(CliAnalyze, ListsTheMainFoldersLargestFirst) {

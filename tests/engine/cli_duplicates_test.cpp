@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "tests/support/json_text.h"
 #include "tests/support/run_program.h"
@@ -83,6 +85,9 @@ TEST(CliDuplicates, KeepNeedsAKnownRuleAndNoJson) {
         {"duplicates", tree.text(), "--keep", "largest"},
         {"duplicates", tree.text(), "--delete"},
         {"duplicates", tree.text(), "--keep", "first", "--json"},
+        {"duplicates", tree.text(), "--keep-in", tree.text(), "--json"},
+        {"duplicates", tree.text(), "--keep", "first", "--keep-in", tree.text()},
+        {"duplicates", tree.text(), "--keep", "first", "--prune-empty"},
     };
     for (const auto& args : wrong) {
         const ProgramResult result = run_cli(args, scratch);
@@ -91,6 +96,77 @@ TEST(CliDuplicates, KeepNeedsAKnownRuleAndNoJson) {
         EXPECT_TRUE(std::filesystem::exists(tree.path("a")) &&
                     std::filesystem::exists(tree.path("b")));
     }
+}
+
+// --keep-in keeps the copies at or below a folder, however it is typed,
+// and lets the others go; --prune-empty then removes the folders the
+// delete emptied, never the scanned folder.
+TEST(CliDuplicates, KeepInKeepsTheCopiesInAFolderAndPrunesWhatTheDeleteEmptied) {
+    TempTree tree, scratch;
+    tree.file("lib/a.jpg", "AAAA"), tree.file("lib/sub/b.jpg", "BB");
+    tree.file("scattered/x/a.jpg", "AAAA"), tree.file("scattered/x/y/b.jpg", "BB");
+    tree.file("lib2/a.jpg", "AAAA");
+    tree.file("other/c", "C"), tree.file("other2/c", "C");
+    const std::string groups = run_cli({"duplicates", tree.text()}, scratch).out;
+    const auto lines_of = [](const std::string& text) {
+        std::multiset<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.insert(line);
+        }
+        return lines;
+    };
+    const std::multiset<std::string> outside = {
+        tree.text("scattered/x/a.jpg"), tree.text("scattered/x/y/b.jpg"), tree.text("lib2/a.jpg")};
+
+    std::vector<std::string> spellings = {tree.text("lib") + "/", tree.text("sub/..")};
+    spellings.pop_back();
+#ifndef _WIN32  // Wine hides links to folders
+    scratch.symlink(tree.path("lib"), "library");
+    spellings.push_back(scratch.text("library"));
+#endif
+    for (const std::string& lib : spellings) {
+        const ProgramResult listed =
+            run_cli({"duplicates", tree.text(), "--keep-in", lib}, scratch);
+        EXPECT_EQ(listed.status, 0) << lib;
+        const std::string header = "将删除 3 个文件，释放 10.00 B：\n";
+        ASSERT_TRUE(listed.out.starts_with(groups + header)) << lib;
+        EXPECT_EQ(lines_of(listed.out.substr(groups.size() + header.size())), outside) << lib;
+    }
+    EXPECT_TRUE(std::filesystem::exists(tree.path("lib2/a.jpg")));
+
+    const ProgramResult pruned = run_cli(
+        {"duplicates", tree.text(), "--keep-in", tree.text("lib"), "--delete", "--prune-empty"},
+        scratch);
+    EXPECT_EQ(pruned.status, 0);
+    std::multiset<std::string> expected = {"已删除 3 个文件，释放 10.00 B"};
+    for (const std::string& path : outside) {
+        expected.insert("已删除: " + path);
+    }
+    for (const char* folder : {"scattered/x/y", "scattered/x", "scattered", "lib2"}) {
+        expected.insert("已删除空文件夹: " + tree.text(folder));
+    }
+    EXPECT_EQ(lines_of(pruned.out.substr(groups.size())), expected);
+    for (const char* gone : {"scattered", "lib2"}) {
+        EXPECT_FALSE(std::filesystem::exists(tree.path(gone))) << gone;
+    }
+    for (const char* kept : {"lib/a.jpg", "lib/sub/b.jpg", "other/c", "other2/c"}) {
+        EXPECT_TRUE(std::filesystem::exists(tree.path(kept))) << kept;
+    }
+}
+
+TEST(CliDuplicates, KeepInNeedsAFolderOfTheScan) {
+    TempTree tree, scratch;
+    tree.file("a", "x"), tree.file("b", "x");
+    const ProgramResult outside =
+        run_cli({"duplicates", tree.text(), "--keep-in", scratch.text()}, scratch);
+    EXPECT_EQ(outside.status, 2);
+    EXPECT_EQ(outside.err, scratch.text() + ": 路径不在扫描的文件夹之内\n");
+    const ProgramResult missing =
+        run_cli({"duplicates", tree.text(), "--keep-in", tree.text("missing")}, scratch);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "请选择有效的目录！\n");
+    EXPECT_EQ(outside.out + missing.out, "");
 }
 
 }  // namespace

@@ -345,7 +345,12 @@ TEST(DuplicateSearch, ReportsProgressOnTheFirstItemThenEveryTenth) {
     }
     RecordingProgress progress;
     const SearchOutcome outcome = search_duplicates(records_of(paths), progress);
-    EXPECT_EQ(progress.done_values(SearchStep::quick), (std::vector<std::size_t>{1, 10, 20}));
+    // Counts come on the first item and every tenth; on a slow machine a
+    // report of the bytes read may come between them.
+    const std::vector<std::size_t> quick = progress.done_values(SearchStep::quick);
+    EXPECT_TRUE(std::ranges::is_sorted(quick));
+    EXPECT_TRUE(std::ranges::includes(quick, std::vector<std::size_t>{1, 10, 20}));
+    EXPECT_EQ(std::ranges::count_if(quick, [](std::size_t done) { return done % 10 == 0; }), 2);
     // Step 3 reuses step 2's hashes of these small files: all finish at once,
     // reported as the first item and the last point passed.
     EXPECT_EQ(progress.done_values(SearchStep::full), (std::vector<std::size_t>{1, 25}));

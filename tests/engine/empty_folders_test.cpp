@@ -48,7 +48,7 @@ TEST(SearchEmptyFolders, NestedEmptyFoldersComeToLightOneLevelPerSearch) {
     for (const char* expected : {"a/b/c", "a/b", "a"}) {
         const Paths found = found_paths(tree.root());
         ASSERT_EQ(found, Paths{tree.path(expected)});
-        EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
+        EXPECT_EQ(remove_empty_folders(tree.root(), found).size(), 1u);
     }
     EXPECT_TRUE(found_below(tree.root()).empty());  // the start itself is never reported
     EXPECT_TRUE(exists_as_entry(tree.root()));
@@ -100,7 +100,7 @@ TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     // could only ever fail, so listing it would overstate the count.
     const Paths found = found_paths(tree.root());
     ASSERT_EQ(found, Paths{tree.path("real")});
-    EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("to_empty")}), 0u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("to_empty")}).size(), 0u);
     EXPECT_TRUE(exists_as_entry(tree.path("to_empty")));
     EXPECT_TRUE(exists_as_entry(outside.path("empty")));
 }
@@ -128,7 +128,7 @@ TEST(RemoveEmptyFolders, NeverRemovesThroughAFolderSwappedForALink) {
     ASSERT_EQ(found, Paths{tree.path("y/empty")});
     std::filesystem::rename(tree.path("y"), tree.path("moved"));
     tree.symlink(outside.path("y"), "y");
-    EXPECT_EQ(remove_empty_folders(tree.root(), found), 0u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), found).size(), 0u);
     EXPECT_TRUE(exists_as_entry(outside.path("y/empty")));
 }
 
@@ -153,11 +153,12 @@ TEST(RemoveEmptyFolders, KeepsAFolderThatReceivedContentMeanwhile) {
     const Paths found = found_paths(tree.root());
     ASSERT_EQ(found.size(), 2u);
     tree.file("stays/new.txt", "late");
-    EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), found).size(), 1u);
     EXPECT_TRUE(exists_as_entry(tree.path("stays/new.txt")));
     EXPECT_FALSE(exists_as_entry(tree.path("goes")));
-    EXPECT_EQ(remove_empty_folders(tree.root(), {tree.path("missing"), tree.path("stays/new.txt")}),
-              0u);
+    EXPECT_TRUE(
+        remove_empty_folders(tree.root(), {tree.path("missing"), tree.path("stays/new.txt")})
+            .empty());
 }
 
 // On Windows the deepest folder's path passes the old 260-character limit,
@@ -178,7 +179,7 @@ TEST(SearchEmptyFolders, WalksDeepTreesWithoutRecursion) {
     tree.folder(deep);
     const Paths found = found_paths(tree.root());
     ASSERT_EQ(found, Paths{tree.path(deep)});
-    EXPECT_EQ(remove_empty_folders(tree.root(), found), 1u);
+    EXPECT_EQ(remove_empty_folders(tree.root(), found).size(), 1u);
     EXPECT_FALSE(path_exists(tree.path(deep)));
 }
 

@@ -186,10 +186,10 @@ TEST(RemoveTreeBeneath, NeverEntersAnotherFileSystem) {
 
 #else
 
-// What refuses deletion on Windows: the read-only attribute, and another
-// program holding the file open without sharing deletion. The removal fails,
-// says so, and leaves the file.
-TEST(GuardedRemoval, AReadOnlyOrHeldFileStaysAndTheFailureIsReported) {
+// A read-only file goes, as the user asked; another program holding the
+// file open without sharing deletion refuses it: the removal fails, says
+// so, and leaves the file.
+TEST(GuardedRemoval, AReadOnlyFileGoesAHeldFileStaysAndTheFailureIsReported) {
     TempTree tree;
     const NativeString read_only = tree.file("read_only.txt", "x");
     ASSERT_TRUE(::SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -198,11 +198,12 @@ TEST(GuardedRemoval, AReadOnlyOrHeldFileStaysAndTheFailureIsReported) {
     const win::Handle holder(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder.valid());
-    EXPECT_NE(delete_file_beneath(tree.root(), read_only), std::nullopt);
+    EXPECT_EQ(delete_file_beneath(tree.root(), read_only), std::nullopt);
     EXPECT_NE(delete_file_beneath(tree.root(), held), std::nullopt);
     EXPECT_NE(remove_tree_beneath(tree.root(), tree.path("cache")), std::nullopt);
-    EXPECT_TRUE(exists_as_entry(read_only));
+    EXPECT_FALSE(exists_as_entry(read_only));
     EXPECT_TRUE(exists_as_entry(held));
+    EXPECT_FALSE(exists_as_entry(tree.path("cache/other.tmp")));  // the rest of it went
 }
 
 // Past 260 characters plain Win32 paths fail; every removal takes the

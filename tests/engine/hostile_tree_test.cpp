@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "catalogue/core/folder_scan.h"
@@ -55,12 +56,23 @@ TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
     tree.file("top.txt");
     ::chmod(tree.path("a/locked").c_str(), 0);
     const auto lines = testing::run_unprivileged([&] {
-        const auto paths = scanned(tree.root());
-        return std::vector<std::string>(paths.begin(), paths.end());
+        Catalogue catalogue;
+        scan_folder(tree.root(), catalogue);
+        std::vector<std::string> found;
+        for (const auto& record : catalogue.snapshot()) {
+            found.push_back(record->path().substr(tree.root().size() + 1));
+        }
+        const UnreadableFolders unreadable = catalogue.unreadable_folders();
+        found.push_back("unreadable " + std::to_string(unreadable.count));
+        for (const NativeString& folder : unreadable.first) {
+            found.push_back("unreadable " + folder.substr(tree.root().size() + 1));
+        }
+        return found;
     });
     const std::set<std::string> paths(lines.begin(), lines.end());
     ::chmod(tree.path("a/locked").c_str(), 0755);
-    EXPECT_EQ(paths, (std::set<std::string>{"a/before.txt", "a/z/after.txt", "top.txt"}));
+    EXPECT_EQ(paths, (std::set<std::string>{"a/before.txt", "a/z/after.txt", "top.txt",
+                                            "unreadable 1", "unreadable a/locked"}));
 }
 
 TEST(HostileTree, LinksAreNeverFollowedIntoFolders) {
@@ -170,7 +182,9 @@ void make_deep_chain(const std::string& root, int depth) {
     ::close(fd);
 }
 
-TEST(HostileTree, VeryDeepTreeSkipsOnlyWhatIsTooLong) {
+// Deeper than the descriptor limit and far past the path limit (about 2,040
+// levels of "d/"), the walk still reaches every level.
+TEST(HostileTree, VeryDeepTreeIsWalkedWhole) {
     TempTree tree;
     tree.file("a_first.txt");
     make_deep_chain(tree.folder("chain"), 5000);
@@ -185,13 +199,29 @@ TEST(HostileTree, VeryDeepTreeSkipsOnlyWhatIsTooLong) {
         deep_files += record->name() == "f";
         saw_first |= record->name() == "a_first.txt";
         saw_last |= record->name() == "last.txt";
-        EXPECT_LT(record->path().size(), 4096u);
     }
     EXPECT_TRUE(saw_first);
-    EXPECT_TRUE(saw_last);  // the walk goes on after the too-long subtree
-    // Levels 500 to 1500 fit in the path limit; past about 2040 levels they cannot.
-    EXPECT_GE(deep_files, 3u);
-    EXPECT_LE(deep_files, 4u);
+    EXPECT_TRUE(saw_last);
+    EXPECT_EQ(deep_files, 10u);  // one every 500 levels
+    EXPECT_EQ(catalogue.unreadable_folders().count, 0u);
+}
+
+// With hardly a descriptor to spare, the listing threads take turns instead
+// of skipping folders.
+TEST(HostileTree, FewDescriptorsCostNoFiles) {
+    TempTree tree;
+    for (int folder = 0; folder < 60; ++folder) {
+        for (int file = 0; file < 5; ++file) {
+            tree.file("f" + std::to_string(folder) + "/sub/" + std::to_string(file));
+        }
+    }
+    const auto open_now = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator());
+    OpenFileLimit limit(static_cast<rlim_t>(open_now + 1));
+    Catalogue catalogue;
+    scan_folder(tree.root(), catalogue, {}, {}, {.threads = 16});
+    EXPECT_EQ(catalogue.size(), 300u);
+    EXPECT_EQ(catalogue.unreadable_folders().count, 0u);
 }
 
 #else

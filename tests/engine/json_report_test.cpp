@@ -10,8 +10,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
+#include "platform/hidden_names.h"
 #include "platform/local_time.h"
 #include "platform/replacing_file.h"
 #include "report/core/json_report.h"
@@ -135,6 +138,38 @@ TEST(WriteFileReplacing, WritesIntoADeviceInsteadOfReplacingIt) {
               std::string(std::strerror(ENOSPC)));
     EXPECT_TRUE(std::filesystem::is_character_file(full));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1);
+}
+
+// A link to a device (/dev/stdout is one) is written through, and stays a
+// link; a replaced report keeps its permission bits.
+TEST(WriteFileReplacing, WritesThroughALinkToADeviceAndKeepsPermissions) {
+    TempTree tree;
+    const std::string link = tree.symlink("/dev/null", "out.csv");
+    EXPECT_EQ(write_file_replacing(link, [](std::ostream& out) { out << "x"; }), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const std::string report = tree.file("report.csv", "old");
+    ::chmod(report.c_str(), 0640);
+    EXPECT_EQ(write_file_replacing(report, [](std::ostream& out) { out << "new"; }), std::nullopt);
+    struct stat status {};
+    ASSERT_EQ(::stat(report.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A report stopped by a signal leaves its temporary file; the next report of
+// that name clears it away, but never one of a program still writing.
+TEST(WriteFileReplacing, ClearsTheLeftoversOfAStoppedReport) {
+    TempTree tree;
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const std::string leftover = tree.file(temporary_name("r.csv", ended, 1), "half");
+    const std::string running = tree.file(temporary_name("r.csv", ::getpid(), 2), "half");
+    EXPECT_EQ(write_file_replacing(tree.path("r.csv"), [](std::ostream& out) { out << "x"; }),
+              std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 // A full file system fails the write itself.

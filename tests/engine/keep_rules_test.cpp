@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "duplicates/core/keep_rules.h"
 #include "tests/support/native.h"
@@ -13,6 +15,7 @@ namespace vantorel {
 namespace {
 
 using testing::absolute;
+using testing::native;
 
 struct Member {
     const char* path;
@@ -92,6 +95,97 @@ TEST(KeepRules, ChoosesAllButOneOfEveryGroup) {
     EXPECT_EQ(members_to_delete(groups, KeepRule::newest),
               (std::vector<MemberPosition>{{0, 1}, {2, 0}, {2, 1}}));
     EXPECT_TRUE(members_to_delete({}, KeepRule::first).empty());
+}
+
+// A scanned tree in a table of its own, files given by their path below the
+// top folder "/t"; folders are made on the way, as a scan makes them.
+class ScannedTable {
+public:
+    explicit ScannedTable(std::initializer_list<const char*> files) {
+        FileTableBuilder builder;
+        folders_[""] = builder.add_top_folder(absolute("/t"));
+        for (const std::string path : files) {
+            const auto slash = path.rfind('/');
+            builder.add_file(folder(builder, path.substr(0, slash)), native(path.substr(slash + 1)),
+                             4, kEarly);
+        }
+        records_ = Records(builder.finish());
+    }
+
+    CatalogueFolder at(const std::string& folder) const {
+        return {records_.table().get(), folders_.at(folder)};
+    }
+    // The group of the files at these positions of the list given.
+    DuplicateGroup group(std::initializer_list<std::size_t> files) const {
+        DuplicateGroup group{next_id_++, {}, {}};
+        for (const std::size_t i : files) {
+            group.members.push_back(records_.ptr(i));
+        }
+        return group;
+    }
+
+private:
+    std::uint32_t folder(FileTableBuilder& builder, const std::string& path) {
+        if (const auto found = folders_.find(path); found != folders_.end()) {
+            return found->second;
+        }
+        const auto slash = path.rfind('/');
+        const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::uint32_t id = builder.add_folder(folder(builder, parent), native(name));
+        return folders_[path] = id;
+    }
+
+    std::map<std::string, std::uint32_t> folders_;
+    Records records_;
+    mutable std::uint64_t next_id_ = 1;
+};
+
+// Each case: the groups (positions in the file list), the folder, and the
+// members each menu entry lets go.
+TEST(KeepRules, AFolderKeepsOrLetsGoTheCopiesAtOrBelowIt) {
+    const ScannedTable table({
+        "lib/a",        // 0
+        "lib/sub/a",    // 1
+        "copies/a",     // 2
+        "lib2/b",       // 3: a sibling whose name starts like "lib"
+        "lib/b",        // 4
+        "copies/c",     // 5
+        "other/c",      // 6
+        "lib/sub/d",    // 7
+        "lib/d",        // 8
+        "lib/sub/x/d",  // 9
+    });
+    const DuplicateGroups groups = {
+        table.group({2, 0, 1}),  // one copy outside, two inside (one nested)
+        table.group({3, 4}),     // "lib2" is not below "lib"
+        table.group({5, 6}),     // no member in "lib"
+        table.group({7, 8, 9}),  // every member in "lib"
+    };
+    using Chosen = std::vector<MemberPosition>;
+    const struct {
+        const char* folder;
+        Chosen keep_inside, delete_inside;
+    } cases[] = {
+        {"lib", {{0, 0}, {1, 0}}, {{0, 1}, {0, 2}, {1, 1}, {3, 1}, {3, 2}}},
+        {"lib/sub", {{0, 0}, {0, 1}, {3, 1}}, {{0, 2}, {3, 0}, {3, 2}}},
+        {"lib2", {{1, 1}}, {{1, 0}}},
+        {"copies", {{0, 1}, {0, 2}, {2, 1}}, {{0, 0}, {2, 0}}},
+        {"lib/sub/x", {{3, 0}, {3, 1}}, {{3, 2}}},
+        // The top folder holds every member: one kept in each group.
+        {"", {}, {{0, 1}, {0, 2}, {1, 1}, {2, 1}, {3, 1}, {3, 2}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(members_to_delete(groups, table.at(c.folder), FolderRule::keep_inside),
+                  c.keep_inside)
+            << c.folder;
+        EXPECT_EQ(members_to_delete(groups, table.at(c.folder), FolderRule::delete_inside),
+                  c.delete_inside)
+            << c.folder;
+    }
+    // A folder of another scan holds none of these members.
+    const ScannedTable other({"lib/a"});
+    EXPECT_TRUE(members_to_delete(groups, other.at("lib"), FolderRule::delete_inside).empty());
 }
 
 TEST(KeepRules, NamesOnTheCommandLine) {

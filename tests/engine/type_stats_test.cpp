@@ -40,12 +40,12 @@ TEST(TypeStats, ListsCategoriesLargestFirstWithSharesAndBars) {
         stats_document(files({file("a.jpg", 100), file("b.txt", 150), file("c.pdf", 50)}));
     const std::vector<StyledText> expected = {
         {"📊 文件类型统计\n\n", TextStyle::title},
-        {"\n📄 文档\n", TextStyle::header},
+        {"\n📄 文档\n", TextStyle::header, FileType::document},
         {"  数量: 2 个\n", TextStyle::value},
         {"  大小: 200.00 B\n", TextStyle::value},
         {"  占比: 66.7%\n", TextStyle::value},
         {"  " + bar(19) + "\n", TextStyle::none},  // 19.99… rounds down too
-        {"\n🖼️ 图片\n", TextStyle::header},
+        {"\n🖼️ 图片\n", TextStyle::header, FileType::image},
         {"  数量: 1 个\n", TextStyle::value},
         {"  大小: 100.00 B\n", TextStyle::value},
         {"  占比: 33.3%\n", TextStyle::value},

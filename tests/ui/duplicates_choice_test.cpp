@@ -92,6 +92,29 @@ struct ChoiceHarness : AppHarness {
         return paths;
     }
 
+    // The members whose row carries "✓".
+    std::set<std::string> marked() {
+        std::set<std::string> paths;
+        for (int g = 0; g < model().rowCount(); ++g) {
+            const QModelIndex group = model().index(g, 0);
+            for (int m = 0; m < model().rowCount(group); ++m) {
+                const QModelIndex member = model().index(m, 0, group);
+                if (member.data().toString() == "✓") {
+                    paths.insert(model().member_at(member)->record->path());
+                }
+            }
+        }
+        return paths;
+    }
+
+    // Opens the menu on the row of `path` and picks `action`.
+    void pick_in_menu(const std::string& path, QAction* action) {
+        right_press(row_of(path));
+        ASSERT_TRUE(view().duplicates_menu->isVisible());
+        action->trigger();
+        view().duplicates_menu->hide();
+    }
+
     // Clicks "✕ 删除选中", answers the confirmation with `yes` and, when
     // yes, waits for the box that ends the deletion.
     bool delete_chosen(bool yes = true) {
@@ -136,17 +159,20 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
         {h.view().keep_first_button, {first_of(a_old), first_of(b_old)}},
     };
     const std::set<std::string> all = {a_old, a_new, a_mid, b_new, b_old};
+    EXPECT_EQ(h.marked(), (std::set{first_of(a_old), first_of(b_old)}));
     for (const auto& rule : rules) {
         QTest::mouseClick(rule.button, Qt::LeftButton);
         std::set<std::string> expected;
         std::ranges::set_difference(all, rule.kept, std::inserter(expected, expected.end()));
         EXPECT_EQ(h.chosen(), expected) << rule.button->text().toStdString();
         EXPECT_EQ(h.highlighted(), expected);
-        EXPECT_EQ(h.info(), "已选择 3 个文件 · " + size_text(10));
+        EXPECT_EQ(h.marked(), rule.kept);  // the "✓" follows the copy kept
+        EXPECT_EQ(h.info(), "已选择 3 个文件 · " + size_text(10) + "，保留 2 个 · 删除 3 个");
     }
     QTest::mouseClick(h.view().clear_choice_button, Qt::LeftButton);
     EXPECT_TRUE(h.chosen().empty());
     EXPECT_EQ(h.info(), summary);
+    EXPECT_EQ(h.marked(), (std::set{first_of(a_old), first_of(b_old)}));
     for (const std::string& path : all) {
         EXPECT_TRUE(exists(path));  // choosing touches nothing
     }
@@ -155,6 +181,60 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
     h.controller().find_duplicates();
     EXPECT_EQ(h.info(), "正在查找重复文件，请稍候...");  // the choice went with its rows
     EXPECT_TRUE(wait_until([&] { return h.status().startsWith(QStringLiteral("找到")); }));
+}
+
+// The menu's folder entries choose by the folder of the member they were
+// opened on, with the folders below it, in every group; groups with no copy
+// there stay unchosen and the summary says how many.
+TEST(DuplicatesChoice, TheFolderEntriesChooseByTheMembersFolder) {
+    ChoiceHarness h;
+    const std::string a1 = h.tree.file("lib/a1", "aaaa"), a2 = h.tree.file("lib/sub/a2", "aaaa"),
+                      a3 = h.tree.file("copies/a3", "aaaa");
+    const std::string b1 = h.tree.file("lib2/b1", "bb"), b2 = h.tree.file("lib/b2", "bb");
+    const std::string c1 = h.tree.file("x/c1", "c"), c2 = h.tree.file("y/c2", "c");
+    ASSERT_TRUE(h.find());
+    const std::string c_first = h.model().member_at(h.row_of(c1).siblingAtRow(0))->record->path();
+    EXPECT_EQ(h.view().keep_folder_action->text(), "保留此文件夹中的副本");
+    EXPECT_EQ(h.view().delete_folder_action->text(), "删除此文件夹中的副本");
+
+    h.pick_in_menu(a1, h.view().keep_folder_action);
+    EXPECT_EQ(h.chosen(), (std::set{a3, b1}));
+    EXPECT_EQ(h.marked(), (std::set{a1, a2, b2, c_first}));
+    EXPECT_EQ(h.info(), "已选择 2 个文件 · 6.00 B，1 组未涉及，保留 3 个 · 删除 2 个");
+
+    h.pick_in_menu(a1, h.view().delete_folder_action);
+    EXPECT_EQ(h.chosen(), (std::set{a1, a2, b2}));
+    EXPECT_EQ(h.marked(), (std::set{a3, b1, c_first}));
+    EXPECT_EQ(h.info(), "已选择 3 个文件 · 10.00 B，1 组未涉及，保留 2 个 · 删除 3 个");
+
+    h.pick_in_menu(a2, h.view().keep_folder_action);  // "lib/sub" alone
+    EXPECT_EQ(h.chosen(), (std::set{a1, a3}));
+    EXPECT_EQ(h.info(), "已选择 2 个文件 · 8.00 B，2 组未涉及，保留 1 个 · 删除 2 个");
+    for (const std::string& path : {a1, a2, a3, b1, b2, c1, c2}) {
+        EXPECT_TRUE(exists(path));  // choosing touches nothing
+    }
+}
+
+// After a delete, the folders it left empty are offered in one question,
+// "否" by default; on "是" they go, and the box that ends the delete says so.
+TEST(DuplicatesChoice, OffersToRemoveTheFoldersADeleteEmptied) {
+    ChoiceHarness h;
+    const std::string kept_a = h.tree.file("lib/a", "aaaa"), kept_b = h.tree.file("lib/b", "bb");
+    h.tree.file("copies/x/a", "aaaa"), h.tree.file("copies/x/y/b", "bb");
+    ASSERT_TRUE(h.find());
+    h.pick_in_menu(kept_a, h.view().keep_folder_action);
+    h.dialogs.answers = {true, true};
+    QTest::mouseClick(h.view().delete_chosen_button, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.back().title == "完成"; }));
+
+    ASSERT_EQ(h.dialogs.shown.size(), 3u);
+    const ShownBox& ask = h.dialogs.shown[1];
+    EXPECT_EQ(ask.kind, "question");
+    EXPECT_EQ(ask.title, "确认删除");
+    EXPECT_EQ(ask.text, "删除后有 3 个文件夹变为空，是否一并删除？");
+    EXPECT_EQ(h.dialogs.shown[2].text, "已删除 2 个文件，释放 6.00 B\n\n成功删除 3 个空文件夹");
+    EXPECT_FALSE(exists(h.tree.text("copies")));
+    EXPECT_TRUE(exists(kept_a) && exists(kept_b));
 }
 
 // Shift takes the members between two rows but no group row; Ctrl adds and

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include "platform/qt/reveal_file.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
+#include "ui/tab_index.h"
 
 namespace vantorel::testing {
 namespace {
@@ -33,8 +35,19 @@ struct DuplicatesHarness : AppHarness {
     DuplicatesView& view() { return app->duplicates().view(); }
     DuplicatesModel& model() { return view().model(); }
 
-    // Scans the tree, clicks "⧉ 重复" and waits for the outcome.
-    bool find() { return scan_and_find_duplicates(qs(tree.root())); }
+    // Scans the tree, clicks "⧉ 重复" and waits for the outcome. The search
+    // is then dated an hour later, as if the files had been at rest when it
+    // ran: a file changed within a time-stamp tick of the search is compared
+    // byte by byte on a worker before a delete, and fixtures are that fresh.
+    bool find() {
+        if (!scan_and_find_duplicates(qs(tree.root()))) {
+            return false;
+        }
+        for (DuplicateGroup& group : app->state().duplicates) {
+            group.searched_at += std::chrono::nanoseconds(std::chrono::hours(1)).count();
+        }
+        return true;
+    }
 
     QModelIndex row(int group, int member = -1) {
         const QModelIndex top = model().index(group, 0);
@@ -199,6 +212,40 @@ TEST(Duplicates, DeletingTheLastGroupLeavesNoDuplicates) {
     EXPECT_EQ(h.model().rowCount(), 0);
     EXPECT_EQ(h.view().duplicates_info_label->text(), "未找到重复文件");
     EXPECT_TRUE(h.app->state().duplicates.empty());
+}
+
+// A single delete that empties its folder offers it too; "否" keeps it. The
+// empty-folder list, once shown, catches up without taking the tab or the
+// status line.
+TEST(Duplicates, ASingleDeleteOffersItsEmptiedFolderAndTab3CatchesUp) {
+    DuplicatesHarness h;
+    h.tree.folder("empty_before");
+    h.tree.file("a1", "aa");
+    const std::string victim = h.tree.file("sub/a2", "aa");
+    ASSERT_TRUE(h.find());
+    auto* empty_list = h.window().findChild<QPlainTextEdit*>("empty_folders_text");
+    QTest::mouseClick(h.window().empty_folders_button, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return h.status() == "找到 1 个空文件夹"; }));
+    EXPECT_EQ(empty_list->toPlainText(), "📁 " + qs(h.tree.text("empty_before")) + "\n\n");
+    h.window().notebook->setCurrentIndex(kTabDuplicates);
+
+    const int member = h.text(0, 0, 4) == qs(victim) ? 0 : 1;
+    h.dialogs.answers = {true, false};
+    h.right_press(h.row(0, member));
+    h.view().delete_action->trigger();
+    h.view().duplicates_menu->hide();
+    ASSERT_EQ(h.dialogs.shown.size(), 3u);
+    EXPECT_EQ(h.dialogs.shown[1].text, "删除后有 1 个文件夹变为空，是否一并删除？");
+    EXPECT_EQ(h.dialogs.shown[2].title, "删除成功");
+    EXPECT_EQ(h.dialogs.shown[2].text, "文件已删除！\n\na2");
+    EXPECT_FALSE(QFile::exists(qs(victim)));
+    EXPECT_TRUE(QFile::exists(qs(h.tree.text("sub"))));
+
+    ASSERT_TRUE(wait_until(
+        [&] { return empty_list->toPlainText().contains(qs(h.tree.text("sub")) + "\n"); }));
+    EXPECT_TRUE(empty_list->toPlainText().contains(qs(h.tree.text("empty_before")) + "\n"));
+    EXPECT_EQ(h.status(), "已删除: a2");
+    EXPECT_EQ(h.window().notebook->currentIndex(), kTabDuplicates);
 }
 
 TEST(Duplicates, MenuOpensOnlyOnMemberRows) {

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // Where the programs' texts are written; tests, benchmarks and the command
 // line's own texts are left out.
 constexpr const char* kSourceFolders[] = {"app",   "ui",     "catalogue", "duplicates", "analyses",
-                                          "batch", "report", "cleanup",   "platform"};
+                                          "batch", "report", "cleanup",   "space",      "platform"};
 
 std::string file_text(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

@@ -34,7 +34,8 @@ TEST(MainWindow, StartsWithTitleTabsAndTexts) {
     for (int i = 0; i < window.notebook->count(); ++i) {
         tabs << window.notebook->tabText(i);
     }
-    EXPECT_EQ(tabs, QStringList({"所有文件", "重复文件", "大文件", "空文件夹", "类型统计"}));
+    EXPECT_EQ(tabs, QStringList(
+                        {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计", "📂 空间分布"}));
     for (const char* name : {"stats_label", "path_entry", "notebook", "status_bar"}) {
         EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
     }

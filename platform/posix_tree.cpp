@@ -1,0 +1,216 @@
+#include "platform/posix_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace vantorel::posix {
+namespace {
+
+// Folders on the way are only passed through.
+constexpr int kPassThrough = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+OpError last_error() {
+    return std::string(std::strerror(errno));
+}
+
+struct CloseDir {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// A folder being emptied: its listing, and its name in the folder above.
+struct OpenLevel {
+    std::unique_ptr<DIR, CloseDir> listing;
+    NativeString name;
+    int fd() const { return ::dirfd(listing.get()); }
+};
+
+bool is_dot_or_dot_dot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+bool is_real_folder(int parent, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN) {
+        return entry.d_type == DT_DIR;  // a link is DT_LNK, whatever it points to
+    }
+    struct stat status {};
+    return ::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+// Removes the folders and files of one tree below the open folder
+// `parent`, remembering the first failure and going on with the rest.
+class TreeRemoval {
+public:
+    TreeRemoval(int parent, MountKey mount, TreeMode mode)
+        : parent_(parent), mount_(mount), mode_(mode) {}
+
+    OpError run(const NativeString& name) {
+        if (enter(parent_, name)) {
+            while (!stack_.empty()) {
+                step();
+            }
+        }
+        return std::move(first_error_);
+    }
+
+private:
+    // Opens folder `name` of `parent` for listing, refusing a link (it may
+    // have been swapped in since it was listed) and another mount.
+    bool enter(int parent, const NativeString& name) {
+        const int fd =
+            ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return fail(step_error(parent, name));
+        }
+        const std::optional<MountKey> key = mount_key(fd);
+        if (!key || *key != mount_) {
+            ::close(fd);
+            return fail(std::string(kOtherFileSystem));
+        }
+        std::unique_ptr<DIR, CloseDir> listing(::fdopendir(fd));
+        if (!listing) {
+            ::close(fd);
+            return fail(last_error());
+        }
+        stack_.push_back({std::move(listing), name});
+        return true;
+    }
+
+    // Handles the next entry of the innermost folder, or removes that folder
+    // once it has been listed to the end.
+    void step() {
+        OpenLevel& top = stack_.back();
+        errno = 0;
+        if (const dirent* entry = ::readdir(top.listing.get())) {
+            if (is_dot_or_dot_dot(entry->d_name)) {
+                return;
+            }
+            if (is_real_folder(top.fd(), *entry)) {
+                enter(top.fd(), entry->d_name);
+            } else {
+                unlink(top.fd(), entry->d_name, 0);
+            }
+            return;
+        }
+        const bool listed = errno == 0;
+        if (!listed) {
+            fail(last_error());
+        }
+        const NativeString emptied = std::move(top.name);
+        stack_.pop_back();
+        if (listed) {
+            unlink(stack_.empty() ? parent_ : stack_.back().fd(), emptied.c_str(), AT_REMOVEDIR);
+        }
+    }
+
+    void unlink(int folder, const char* name, int flags) {
+        if (mode_ == TreeMode::check || ::unlinkat(folder, name, flags) == 0) {
+            return;
+        }
+        // A folder left holding what could not be removed is no failure of
+        // its own: the failure inside it was kept already.
+        const bool kept_content = flags == AT_REMOVEDIR && (errno == ENOTEMPTY || errno == EEXIST);
+        if (!(kept_content && first_error_)) {
+            fail(last_error());
+        }
+    }
+
+    bool fail(OpError error) {
+        if (!first_error_) {
+            first_error_ = std::move(error);
+        }
+        return false;
+    }
+
+    int parent_;
+    MountKey mount_;
+    TreeMode mode_;
+    std::vector<OpenLevel> stack_;
+    OpError first_error_;
+};
+
+}  // namespace
+
+std::optional<MountKey> mount_key(int fd) {
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &status) != 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t device = (std::uint64_t{status.stx_dev_major} << 32) | status.stx_dev_minor;
+    return MountKey{device, (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0};
+}
+
+int open_by_long_path(const NativeString& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENAMETOOLONG) {
+        return fd;
+    }
+    // Pieces that each fit the limit, cut at separators; every piece but the
+    // last is a folder on the way.
+    int folder = AT_FDCWD;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = path.size();
+        if (end - start >= PATH_MAX) {
+            end = path.rfind('/', start + PATH_MAX - 1);
+            if (end == NativeString::npos || end <= start) {
+                errno = ENAMETOOLONG;
+                break;
+            }
+        }
+        const bool last = end == path.size();
+        const NativeString piece = path.substr(start, end - start);
+        const int next = ::openat(folder, piece.c_str(), last ? flags : kPassThrough);
+        const int error = errno;
+        if (folder != AT_FDCWD) {
+            ::close(folder);
+        }
+        if (next < 0 || last) {
+            errno = error;
+            return next;
+        }
+        folder = next;
+        start = end + 1;
+    }
+    if (folder != AT_FDCWD) {
+        ::close(folder);
+    }
+    return -1;
+}
+
+OpError step_error(int parent, const NativeString& name) {
+    const int error = errno;
+    struct stat status {};
+    if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode)) {
+        return std::string(kLinkOnTheWay);
+    }
+    return std::string(std::strerror(error));
+}
+
+OpError remove_tree_at(int parent, const NativeString& name, TreeMode mode) {
+    struct stat own {};
+    if (::fstatat(parent, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+        return last_error();
+    }
+    if (!S_ISDIR(own.st_mode)) {
+        if (mode == TreeMode::check) {
+            return std::nullopt;
+        }
+        return ::unlinkat(parent, name.c_str(), 0) == 0 ? std::nullopt : last_error();
+    }
+    const std::optional<MountKey> mount = mount_key(parent);
+    if (!mount) {
+        return last_error();
+    }
+    return TreeRemoval(parent, *mount, mode).run(name);
+}
+
+}  // namespace vantorel::posix

@@ -1,0 +1,48 @@
+#pragma once
+// Folder work relative to open descriptors, shared by the guarded removals
+// and the held folders on POSIX systems.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/file_ops.h"
+#include "platform/native_path.h"
+
+namespace vantorel::posix {
+
+// Where a folder lies: its device and, where the system tells, its mount.
+// A bind mount of a folder of the same file system has the same device but
+// another mount, so both are compared.
+struct MountKey {
+    std::uint64_t device = 0;
+    std::uint64_t mount = 0;  // 0 where the system does not tell
+    friend bool operator==(const MountKey&, const MountKey&) = default;
+};
+
+std::optional<MountKey> mount_key(int fd);
+
+enum class TreeMode {
+    remove,  // remove everything
+    check,   // walk as a removal would, changing nothing
+};
+
+// Removes entry `name` of the open folder `parent` with everything in it: a
+// file or a link as itself; a folder emptied depth first and removed, links
+// inside removed as links and never entered, no folder of another mount than
+// `parent`'s entered. An entry that cannot be removed is skipped and the rest
+// removed; returns the first failure. In `TreeMode::check`, reports what the
+// removal would refuse for its own reasons (a link swapped in, another mount
+// inside) without changing anything.
+OpError remove_tree_at(int parent, const NativeString& name, TreeMode mode = TreeMode::remove);
+
+// Opens `path` with `flags` like open(), also when it is longer than the
+// system allows a path to be: then it is entered a piece at a time.
+int open_by_long_path(const NativeString& path, int flags);
+
+// The error of a failed step into `name` of `parent`: a link there is named
+// as such, anything else is the system's text for `errno`.
+OpError step_error(int parent, const NativeString& name);
+
+}  // namespace vantorel::posix

@@ -1,0 +1,31 @@
+#pragma once
+// The entries directly in a folder, largest first: what the treemap lays
+// out and the command line lists.
+
+#include <cstdint>
+#include <vector>
+
+#include "space/core/folder_totals.h"
+
+namespace vantorel {
+
+struct FolderItem {
+    bool is_folder = false;
+    std::uint32_t index = 0;  // folder or file in the table
+    std::uint64_t bytes = 0;  // a folder's whole subtree
+    friend bool operator==(const FolderItem&, const FolderItem&) = default;
+};
+
+// Items left out of a list, summed.
+struct LeftOut {
+    std::size_t count = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The subfolders and files directly in `folder` still there and holding at
+// least `min_bytes`, largest first; of equal sizes folders come first, then
+// table order. The others are added to `left_out`, when given.
+std::vector<FolderItem> items_by_size(const FolderTotals& totals, std::uint32_t folder,
+                                      std::uint64_t min_bytes = 0, LeftOut* left_out = nullptr);
+
+}  // namespace vantorel

@@ -1,0 +1,104 @@
+#include "space/core/treemap_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "space/core/folder_items.h"
+
+namespace vantorel {
+namespace {
+
+class TreemapBuilder {
+public:
+    TreemapBuilder(const FolderTotals& totals, const TreemapOptions& options)
+        : totals_(totals), options_(options) {}
+
+    std::vector<TreemapCell> build(std::uint32_t root, Rect bounds) {
+        cells_.push_back({bounds, TreemapCell::Kind::folder, root, TreemapCell::kNoCell, 0,
+                          totals_.total(root).bytes});
+        // An explicit stack: a deep tree cannot overflow the call stack.
+        std::vector<std::uint32_t> folders{0};
+        while (!folders.empty()) {
+            const std::uint32_t cell = folders.back();
+            folders.pop_back();
+            fill_folder(cell, folders);
+        }
+        return std::move(cells_);
+    }
+
+private:
+    // Lays out the items of the folder of `cell`, pushing the cells of its
+    // subfolders on `folders` to be filled in turn.
+    void fill_folder(std::uint32_t cell, std::vector<std::uint32_t>& folders) {
+        const std::uint32_t folder = cells_[cell].item;
+        const Rect inside = cells_[cell].rect.inset(options_.frame);
+        const std::uint64_t bytes = totals_.total(folder).bytes;
+        if (bytes == 0 || inside.width < options_.min_side || inside.height < options_.min_side) {
+            return;
+        }
+        // No item smaller than the smallest area shown can show.
+        const double bytes_per_pixel = static_cast<double>(bytes) / inside.area();
+        const auto min_bytes = static_cast<std::uint64_t>(
+            std::ceil(options_.min_side * options_.min_side * bytes_per_pixel));
+        LeftOut left_out;
+        std::vector<FolderItem> items = items_by_size(totals_, folder, min_bytes, &left_out);
+        if (left_out.bytes > 0) {
+            const auto at = std::ranges::find_if(
+                items, [&](const FolderItem& item) { return item.bytes < left_out.bytes; });
+            items.insert(at, FolderItem{false, kLeftOut, left_out.bytes});
+        }
+        sizes_.clear();
+        for (const FolderItem& item : items) {
+            sizes_.push_back(static_cast<double>(item.bytes));
+        }
+        rects_.clear();
+        squarify(sizes_, inside, rects_);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Rect& rect = rects_[i];
+            if (rect.width < options_.min_side || rect.height < options_.min_side) {
+                continue;  // shows as its folder's area
+            }
+            const FolderItem& item = items[i];
+            if (item.index == kLeftOut && !item.is_folder) {
+                cells_.push_back({rect, TreemapCell::Kind::left_out, folder, cell,
+                                  static_cast<std::uint32_t>(left_out.count), item.bytes});
+            } else if (item.is_folder) {
+                cells_.push_back(
+                    {rect, TreemapCell::Kind::folder, item.index, cell, 0, item.bytes});
+                folders.push_back(static_cast<std::uint32_t>(cells_.size() - 1));
+            } else {
+                cells_.push_back({rect, TreemapCell::Kind::file, item.index, cell, 0, item.bytes});
+            }
+        }
+    }
+
+    // Stands for the summed small items among a folder's items; no file has
+    // this position, since a table holds fewer files.
+    static constexpr std::uint32_t kLeftOut = UINT32_MAX;
+
+    const FolderTotals& totals_;
+    const TreemapOptions& options_;
+    std::vector<TreemapCell> cells_;
+    std::vector<double> sizes_;
+    std::vector<Rect> rects_;
+};
+
+}  // namespace
+
+std::vector<TreemapCell> lay_out_treemap(const FolderTotals& totals, std::uint32_t root,
+                                         Rect bounds, const TreemapOptions& options) {
+    return TreemapBuilder(totals, options).build(root, bounds);
+}
+
+std::optional<std::uint32_t> cell_at(const std::vector<TreemapCell>& cells, double x, double y) {
+    // A cell's descendants come after it: the last cell holding the point
+    // is the deepest.
+    for (std::size_t i = cells.size(); i-- > 0;) {
+        if (cells[i].rect.contains(x, y)) {
+            return static_cast<std::uint32_t>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,417 @@
+#include "space/view/space_view.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "catalogue/view/files_view.h"
+#include "platform/qt/native_qstring.h"
+#include "space/core/space_texts.h"
+#include "space/view/share_bar_delegate.h"
+#include "space/view/treemap_widget.h"
+#include "space/view/type_colours.h"
+#include "ui/looks.h"
+#include "ui/row_keys.h"
+
+namespace vantorel {
+namespace {
+
+constexpr int kColumnWidths[] = {230, 90, 120, 70, 150};
+
+// A folder on the way from the top to the treemap's root.
+struct PathStep {
+    std::uint32_t folder;
+    QString name;
+};
+
+const QString kSeparator = QStringLiteral(" › ");
+const QString kCut = QStringLiteral("…");
+
+// The path as shown from `first` on, after the top and a "…" for what is
+// left out.
+QString plain_path(const std::vector<PathStep>& steps, std::size_t first) {
+    QString text = steps.front().name;
+    if (first > 1) {
+        text += kSeparator + kCut;
+    }
+    for (std::size_t i = first; i < steps.size(); ++i) {
+        text += kSeparator + steps[i].name;
+    }
+    return text;
+}
+
+QString coloured(const QString& text, const QString& colour) {
+    return QStringLiteral("<span style=\"color: %1;\">%2</span>").arg(colour, text.toHtmlEscaped());
+}
+
+// The same as rich text: each folder a link but the last, in bold.
+QString path_html(const std::vector<PathStep>& steps, std::size_t first, const Palette& colors) {
+    const QString muted = colors["text_muted"];
+    const auto step = [&](const PathStep& at, bool last) {
+        return last ? QStringLiteral("<b style=\"color: %1;\">%2</b>")
+                          .arg(colors["text"], at.name.toHtmlEscaped())
+                    : QStringLiteral(
+                          "<a href=\"%1\" style=\"color: %2; text-decoration: none;\">%3</a>")
+                          .arg(at.folder)
+                          .arg(muted, at.name.toHtmlEscaped());
+    };
+    QString html = step(steps.front(), steps.size() == 1);
+    if (first > 1) {
+        html += coloured(kSeparator, muted) + coloured(kCut, muted);
+    }
+    for (std::size_t i = first; i < steps.size(); ++i) {
+        html += coloured(kSeparator, muted) + step(steps[i], i + 1 == steps.size());
+    }
+    return html;
+}
+
+}  // namespace
+
+SpaceView::SpaceView(const AppContext& context, FilesView& files)
+    : ctx_(context), files_(files), model_(context.colors) {
+    connect(&ctx_.state.removals, &FileRemovals::files_gone, this,
+            [this](const std::vector<NativeString>& paths) { files_gone(paths); });
+    connect(&ctx_.state.removals, &FileRemovals::folders_gone, this,
+            [this](const std::vector<NativeString>& paths) { folders_gone(paths); });
+}
+
+void SpaceView::create_space_view(QWidget* parent) {
+    lay_out_tab(parent, create_toolbar(), create_body());
+}
+
+QWidget* SpaceView::create_toolbar() {
+    auto* toolbar = new QWidget;
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(20, 15, 20, 15);
+    row->setSpacing(0);
+    up_button = new QPushButton(qstring(texts::kUpOneLevel));
+    style_button(up_button, secondary_look(ctx_.colors, 12, 6, 9));
+    up_button->setEnabled(false);
+    connect(up_button, &QPushButton::clicked, this, [this] { go_up(); });
+    row->addWidget(up_button);
+    row->addSpacing(12);
+    path_bar = new QLabel;
+    path_bar->setObjectName(QStringLiteral("space_path_bar"));
+    path_bar->setFont(app_font(10));
+    path_bar->setTextFormat(Qt::RichText);
+    path_bar->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // A deep path must not widen the window: it is cut from the left.
+    path_bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    path_bar->installEventFilter(this);
+    connect(path_bar, &QLabel::linkActivated, this,
+            [this](const QString& folder) { open_folder(folder.toUInt()); });
+    row->addWidget(path_bar, 1);
+    return toolbar;
+}
+
+QWidget* SpaceView::create_body() {
+    folder_tree = new QTreeView;
+    folder_tree->setObjectName(QStringLiteral("space_tree"));
+    apply_list_style(folder_tree);
+    folder_tree->setModel(&model_);
+    folder_tree->setUniformRowHeights(true);  // a folder of 100,000 files opens at once
+    folder_tree->setIndentation(16);          // deep folders keep room for their names
+    folder_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    folder_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    folder_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    folder_tree->setExpandsOnDoubleClick(true);
+    folder_tree->setItemDelegateForColumn(FolderTreeModel::kShare,
+                                          new ShareBarDelegate(ctx_.colors, folder_tree));
+    folder_tree->header()->setStretchLastSection(false);
+    for (int column = 0; column < FolderTreeModel::kColumnCount; ++column) {
+        folder_tree->setColumnWidth(column, kColumnWidths[column]);
+    }
+    folder_tree->setTextElideMode(Qt::ElideMiddle);
+    folder_tree->header()->setSortIndicator(FolderTreeModel::kSize, Qt::DescendingOrder);
+    folder_tree->setSortingEnabled(true);
+    folder_tree->installEventFilter(this);
+    folder_tree->viewport()->installEventFilter(this);
+    connect(folder_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { follow_tree(current); });
+    connect(folder_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!model_.node(index).is_folder) {
+            files_.open_path(path_of(model_.node(index)));
+        }
+    });
+    install_row_keys(folder_tree, {[this] { delete_selected(); },
+                                   [this](const QPoint& pos) {
+                                       const QModelIndex index = folder_tree->indexAt(pos);
+                                       if (index.isValid()) {
+                                           show_row_menu(model_.node(index),
+                                                         folder_tree->viewport()->mapToGlobal(pos));
+                                       }
+                                   }});
+
+    treemap = new TreemapWidget(ctx_.colors);
+    connect(treemap, &TreemapWidget::clicked, this, [this](Node node) {
+        keep_root_ = true;
+        select_in_tree(node);
+        keep_root_ = false;
+        folder_tree->setFocus();
+    });
+    connect(treemap, &TreemapWidget::folder_opened, this,
+            [this](std::uint32_t folder) { open_folder(folder); });
+    connect(treemap, &TreemapWidget::menu_requested, this, [this](Node node, const QPoint& at) {
+        keep_root_ = true;
+        select_in_tree(node);
+        keep_root_ = false;
+        show_row_menu(node, at);
+    });
+    auto* right = new QWidget;
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(treemap, 1);
+    column->addWidget(create_legend());
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(folder_tree);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    return splitter;
+}
+
+// The colour of each type, in the type table's order; on a narrow window
+// it wraps onto a second line rather than widening the tab.
+QWidget* SpaceView::create_legend() {
+    QString html;
+    for (const FileTypeInfo& info : file_types()) {
+        html += QStringLiteral("<span style=\"color: %1;\">■</span>&nbsp;%2 &nbsp; ")
+                    .arg(type_colour(info.type, ctx_.colors).name(), qstring(info.name));
+    }
+    auto* legend = coloured_label(html, app_font(9), ctx_.colors["text_muted"]);
+    legend->setObjectName(QStringLiteral("space_legend"));
+    legend->setTextFormat(Qt::RichText);
+    legend->setWordWrap(true);
+    return legend;
+}
+
+void SpaceView::update_space_view() {
+    const Records records = ctx_.state.files_data->snapshot();
+    totals_ = records.table() ? std::make_shared<FolderTotals>(records.table()) : nullptr;
+    model_.set_totals(totals_);
+    treemap->clear();
+    if (totals_ && !totals_->top_folders().empty()) {
+        open_folder(totals_->top_folders().front());
+        folder_tree->expand(model_.index(0, 0));
+    } else {
+        update_path_bar();
+    }
+}
+
+void SpaceView::open_folder(std::uint32_t folder) {
+    select_in_tree({true, folder});
+    show_treemap_of(folder);  // also when it was selected already
+}
+
+void SpaceView::go_up() {
+    const auto folder = treemap->folder();
+    if (!folder || !totals_) {
+        return;
+    }
+    const std::uint32_t above = totals_->table().parent_folder(*folder);
+    if (above != FileTable::kTop) {
+        open_folder(above);
+    }
+}
+
+void SpaceView::select_in_tree(Node node) {
+    const QModelIndex index = model_.index_of(node);
+    if (!index.isValid()) {
+        return;
+    }
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
+        folder_tree->expand(above);
+    }
+    folder_tree->setCurrentIndex(index);
+    folder_tree->scrollTo(index);
+}
+
+// A folder chosen in the tree becomes the treemap's root; a file is marked
+// in it, in the folder shown when it lies below it and else in its own.
+void SpaceView::follow_tree(const QModelIndex& current) {
+    if (!current.isValid() || !totals_) {
+        return;
+    }
+    const Node node = model_.node(current);
+    const std::uint32_t folder = node.is_folder ? node.index : totals_->table().folder(node.index);
+    if (!keep_root_ && (node.is_folder || !below_treemap_root(folder))) {
+        show_treemap_of(folder);
+    }
+    treemap->set_marked(node.is_folder && treemap->folder() == node.index
+                            ? std::nullopt
+                            : std::optional<Node>(node));
+}
+
+bool SpaceView::below_treemap_root(std::uint32_t folder) const {
+    const auto root = treemap->folder();
+    for (std::uint32_t at = folder; root && at != FileTable::kTop;
+         at = totals_->table().parent_folder(at)) {
+        if (at == *root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SpaceView::show_treemap_of(std::uint32_t folder) {
+    treemap->show_folder(totals_, folder);
+    up_button->setEnabled(totals_->table().parent_folder(folder) != FileTable::kTop);
+    update_path_bar();
+}
+
+// "top › sub › folder", each a link but the last; cut from the left,
+// after the top, when it does not fit.
+void SpaceView::update_path_bar() {
+    const auto root = treemap->folder();
+    if (!root || !totals_) {
+        path_bar->clear();
+        return;
+    }
+    std::vector<PathStep> steps;
+    for (std::uint32_t at = *root; at != FileTable::kTop; at = totals_->table().parent_folder(at)) {
+        steps.insert(steps.begin(), {at, display_qstring(totals_->table().folder_name(at))});
+    }
+    const QFontMetrics metrics(path_bar->font());
+    std::size_t first = 1;  // the first shown after the top
+    while (first + 1 < steps.size() &&
+           metrics.horizontalAdvance(plain_path(steps, first)) > path_bar->width()) {
+        ++first;
+    }
+    path_bar->setText(path_html(steps, first, ctx_.colors));
+}
+
+// Names take the room the numbers leave, so that deep folders keep theirs.
+void SpaceView::fit_name_column() {
+    int numbers = 0;
+    for (int column = FolderTreeModel::kName + 1; column < FolderTreeModel::kColumnCount;
+         ++column) {
+        numbers += folder_tree->columnWidth(column);
+    }
+    folder_tree->setColumnWidth(FolderTreeModel::kName,
+                                std::max(kColumnWidths[FolderTreeModel::kName],
+                                         folder_tree->viewport()->width() - numbers));
+}
+
+bool SpaceView::drill_down() {
+    const QModelIndex current = folder_tree->currentIndex();
+    if (!current.isValid()) {
+        return false;
+    }
+    const Node node = model_.node(current);
+    if (!node.is_folder) {
+        files_.open_path(path_of(node));
+        return true;
+    }
+    show_treemap_of(node.index);
+    folder_tree->expand(current);
+    const QModelIndex first = model_.index(0, 0, current);
+    if (first.isValid()) {
+        keep_root_ = true;
+        folder_tree->setCurrentIndex(first);
+        keep_root_ = false;
+    }
+    return true;
+}
+
+NativeString SpaceView::path_of(Node node) const {
+    return node.is_folder ? totals_->table().folder_path(node.index)
+                          : totals_->table().path(node.index);
+}
+
+void SpaceView::delete_selected() {
+    const QModelIndex current = folder_tree->currentIndex();
+    if (current.isValid() && !model_.node(current).is_folder) {
+        files_.delete_record(RecordPtr(totals_->shared_table(), model_.node(current).index));
+    }
+}
+
+void SpaceView::show_row_menu(Node node, const QPoint& global_pos) {
+    const NativeString path = path_of(node);
+    FilesView::RowActions actions{[this, path] { files_.open_path(path); },
+                                  [this, path] { files_.open_parent_folder(path); },
+                                  [this, path] { files_.copy_path_text(path); },
+                                  {}};
+    if (!node.is_folder) {
+        actions.delete_file = [this, record = RecordPtr(totals_->shared_table(), node.index)] {
+            files_.delete_record(record);
+        };
+    }
+    FilesView::popup_row_menu(folder_tree, global_pos, std::move(actions));
+}
+
+bool SpaceView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == path_bar && event->type() == QEvent::Resize) {
+        update_path_bar();
+    } else if (folder_tree != nullptr && watched == folder_tree->viewport() &&
+               event->type() == QEvent::Resize) {
+        fit_name_column();
+    } else if (watched == folder_tree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                return drill_down();
+            }
+            if (key->key() == Qt::Key_Backspace) {
+                go_up();
+                return true;
+            }
+        }
+    } else if (folder_tree != nullptr && watched == folder_tree->viewport() &&
+               event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = folder_tree->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::RightButton && index.isValid()) {
+            folder_tree->setCurrentIndex(index);
+            show_row_menu(model_.node(index), mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SpaceView::files_gone(const std::vector<NativeString>& paths) {
+    if (totals_ && totals_->remove_files(totals_->find_files(paths)) > 0) {
+        after_removals();
+    }
+}
+
+void SpaceView::folders_gone(const std::vector<NativeString>& paths) {
+    if (!totals_) {
+        return;
+    }
+    bool removed = false;
+    for (const NativeString& path : paths) {
+        if (const auto folder = totals_->find_folder(path)) {
+            removed = totals_->remove_folder(*folder) || removed;
+        }
+    }
+    if (removed) {
+        after_removals();
+    }
+}
+
+void SpaceView::after_removals() {
+    model_.refresh_after_removals();
+    auto root = treemap->folder();
+    if (root && totals_->is_removed_folder(*root)) {
+        std::uint32_t at = *root;
+        while (totals_->is_removed_folder(at)) {
+            at = totals_->table().parent_folder(at);
+        }
+        open_folder(at);
+    }
+    treemap->refresh();
+    // The row the tree moved to stays marked.
+    follow_tree(folder_tree->currentIndex());
+}
+
+}  // namespace vantorel

@@ -1,0 +1,216 @@
+// Folder totals: what a scan's folders hold, summed up the tree, and kept
+// right as files and folders go.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "catalogue/core/folder_scan.h"
+#include "space/core/folder_items.h"
+#include "space/core/folder_totals.h"
+#include "tests/support/temp_tree.h"
+
+namespace vantorel {
+
+// Read by the test's failure messages.
+static void PrintTo(const FolderTotals::Total& total, std::ostream* out) {
+    *out << total.bytes << " bytes, " << total.files << " files, newest " << total.newest;
+}
+
+namespace {
+
+using testing::absolute;
+using testing::native;
+using testing::TempTree;
+using Total = FolderTotals::Total;
+
+constexpr std::int64_t kNoTime = FolderTotals::kNoTime;
+
+FolderTotals scanned(const NativeString& root) {
+    Catalogue catalogue;
+    scan_folder(root, catalogue);
+    return FolderTotals(catalogue.take().table());
+}
+
+Total total_at(const FolderTotals& totals, const TempTree& tree, std::string_view folder) {
+    const auto found = totals.find_folder(tree.path(folder));
+    return found ? totals.total(*found) : Total{UINT64_MAX, UINT32_MAX, 0};
+}
+
+struct TreeCase {
+    const char* name;
+    std::function<void(TempTree&)> build;
+    std::vector<std::pair<std::string_view, Total>> expected;  // folder below the root
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FolderTotalsOfScans : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(FolderTotalsOfScans, SumEveryFolderOverItsSubtree) {
+    TempTree tree;
+    GetParam().build(tree);
+    const FolderTotals totals = scanned(tree.root());
+    ASSERT_EQ(totals.top_folders().size(), 1u);
+    for (const auto& [folder, expected] : GetParam().expected) {
+        EXPECT_EQ(total_at(totals, tree, folder), expected) << folder;
+    }
+}
+
+void timed_file(TempTree& tree, std::string_view name, std::size_t size, std::int64_t time) {
+    testing::set_modified_time(tree.sized_file(name, size), time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, FolderTotalsOfScans,
+    ::testing::Values(
+        TreeCase{"EmptyFolders",
+                 [](TempTree& t) {
+                     t.folder("a/b");
+                     t.folder("c");
+                 },
+                 {{"", {0, 0, kNoTime}}, {"a", {0, 0, kNoTime}}, {"a/b", {0, 0, kNoTime}}}},
+        TreeCase{"NestedFolders",
+                 [](TempTree& t) {
+                     timed_file(t, "top.bin", 10, 1000);
+                     timed_file(t, "a/x.bin", 20, 3000);
+                     timed_file(t, "a/b/y.bin", 30, 2000);
+                     timed_file(t, "a/b/z.bin", 40, 5000);
+                     timed_file(t, "c/w.bin", 5, 4000);
+                     t.folder("a/b/empty");
+                 },
+                 {{"", {105, 5, 5000}},
+                  {"a", {90, 3, 5000}},
+                  {"a/b", {70, 2, 5000}},
+                  {"a/b/empty", {0, 0, kNoTime}},
+                  {"c", {5, 1, 4000}}}}
+#ifndef _WIN32  // Wine hides links to folders and cannot make hard links
+        ,
+        // A link to a folder is not walked, so what it leads to is not
+        // counted twice; a link to a file counts as the scan counts it: a
+        // file of its target's size.
+        TreeCase{"LinksToFoldersNotCounted",
+                 [](TempTree& t) {
+                     timed_file(t, "real/x.bin", 100, 1000);
+                     t.symlink(t.path("real"), "a/to_real");
+                     t.symlink(t.path("real/x.bin"), "a/to_x.bin");
+                 },
+                 {{"", {200, 2, 1000}}, {"a", {100, 1, 1000}}, {"real", {100, 1, 1000}}}},
+        TreeCase{"HardLinksOncePerPath",
+                 [](TempTree& t) {
+                     timed_file(t, "a/x.bin", 100, 1000);
+                     t.folder("b");
+                     std::filesystem::create_hard_link(t.path("a/x.bin"), t.path("b/x.bin"));
+                 },
+                 {{"", {200, 2, 1000}}, {"a", {100, 1, 1000}}, {"b", {100, 1, 1000}}}}
+#endif
+        ),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// /t holding top.bin, a/x.bin, a/b/y.bin and a/b/z.bin, and c/w.bin: built
+// in memory, so that the folder and file positions are known.
+struct SmallTable {
+    SmallTable() {
+        FileTableBuilder builder;
+        top = builder.add_top_folder(absolute("/t"));
+        builder.add_file(top, native("top.bin"), 10, 1000);
+        a = builder.add_folder(top, native("a"));
+        c = builder.add_folder(top, native("c"));
+        builder.add_file(a, native("x.bin"), 20, 3000);
+        b = builder.add_folder(a, native("b"));
+        builder.add_file(b, native("y.bin"), 30, 2000);
+        builder.add_file(b, native("z.bin"), 40, 5000);
+        builder.add_file(c, native("w.bin"), 5, 4000);
+        table = builder.finish();
+    }
+    std::shared_ptr<const FileTable> table;
+    std::uint32_t top, a, b, c;
+    static constexpr std::uint32_t kTop = 0, kX = 1, kY = 2, kZ = 3, kW = 4;  // files
+};
+
+TEST(FolderTotals, RemovingFilesUpdatesEveryFolderAbove) {
+    const SmallTable t;
+    FolderTotals totals(t.table);
+    EXPECT_EQ(totals.find_files(std::vector{absolute("/t/a/b/z.bin"), absolute("/t/a/nothing"),
+                                            absolute("/elsewhere/z.bin")}),
+              std::vector<std::uint32_t>{SmallTable::kZ});
+
+    // The newest file of a/b goes: its time goes from every folder above.
+    EXPECT_EQ(totals.remove_files(std::vector{SmallTable::kZ}), 1u);
+    EXPECT_EQ(totals.total(t.b), (Total{30, 1, 2000}));
+    EXPECT_EQ(totals.total(t.a), (Total{50, 2, 3000}));
+    EXPECT_EQ(totals.total(t.top), (Total{65, 4, 4000}));
+    EXPECT_TRUE(totals.is_removed_file(SmallTable::kZ));
+    EXPECT_TRUE(totals.find_files(std::vector{absolute("/t/a/b/z.bin")}).empty());
+
+    // Once only, however often it is reported.
+    EXPECT_EQ(totals.remove_files(std::vector{SmallTable::kZ, SmallTable::kY, SmallTable::kY}), 1u);
+    EXPECT_EQ(totals.total(t.b), (Total{0, 0, kNoTime}));
+    EXPECT_EQ(totals.total(t.top), (Total{35, 3, 4000}));
+    std::vector<std::uint32_t> left;
+    totals.visit_files(t.b, [&](std::uint32_t file) { left.push_back(file); });
+    EXPECT_TRUE(left.empty());
+}
+
+TEST(FolderTotals, RemovingAFolderTakesItsSubtreeOffTheTree) {
+    const SmallTable t;
+    FolderTotals totals(t.table);
+    EXPECT_EQ(totals.find_folder(absolute("/t/a/b")), t.b);
+    EXPECT_FALSE(totals.remove_folder(t.top));
+
+    EXPECT_TRUE(totals.remove_folder(t.a));
+    EXPECT_FALSE(totals.remove_folder(t.b));  // gone with a
+    EXPECT_EQ(totals.total(t.top), (Total{15, 2, 4000}));
+    EXPECT_EQ(std::vector(totals.subfolders(t.top).begin(), totals.subfolders(t.top).end()),
+              std::vector{t.c});
+    EXPECT_EQ(totals.find_folder(absolute("/t/a/b")), std::nullopt);
+    EXPECT_TRUE(totals.is_removed_folder(t.b));
+    // A file below it reported later is not taken off twice.
+    totals.remove_files(std::vector{SmallTable::kX});
+    EXPECT_EQ(totals.total(t.top), (Total{15, 2, 4000}));
+}
+
+// Tables whose folders' files are interleaved (not a scan's) list each
+// folder's files all the same.
+TEST(FolderTotals, ListsFilesOfInterleavedFolders) {
+    FileTableBuilder builder;
+    const std::uint32_t top = builder.add_top_folder(absolute("/t"));
+    const std::uint32_t sub = builder.add_folder(top, native("sub"));
+    builder.add_file(top, native("1"), 1, 0);
+    builder.add_file(sub, native("2"), 2, 0);
+    builder.add_file(top, native("3"), 3, 0);
+    FolderTotals totals(builder.finish());
+    std::vector<std::uint32_t> files;
+    totals.visit_files(top, [&](std::uint32_t file) { files.push_back(file); });
+    EXPECT_EQ(files, (std::vector<std::uint32_t>{0, 2}));
+    EXPECT_EQ(totals.total(top).bytes, 6u);
+    EXPECT_EQ(totals.find_files(std::vector{absolute("/t/3")}), std::vector<std::uint32_t>{2});
+}
+
+TEST(FolderItems, LargestFirstFoldersBeforeFilesOfEqualSize) {
+    const SmallTable t;
+    const FolderTotals totals(t.table);
+    // top holds a (90), c (5) and top.bin (10).
+    EXPECT_EQ(
+        items_by_size(totals, t.top),
+        (std::vector<FolderItem>{{true, t.a, 90}, {false, SmallTable::kTop, 10}, {true, t.c, 5}}));
+    LeftOut left_out;
+    EXPECT_EQ(items_by_size(totals, t.a, 25, &left_out),
+              (std::vector<FolderItem>{{true, t.b, 70}}));
+    EXPECT_EQ(left_out.count, 1u);
+    EXPECT_EQ(left_out.bytes, 20u);
+
+    FileTableBuilder builder;
+    const std::uint32_t top = builder.add_top_folder(absolute("/e"));
+    builder.add_file(top, native("f"), 7, 0);
+    const std::uint32_t sub = builder.add_folder(top, native("s"));
+    builder.add_file(sub, native("g"), 7, 0);
+    const FolderTotals equal(builder.finish());
+    EXPECT_EQ(items_by_size(equal, top), (std::vector<FolderItem>{{true, sub, 7}, {false, 0, 7}}));
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,17 @@
+#include "ui/file_removals.h"
+
+namespace vantorel {
+
+void FileRemovals::files_deleted(const std::vector<NativeString>& paths) {
+    if (!paths.empty()) {
+        emit files_gone(paths);
+    }
+}
+
+void FileRemovals::folders_removed(const std::vector<NativeString>& paths) {
+    if (!paths.empty()) {
+        emit folders_gone(paths);
+    }
+}
+
+}  // namespace vantorel
