@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTreeView>
@@ -16,6 +17,7 @@
 #include "app/vantorel_v2.h"
 #include "bench/generated_files.h"
 #include "bench/widget_bench_main.h"
+#include "catalogue/core/path_set.h"
 #include "catalogue/view/files_view.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/scripted_dialogs.h"
@@ -115,6 +117,53 @@ void BM_FilterKeystrokeSortedByName(benchmark::State& state) {
     f.view().model().sort(-1);
 }
 
+// The rows of 20,000 deleted files leave the list, selected as they were
+// for the delete: in one run (a shift-click range) or each on its own
+// (every 50th row), as a batch delete removes them (by runs of rows, or in
+// one layout change when there are many runs) and, for comparison, by a
+// reset of the list to the rows that stay.
+void BM_RemoveDeletedRows(benchmark::State& state) {
+    Fixture& f = fixture();
+    const bool scattered = state.range(0) == 1;
+    const bool by_reset = state.range(1) == 1;
+    constexpr int kDeleted = 20'000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.view().search_entry->clear();
+        f.view().update_files_view();
+        FilesModel& model = f.view().model();
+        std::vector<NativeString> gone;
+        {
+            // Let go before the removal: its indexes would follow every run.
+            QItemSelection chosen;
+            for (int i = 0; i < kDeleted; ++i) {
+                const int row = scattered ? i * 50 : 100'000 + i;
+                gone.push_back(model.record(row).path());
+                chosen.select(model.index(row, 0), model.index(row, FilesModel::kColumnCount - 1));
+            }
+            f.view().files_tree->selectionModel()->select(chosen, QItemSelectionModel::Select);
+        }
+        state.ResumeTiming();
+        if (by_reset) {
+            // As the list did before: one pass over the rows, then a reset.
+            const PathSet removed(gone);
+            const Records all = f.app.state().files_data->snapshot();
+            std::vector<std::uint32_t> kept;
+            for (std::uint32_t i = 0; i < all.size(); ++i) {
+                if (!removed.contains(all[i])) {
+                    kept.push_back(i);
+                }
+            }
+            model.set_rows(all, std::move(kept));
+        } else {
+            f.view().remove_rows_of(gone);
+        }
+        f.paint();
+    }
+    state.SetLabel(std::string(scattered ? "scattered" : "one run") +
+                   (by_reset ? ", reset" : ", runs"));
+}
+
 BENCHMARK(BM_FillViewAfterScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FilterKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -127,6 +176,13 @@ BENCHMARK(BM_SortByColumn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FilterKeystrokeSortedByName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoveDeletedRows)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -33,37 +33,57 @@ bool is_source(int folder, const NativeString& name, const struct stat& source) 
            (::fstatat(folder, name.c_str(), &target, 0) == 0 && same_file(target, source));
 }
 
+// Each piece copied is reported before the next begins: small enough to be
+// reported several times a second on a slow disk, large enough to cost
+// nothing on a fast one.
+constexpr std::size_t kPiece = 2 << 20;
+
 // Copies every byte, through the kernel's fast path where it has one (which
-// also clones on file systems that can), else through a buffer.
-bool copy_content(int from, int to) {
+// also clones on file systems that can), else through a buffer, telling
+// `watch` how far it got after each piece.
+OpError copy_content(int from, int to, const CopyWatch& watch) {
+    std::uint64_t copied = 0;
+    const auto go_on = [&](std::size_t bytes) {
+        copied += bytes;
+        return !watch || watch(copied);
+    };
     for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        if (copied == 0) {
-            return true;
+        const ssize_t piece = ::copy_file_range(from, nullptr, to, nullptr, kPiece, 0);
+        if (piece == 0) {
+            return std::nullopt;
         }
-        if (copied > 0) {
-            continue;
+        if (piece < 0) {
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+                break;
+            }
+            return error_text(errno);
         }
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
-            break;
+        if (!go_on(static_cast<std::size_t>(piece))) {
+            return std::string(kCopyStopped);
         }
-        return false;
     }
     std::vector<char> buffer(1 << 16);
+    std::size_t unreported = 0;
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got == 0) {
-            return true;
+            return std::nullopt;
         }
         if (got < 0) {
-            return false;
+            return error_text(errno);
         }
         for (ssize_t written = 0; written < got;) {
             const ssize_t put = ::write(to, buffer.data() + written, got - written);
             if (put < 0) {
-                return false;
+                return error_text(errno);
             }
             written += put;
+        }
+        unreported += static_cast<std::size_t>(got);
+        if (unreported >= kPiece) {
+            if (!go_on(std::exchange(unreported, 0))) {
+                return std::string(kCopyStopped);
+            }
         }
     }
 }
@@ -75,8 +95,8 @@ bool copy_metadata(int to, const struct stat& source) {
 
 }  // namespace
 
-OpError copy_file_replacing(const NativeString& source, const NativeString& folder,
-                            NativeView name) {
+OpError copy_file_replacing(const NativeString& source, const NativeString& folder, NativeView name,
+                            const CopyWatch& watch) {
     if (std::optional<std::string> problem = name_problem(name)) {
         return problem;
     }
@@ -109,12 +129,16 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
     }
     Descriptor to = std::move(created->first);
     const NativeString* temporary = &created->second;
-    const bool written = copy_content(from.get(), to.get()) && copy_metadata(to.get(), status);
-    const int write_error = errno;
-    if (!to.close() || !written) {
-        const int error = written ? errno : write_error;
+    OpError failed = copy_content(from.get(), to.get(), watch);
+    if (!failed && !copy_metadata(to.get(), status)) {
+        failed = error_text(errno);
+    }
+    if (!to.close() && !failed) {
+        failed = error_text(errno);
+    }
+    if (failed) {
         ::unlinkat(into.get(), temporary->c_str(), 0);
-        return error_text(error);
+        return failed;
     }
     // The rename replaces the destination entry itself: a link there goes,
     // its target is never written.

@@ -26,6 +26,14 @@ bool copy_access_time(const NativeString& source, const NativeString& copy) {
            ::SetFileTime(to.get(), nullptr, &accessed, &written);
 }
 
+// Hands CopyFileExW's progress to the caller's watch, which may stop it.
+DWORD CALLBACK report_progress(LARGE_INTEGER, LARGE_INTEGER transferred, LARGE_INTEGER,
+                               LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID data) {
+    const CopyWatch& watch = *static_cast<const CopyWatch*>(data);
+    return watch(static_cast<std::uint64_t>(transferred.QuadPart)) ? PROGRESS_CONTINUE
+                                                                   : PROGRESS_CANCEL;
+}
+
 // Removes the unfinished copy. CopyFileExW gives it the source's read-only
 // attribute, which a plain DeleteFileW refuses.
 void remove_temporary(const NativeString& temporary) {
@@ -46,8 +54,8 @@ bool is_read_only_file(const NativeString& path) {
 
 }  // namespace
 
-OpError copy_file_replacing(const NativeString& source, const NativeString& folder,
-                            NativeView name) {
+OpError copy_file_replacing(const NativeString& source, const NativeString& folder, NativeView name,
+                            const CopyWatch& watch) {
     // The name is the source's, as listed: "x." or "nul" is copied as itself.
     if (name.empty() || detail::is_dot_name(name)) {
         return name_problem(name);
@@ -65,12 +73,15 @@ OpError copy_file_replacing(const NativeString& source, const NativeString& fold
     }
     const NativeString temporary = win::extended_path(temporary_beside(folder, name));
     BOOL cancel = FALSE;
-    if (!::CopyFileExW(win::extended_path(source).c_str(), temporary.c_str(), nullptr, nullptr,
-                       &cancel, COPY_FILE_FAIL_IF_EXISTS) ||
+    if (!::CopyFileExW(win::extended_path(source).c_str(), temporary.c_str(),
+                       watch ? report_progress : nullptr,
+                       watch ? const_cast<CopyWatch*>(&watch) : nullptr, &cancel,
+                       COPY_FILE_FAIL_IF_EXISTS) ||
         !copy_access_time(source, temporary)) {
+        const bool stopped = ::GetLastError() == ERROR_REQUEST_ABORTED;
         const std::string error = win::last_error_text();
         remove_temporary(temporary);
-        return error;
+        return stopped ? std::string(kCopyStopped) : error;
     }
     if (is_read_only_file(destination)) {
         remove_temporary(temporary);

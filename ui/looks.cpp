@@ -59,6 +59,7 @@ QTabBar { background: %bg_card%; border: none; }
 QTabBar::tab { background: %bg_light%; color: %text_muted%; border: none;
                padding: 12px 20px; margin: 1px 1px 0px 1px; font: bold 10pt %families%; }
 QTabBar::tab:selected { background: %bg_card%; color: %text%; margin: 0px; }
+QTabBar::tab:selected:focus { border: 2px solid %text%; padding: 10px 18px; }
 QTreeView[look="list"] { background: %bg_light%; color: %text%; border: none;
                          font: 10pt %families%; }
 QTreeView[look="list"]::item { padding: 2px 0px; }

@@ -1,14 +1,12 @@
 #include "ui/main_window.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,8 +14,29 @@
 #include "ui/looks.h"
 #include "ui/tab_order.h"
 #include "ui/two_part_row.h"
+#include "ui/window_fit.h"
 
 namespace vantorel {
+namespace {
+
+// A wheel turned over the tab bar goes on to what holds it: where the page
+// above the status strip scrolls, it must not stop at the tab bar, nor
+// switch tabs as the pointer crosses it.
+class WheelPassesOn final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
 
 MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     setObjectName(QStringLiteral("root"));
@@ -45,26 +64,13 @@ QWidget* MainWindow::create_page() {
     layout->addWidget(create_control_bar());
     layout->addWidget(create_content_area(), 1);  // all extra space goes to the tabs
 
-    auto* scroller = new QScrollArea;
+    QScrollArea* scroller = scrolling_body(page);
     scroller->setObjectName(QStringLiteral("page_scroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(page);
-    scroller->viewport()->setAutoFillBackground(false);  // the window's own background shows
-    page->setAutoFillBackground(false);
     return scroller;
 }
 
 QSize MainWindow::opening_size(const QScreen* screen) {
-    const QSize preferred(1400, 900);
-    if (screen == nullptr) {
-        return preferred;
-    }
-    // The screen's area less the taskbar; the title bar comes on top of the
-    // window's own size, so room is left for it too.
-    const int title_bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return preferred.boundedTo(screen->availableGeometry().size() - QSize(0, title_bar));
+    return size_within_screen(QSize(1400, 900), screen);
 }
 
 void MainWindow::set_status(const QString& text) {
@@ -160,6 +166,7 @@ QWidget* MainWindow::create_content_area() {
     // passes on to the bar, which then gets its own back.)
     notebook->setFocusPolicy(Qt::NoFocus);
     notebook->tabBar()->setFocusPolicy(Qt::TabFocus);
+    notebook->tabBar()->installEventFilter(new WheelPassesOn(notebook->tabBar()));
     const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计", "📂 空间分布"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         tabs[i] = card(colors_["bg_card"]);

@@ -1,9 +1,11 @@
 #pragma once
-// The progress window of a batch that runs on a worker: window-modal over
-// the main window, shown only once the batch has taken long enough to be
-// noticed, and kept until the batch's completion closes it, so that its
-// button can stop the batch between files.
+// The progress window of work that runs on a worker (a batch of files, a
+// deletion of chosen copies): window-modal over the main window, shown only
+// once the work has taken long enough to be noticed, and kept until the
+// work's completion closes it, so that its button (or Escape) can stop the
+// work.
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <functional>
 
@@ -15,17 +17,21 @@ struct ProgressWindowTexts {
     QString button;  // "取消"
 };
 
-// A new progress window over `parent` for `total` files, at 0. `stopped`
-// runs when its button is pressed (or it is closed).
+// A new progress window over `parent`, at 0. `stopped` runs when its button
+// is pressed (or it is closed).
 QProgressDialog* open_progress_window(QWidget* parent, const ProgressWindowTexts& texts,
-                                      std::size_t total, std::function<void()> stopped);
+                                      std::function<void()> stopped);
 
-// Shows `done` files of the batch and the label "{done}/{total}{details}",
-// with `current` (a file's name) on a line of its own below.
+// Shows the bar at `fraction` (0 to 1) of the work, `line` and, on a line of
+// its own below, `current` (a file's name, cut in the middle to fit).
+void show_progress(QProgressDialog& window, double fraction, const QString& line,
+                   const QString& current);
+
+// The same for `done` of `total` files: the line "{done}/{total}{details}".
 void show_batch_progress(QProgressDialog& window, std::size_t done, std::size_t total,
                          const QString& details, const QString& current);
 
-// Closes the window once the batch has ended.
-void close_progress_window(QProgressDialog* window);
+// Closes the window once the work has ended, and forgets it.
+void close_progress_window(QPointer<QProgressDialog>& window);
 
 }  // namespace vantorel

@@ -1,9 +1,12 @@
 #include "ui/tab_order.h"
 
 #include <QLayout>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 
 namespace vantorel {
 namespace {
@@ -30,6 +33,13 @@ void collect(QWidget* widget, std::vector<QWidget*>& out) {
         }
         return;
     }
+    // A splitter places its parts itself, without a layout.
+    if (auto* splitter = qobject_cast<QSplitter*>(widget)) {
+        for (int part = 0; part < splitter->count(); ++part) {
+            collect(splitter->widget(part), out);
+        }
+        return;
+    }
     // A scroll area holds its page without a layout.
     if (auto* area = qobject_cast<QScrollArea*>(widget); area != nullptr && area->widget()) {
         collect(area->widget(), out);
@@ -45,6 +55,16 @@ void collect(QWidget* widget, std::vector<QWidget*>& out) {
     }
 }
 
+// The text areas of these windows show results: Tab moves on from them
+// rather than typing a tab character into them.
+void let_tab_leave(QWidget* widget) {
+    if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+        text->setTabChangesFocus(true);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        plain->setTabChangesFocus(true);
+    }
+}
+
 }  // namespace
 
 std::vector<QWidget*> widgets_in_layout_order(QWidget* top) {
@@ -57,8 +77,11 @@ std::vector<QWidget*> widgets_in_layout_order(QWidget* top) {
 
 void set_tab_order_by_layout(QWidget* top) {
     const std::vector<QWidget*> widgets = widgets_in_layout_order(top);
-    for (std::size_t i = 1; i < widgets.size(); ++i) {
-        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        let_tab_leave(widgets[i]);
+        if (i > 0) {
+            QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+        }
     }
 }
 

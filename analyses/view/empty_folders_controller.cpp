@@ -27,7 +27,7 @@ void EmptyFoldersController::find_empty_folders() {
     }
     ctx_.set_status(qstring(texts::kEmptyFolderSearchStarted));
     announce_ = true;
-    start_search(native_from_qstring(*ctx_.state.current_path));
+    start_search(typed_path(native_from_qstring(*ctx_.state.current_path)));
 }
 
 void EmptyFoldersController::refresh_shown_list() {

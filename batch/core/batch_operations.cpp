@@ -1,79 +1,104 @@
 #include "batch/core/batch_operations.h"
 
-#include "platform/entry_status.h"
+#include <algorithm>
+
 #include "platform/file_ops.h"
 
 namespace vantorel {
+namespace {
 
-BatchOutcome rename_files(const NativeString& base, const std::vector<NativeString>& paths,
-                          const RenameRule& rule) {
+// Works through `files` with `act`, which changes one file (or fails), and
+// keeps the count, the progress and the stop the same way for every batch.
+template <typename Act>
+BatchOutcome run_batch(const std::vector<BatchFile>& files, const BatchProgressSink& progress,
+                       std::stop_token stop, Act act) {
     BatchOutcome outcome;
-    if ((outcome.error = rule_problem(rule))) {
-        return outcome;
+    BatchProgress at;
+    for (const BatchFile& file : files) {
+        if (progress) {
+            at.current = file.path;
+            progress(at);
+        }
+        if (stop.stop_requested()) {
+            outcome.stopped = true;
+            return outcome;
+        }
+        if (OpError error = act(file, at)) {
+            // A stop that broke off the file under way is no failure.
+            outcome.stopped = stop.stop_requested();
+            if (!outcome.stopped) {
+                outcome.error = std::move(error);
+            }
+            return outcome;
+        }
+        ++outcome.done;
+        at.files_done = outcome.done;
+    }
+    if (progress) {
+        at.current.clear();
+        progress(at);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+BatchOutcome rename_files(const NativeString& base, const std::vector<BatchFile>& files,
+                          const RenameRule& rule, const BatchProgressSink& progress,
+                          std::stop_token stop) {
+    if (std::optional<std::string> problem = rule_problem(rule)) {
+        return BatchOutcome{0, std::move(problem), false};
     }
     // A name Windows cannot hold ("x." or "nul.txt") is refused before
     // anything is renamed.
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const NativeView name = last_name(paths[i]);
-        const NativeString new_name = renamed(name, rule, i + 1);
-        if (new_name != name && (outcome.error = name_problem(new_name))) {
-            return outcome;
-        }
-    }
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const NativeView name = last_name(paths[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const NativeView name = last_name(files[i].path);
         const NativeString new_name = renamed(name, rule, i + 1);
         if (new_name != name) {
-            if ((outcome.error = rename_beneath(base, paths[i], new_name))) {
-                return outcome;
+            if (std::optional<std::string> problem = name_problem(new_name)) {
+                return BatchOutcome{0, std::move(problem), false};
             }
         }
-        ++outcome.done;
     }
-    return outcome;
+    std::size_t k = 0;
+    return run_batch(files, progress, stop, [&](const BatchFile& file, BatchProgress&) -> OpError {
+        const NativeView name = last_name(file.path);
+        const NativeString new_name = renamed(name, rule, ++k);
+        if (new_name == name) {
+            return std::nullopt;
+        }
+        return rename_beneath(base, file.path, new_name);
+    });
 }
 
-BatchOutcome copy_files(const std::vector<NativeString>& paths, const NativeString& folder,
-                        const CopyProgressSink& progress, std::stop_token stop) {
-    BatchOutcome outcome;
-    CopyProgress done;
-    for (const NativeString& path : paths) {
-        if (stop.stop_requested()) {
-            return outcome;
-        }
-        if (progress) {
-            done.current = path;
-            progress(done);
-        }
-        if ((outcome.error = copy_file_replacing(path, folder, last_name(path)))) {
-            return outcome;
-        }
-        ++outcome.done;
-        done.files_done = outcome.done;
-        if (const std::optional<EntryStatus> status = status_following(path)) {
-            done.bytes_done += status->size;
-        }
-    }
-    if (progress) {
-        done.current.clear();
-        progress(done);
-    }
-    return outcome;
+BatchOutcome copy_files(const std::vector<BatchFile>& files, const NativeString& folder,
+                        const BatchProgressSink& progress, std::stop_token stop) {
+    // Bytes are counted against the catalogue's sizes, so that they add up
+    // to the batch's total even for a file that has changed since the scan.
+    return run_batch(files, progress, stop, [&](const BatchFile& file, BatchProgress& at) {
+        const std::uint64_t before = at.bytes_done;
+        const CopyWatch watch = [&](std::uint64_t copied) {
+            if (progress) {
+                at.bytes_done = before + std::min(copied, file.size);
+                progress(at);
+            }
+            return !stop.stop_requested();
+        };
+        const OpError error = copy_file_replacing(file.path, folder, last_name(file.path), watch);
+        at.bytes_done = before + (error ? 0 : file.size);
+        return error;
+    });
 }
 
-BatchOutcome delete_files(const NativeString& base, const std::vector<NativeString>& paths,
-                          const std::function<void(const NativeString&)>& deleted) {
-    BatchOutcome outcome;
-    for (const NativeString& path : paths) {
-        if ((outcome.error = delete_file_beneath(base, path))) {
-            return outcome;
+BatchOutcome delete_files(const NativeString& base, const std::vector<BatchFile>& files,
+                          const BatchProgressSink& progress, std::stop_token stop) {
+    return run_batch(files, progress, stop, [&](const BatchFile& file, BatchProgress& at) {
+        const OpError error = delete_file_beneath(base, file.path);
+        if (!error) {
+            at.bytes_done += file.size;
         }
-        ++outcome.done;
-        if (deleted) {
-            deleted(path);
-        }
-    }
-    return outcome;
+        return error;
+    });
 }
 
 }  // namespace vantorel

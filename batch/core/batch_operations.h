@@ -1,7 +1,7 @@
 #pragma once
 // Batch rename, copy and delete of chosen files. Each batch works through
-// the files in order and stops at the first failure; what was done before
-// it stays done.
+// the files in order and stops at the first failure, or when asked to stop;
+// what was done before stays done, and the outcome says how far it got.
 
 #include <cstdint>
 #include <functional>
@@ -15,35 +15,43 @@
 
 namespace vantorel {
 
+// A file of a batch, with its size as the catalogue knows it.
+struct BatchFile {
+    NativeString path;
+    std::uint64_t size = 0;
+};
+
+// How far a batch has got: files done and their bytes (for a copy, the bytes
+// of the file under way as well), and the file under way, empty once the
+// batch is through.
+struct BatchProgress {
+    std::size_t files_done = 0;
+    std::uint64_t bytes_done = 0;
+    NativeString current;
+};
+using BatchProgressSink = std::function<void(const BatchProgress&)>;
+
 struct BatchOutcome {
-    std::size_t done = 0;
+    std::size_t done = 0;              // the first `done` files of the batch
     std::optional<std::string> error;  // the first failure's text, if any
+    bool stopped = false;              // stopped on request before the end
 };
 
 // Renames each file (all below the scanned folder `base`) by `rule`, numbered
 // in order. A file whose name would not change is counted without being
 // touched; an existing name fails the rename, never replaced.
-BatchOutcome rename_files(const NativeString& base, const std::vector<NativeString>& paths,
-                          const RenameRule& rule);
-
-// Progress of a copy batch: files and bytes done so far, and the name of
-// the file being copied.
-struct CopyProgress {
-    std::size_t files_done = 0;
-    std::uint64_t bytes_done = 0;
-    NativeString current;
-};
-using CopyProgressSink = std::function<void(const CopyProgress&)>;
+BatchOutcome rename_files(const NativeString& base, const std::vector<BatchFile>& files,
+                          const RenameRule& rule, const BatchProgressSink& progress = {},
+                          std::stop_token stop = {});
 
 // Copies each file into `folder` under its own name, replacing a file of
-// that name only once the copy is complete. Stops between files when `stop`
-// is requested (the outcome then counts what was copied).
-BatchOutcome copy_files(const std::vector<NativeString>& paths, const NativeString& folder,
-                        const CopyProgressSink& progress = {}, std::stop_token stop = {});
+// that name only once the copy is complete. A stop also breaks off the file
+// under way, which is then left as it was.
+BatchOutcome copy_files(const std::vector<BatchFile>& files, const NativeString& folder,
+                        const BatchProgressSink& progress = {}, std::stop_token stop = {});
 
-// Deletes each file (all below the scanned folder `base`); `deleted` is
-// called for each one gone.
-BatchOutcome delete_files(const NativeString& base, const std::vector<NativeString>& paths,
-                          const std::function<void(const NativeString&)>& deleted = {});
+// Deletes each file (all below the scanned folder `base`).
+BatchOutcome delete_files(const NativeString& base, const std::vector<BatchFile>& files,
+                          const BatchProgressSink& progress = {}, std::stop_token stop = {});
 
 }  // namespace vantorel

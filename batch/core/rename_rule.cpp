@@ -21,6 +21,10 @@ NativeString renamed(NativeView name, const RenameRule& rule, std::size_t k) {
     return result;
 }
 
+bool changes_names(const RenameRule& rule) {
+    return !rule.prefix.empty() || !rule.suffix.empty() || rule.numbered;
+}
+
 std::optional<std::string> rule_problem(const RenameRule& rule) {
     // Checked on the parts themselves: a separator in a prefix would move
     // the file into another folder. The names they make are checked whole

@@ -1,31 +1,32 @@
 #include "batch/view/batch_controller.h"
 
-#include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <stop_token>
 #include <thread>
 
-#include "catalogue/core/size_text.h"
+#include "batch/view/rename_dialog.h"
 #include "catalogue/view/files_view.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/either_stop.h"
 #include "ui/progress_window.h"
 
 namespace vantorel {
 namespace {
 
-std::vector<NativeString> paths_of(const std::vector<RecordPtr>& records) {
-    std::vector<NativeString> paths;
-    paths.reserve(records.size());
-    for (const RecordPtr& record : records) {
-        paths.push_back(record->path());
+std::uint64_t bytes_of(const std::vector<BatchFile>& files) {
+    std::uint64_t bytes = 0;
+    for (const BatchFile& file : files) {
+        bytes += file.size;
     }
-    return paths;
+    return bytes;
 }
 
-QString name_of(const NativeString& path) {
-    const std::size_t separator = path.find_last_of(kPathSeparator);
-    return display_qstring(NativeView(path).substr(separator + 1));
+std::vector<NativeString> first_paths(const std::vector<BatchFile>& files, std::size_t count) {
+    std::vector<NativeString> paths;
+    paths.reserve(count);
+    for (std::size_t i = 0; i < count && i < files.size(); ++i) {
+        paths.push_back(files[i].path);
+    }
+    return paths;
 }
 
 }  // namespace
@@ -36,126 +37,194 @@ BatchController::BatchController(const AppContext& context, FilesView& files,
     connect(files_.rename_button, &QPushButton::clicked, this, [this] { batch_rename(); });
     connect(files_.copy_button, &QPushButton::clicked, this, [this] { batch_copy(); });
     connect(files_.delete_button, &QPushButton::clicked, this, [this] { batch_delete(); });
+    connect(&files_, &FilesView::delete_many_requested, this, [this] { batch_delete(); });
+}
+
+std::vector<BatchFile> BatchController::selected_files(const char* nothing_selected) const {
+    std::vector<BatchFile> files;
+    for (const RecordPtr& record : files_.selected_records()) {
+        files.push_back({record->path(), record->size});
+    }
+    if (files.empty()) {
+        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"), qstring(nothing_selected));
+    }
+    return files;
+}
+
+bool BatchController::batch_running() const {
+    if (progress_) {
+        progress_->show();
+        progress_->raise();
+        return true;
+    }
+    return false;
 }
 
 void BatchController::batch_rename() {
-    const std::vector<RecordPtr> selected = files_.selected_records();
+    std::vector<BatchFile> selected = selected_files(texts::kNothingToRename);
     if (selected.empty()) {
-        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
-                                  QStringLiteral("请先选择要重命名的文件！"));
         return;
     }
-    rename_selection_ = paths_of(selected);
-    dialog_ = new RenameDialog(&ctx_.window, ctx_.colors);
-    connect(dialog_->confirm_button, &QPushButton::clicked, this, [this] { do_rename(); });
-    dialog_->show();
+    // Each window holds its own selection and rule; nothing of it is kept here.
+    auto* dialog = new RenameDialog(&ctx_.window, ctx_.colors, std::move(selected));
+    connect(dialog, &RenameDialog::confirmed, this, [this, dialog] { do_rename(*dialog); });
+    dialog->show();
 }
 
-void BatchController::do_rename() {
-    if (!dialog_) {
+void BatchController::do_rename(RenameDialog& dialog) {
+    if (batch_running()) {
         return;
     }
-    const BatchOutcome outcome =
-        rename_files(files_.scanned_folder(), rename_selection_, dialog_->rule());
-    if (outcome.error) {
-        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                QStringLiteral("重命名失败: ") + qstring(*outcome.error));
+    const RenameRule rule = dialog.rule();
+    // Problems with the rule itself leave the window open to correct it.
+    if (const std::optional<std::string> problem = rule_problem(rule)) {
+        ctx_.dialogs.show_error(&dialog, QStringLiteral("错误"),
+                                qstring(texts::rename_failed(*problem)));
+        return;
     }
-    dialog_->close();
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
-                           QStringLiteral("成功重命名 %1 个文件").arg(outcome.done));
-    if (rescan_) {
-        rescan_();
+    if (!changes_names(rule)) {
+        ctx_.dialogs.show_info(&dialog, QStringLiteral("提示"), qstring(texts::kNoNameChanges));
+        return;
     }
+    std::vector<BatchFile> files = dialog.selection();
+    dialog.close();
+    const std::size_t total = files.size();
+    const NativeString base = files_.scanned_folder();
+    start_batch(
+        {texts::kRenameWindow, total},
+        [files = std::move(files), base, rule](const BatchProgressSink& progress,
+                                               std::stop_token stop) {
+            return rename_files(base, files, rule, progress, stop);
+        },
+        [this, total](const BatchOutcome& outcome) {
+            report(outcome, total, texts::rename_failed, texts::renamed_files(outcome.done));
+            if (rescan_) {
+                rescan_();
+            }
+        });
 }
 
 void BatchController::batch_copy() {
-    const std::vector<RecordPtr> selected = files_.selected_records();
-    if (selected.empty()) {
-        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
-                                  QStringLiteral("请先选择要复制的文件！"));
+    if (batch_running()) {
+        return;
+    }
+    std::vector<BatchFile> files = selected_files(texts::kNothingToCopy);
+    if (files.empty()) {
         return;
     }
     const std::optional<QString> folder =
-        ctx_.dialogs.choose_folder(&ctx_.window, QStringLiteral("选择目标文件夹"));
+        ctx_.dialogs.choose_folder(&ctx_.window, qstring(texts::kChooseCopyFolder));
     if (!folder) {
         return;
     }
-    // The copy runs on a worker; its window appears only when the copy takes
-    // long enough to be noticed, and can stop it between files.
-    auto cancel = std::make_shared<std::stop_source>();
-    progress_ = open_progress_window(
-        &ctx_.window,
-        {QStringLiteral("复制文件"), QStringLiteral("正在复制..."), QStringLiteral("取消")},
-        selected.size(), [cancel] { cancel->request_stop(); });
-    copy_folder_ = *folder;
-    std::thread(_copy_files_thread, paths_of(selected), native_from_qstring(*folder),
-                ctx_.ui.poster(), this, cancel->get_token(), ctx_.stop)
-        .detach();
-}
-
-void BatchController::_copy_files_thread(std::vector<NativeString> paths, NativeString folder,
-                                         UiQueue::Poster post, BatchController* self,
-                                         std::stop_token cancel, std::stop_token app_stop) {
-    std::stop_source stop;
-    const std::stop_callback on_cancel(cancel, [&stop] { stop.request_stop(); });
-    const std::stop_callback on_exit(app_stop, [&stop] { stop.request_stop(); });
-    const std::size_t total = paths.size();
-    const BatchOutcome outcome = copy_files(
-        paths, folder,
-        [&](const CopyProgress& progress) {
-            post([self, progress, total] { self->_show_copy_progress(progress, total); });
+    const Shown shown{texts::kCopyWindow, files.size(), bytes_of(files), true};
+    start_batch(
+        shown,
+        [files = std::move(files), into = typed_path(native_from_qstring(*folder))](
+            const BatchProgressSink& progress, std::stop_token stop) {
+            return copy_files(files, into, progress, stop);
         },
-        stop.get_token());
-    post([self, outcome] { self->_copy_complete(outcome); });
-}
-
-void BatchController::_show_copy_progress(const CopyProgress& progress, std::size_t total) {
-    if (!progress_) {
-        return;
-    }
-    show_batch_progress(
-        *progress_, progress.files_done, total,
-        QStringLiteral(" · ") + qstring(format_size(static_cast<double>(progress.bytes_done))),
-        progress.current.empty() ? QString() : name_of(progress.current));
-}
-
-void BatchController::_copy_complete(const BatchOutcome& outcome) {
-    close_progress_window(progress_);
-    if (outcome.error) {
-        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                QStringLiteral("复制失败: ") + qstring(*outcome.error));
-    }
-    ctx_.dialogs.show_info(
-        &ctx_.window, QStringLiteral("完成"),
-        QStringLiteral("成功复制 %1 个文件到 %2").arg(outcome.done).arg(copy_folder_));
+        [this, total = shown.files, folder = folder->toStdString()](const BatchOutcome& outcome) {
+            report(outcome, total, texts::copy_failed, texts::copied_files(outcome.done, folder));
+        });
 }
 
 void BatchController::batch_delete() {
-    const std::vector<RecordPtr> selected = files_.selected_records();
-    if (selected.empty()) {
-        ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
-                                  QStringLiteral("请先选择要删除的文件！"));
+    if (batch_running()) {
         return;
     }
-    if (!ctx_.dialogs.ask_yes_no(
-            &ctx_.window, QStringLiteral("确认删除"),
-            QStringLiteral("确定要删除 %1 个文件吗？\n\n此操作不可撤销！").arg(selected.size()))) {
+    std::vector<BatchFile> files = selected_files(texts::kNothingToDelete);
+    if (files.empty()) {
         return;
     }
-    std::vector<NativeString> deleted;
-    const BatchOutcome outcome =
-        delete_files(files_.scanned_folder(), paths_of(selected),
-                     [&](const NativeString& path) { deleted.push_back(path); });
-    files_.model().remove_paths(deleted);
-    ctx_.state.files_data->remove_paths(deleted);
-    ctx_.state.removals.files_deleted(deleted);
+    if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"),
+                                 qstring(texts::confirm_batch_delete(files.size())))) {
+        return;
+    }
+    const auto shared = std::make_shared<const std::vector<BatchFile>>(std::move(files));
+    start_batch(
+        {texts::kDeleteWindow, shared->size(), bytes_of(*shared), true},
+        [shared, base = files_.scanned_folder()](const BatchProgressSink& progress,
+                                                 std::stop_token stop) {
+            return delete_files(base, *shared, progress, stop);
+        },
+        [this, shared](const BatchOutcome& outcome) {
+            // The files done are the first ones: their rows and records go
+            // together, the list otherwise staying as it was.
+            const std::vector<NativeString> deleted = first_paths(*shared, outcome.done);
+            files_.remove_rows_of(deleted);
+            ctx_.state.files_data->remove_paths(deleted);
+            ctx_.state.removals.files_deleted(deleted);
+            report(outcome, shared->size(), texts::delete_failed,
+                   texts::deleted_files(outcome.done));
+        });
+}
+
+void BatchController::start_batch(const Shown& shown, Work work, Completion complete) {
+    auto cancel = std::make_shared<std::stop_source>();
+    progress_ = open_progress_window(
+        &ctx_.window,
+        {qstring(shown.window.title), qstring(shown.window.starting), qstring(texts::kCancelBatch)},
+        [cancel] { cancel->request_stop(); });
+    std::thread(_run_batch_thread, std::move(work), ctx_.ui.poster(), this, shown,
+                std::move(complete), cancel->get_token(), ctx_.stop)
+        .detach();
+}
+
+void BatchController::_run_batch_thread(Work work, UiQueue::Poster post, BatchController* self,
+                                        Shown shown, Completion complete, std::stop_token cancel,
+                                        std::stop_token app_stop) {
+    const LatestValuePoster<BatchProgress> show(
+        post, [self, shown](const BatchProgress& at) { self->_show_batch_progress(shown, at); });
+    std::size_t files_done = 0;
+    const BatchProgressSink progress = [&](const BatchProgress& at) {
+        files_done = at.files_done;
+        show(at);
+    };
+    const EitherStop stop(std::move(cancel), std::move(app_stop));
+    BatchOutcome outcome;
+    try {
+        outcome = work(progress, stop.token());
+    } catch (const std::exception& error) {
+        // Out of memory at worst: the files done before still count.
+        outcome = BatchOutcome{files_done, error.what(), false};
+    }
+    post([self, outcome, complete = std::move(complete)] {
+        self->_batch_complete(outcome, complete);
+    });
+}
+
+void BatchController::_show_batch_progress(const Shown& shown, const BatchProgress& at) {
+    if (!progress_) {
+        return;
+    }
+    const double fraction =
+        shown.counts_bytes && shown.bytes > 0
+            ? static_cast<double>(at.bytes_done) / static_cast<double>(shown.bytes)
+        : shown.files > 0 ? static_cast<double>(at.files_done) / static_cast<double>(shown.files)
+                          : 1.0;
+    const std::string line = shown.counts_bytes ? texts::batch_progress(at.files_done, shown.files,
+                                                                        at.bytes_done, shown.bytes)
+                                                : texts::batch_progress(at.files_done, shown.files);
+    show_progress(*progress_, fraction, qstring(line),
+                  at.current.empty() ? QString() : display_qstring(last_name(at.current)));
+}
+
+void BatchController::_batch_complete(const BatchOutcome& outcome, const Completion& complete) {
+    close_progress_window(progress_);
+    complete(outcome);
+}
+
+void BatchController::report(const BatchOutcome& outcome, std::size_t total,
+                             std::string (*failed)(std::string_view),
+                             const std::string& done) const {
     if (outcome.error) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                QStringLiteral("删除失败: ") + qstring(*outcome.error));
+                                qstring(failed(*outcome.error)));
     }
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
-                           QStringLiteral("成功删除 %1 个文件").arg(outcome.done));
+    const std::string text =
+        outcome.stopped ? texts::batch_cancelled(outcome.done, total - outcome.done) : done;
+    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"), qstring(text));
 }
 
 }  // namespace vantorel

@@ -1,20 +1,23 @@
 #pragma once
 // "✎ 重命名", "⎘ 复制" and "✕ 删除" of the all-files tab: batch operations on
-// the selected rows, taken in display order.
+// the selected rows, taken in display order. Each batch runs on a worker
+// behind one progress window, which can stop it; one batch runs at a time.
 
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
-#include "ui/app_context.h"
 #include "batch/core/batch_operations.h"
-#include "batch/view/rename_dialog.h"
+#include "batch/core/batch_texts.h"
+#include "ui/app_context.h"
 
 namespace vantorel {
 
 class FilesView;
+class RenameDialog;
 
 class BatchController : public QObject {
     Q_OBJECT
@@ -22,30 +25,50 @@ public:
     // `rescan` starts a new scan of the folder in the window's entry.
     BatchController(const AppContext& context, FilesView& files, std::function<void()> rescan);
 
+    // Opens a rename window for the selected files.
     void batch_rename();
-    void do_rename();
+    // The confirm button of `dialog`: renames its selection by its rule.
+    void do_rename(RenameDialog& dialog);
     void batch_copy();
     void batch_delete();
 
-    // The open rename window and the copy's progress window, while they are.
-    RenameDialog* rename_dialog() const { return dialog_; }
-    QProgressDialog* copy_progress() const { return progress_; }
+    // The progress window of the batch under way, while there is one.
+    QProgressDialog* progress() const { return progress_; }
 
 private:
-    // Runs on a worker: copies, posting progress and the outcome.
-    static void _copy_files_thread(std::vector<NativeString> paths, NativeString folder,
-                                   UiQueue::Poster post, BatchController* self,
-                                   std::stop_token cancel, std::stop_token app_stop);
-    void _show_copy_progress(const CopyProgress& progress, std::size_t total);
-    void _copy_complete(const BatchOutcome& outcome);
+    // What a batch does on its worker, and what follows on the UI thread.
+    using Work = std::function<BatchOutcome(const BatchProgressSink&, std::stop_token)>;
+    using Completion = std::function<void(const BatchOutcome&)>;
+    // What the progress window shows of a batch.
+    struct Shown {
+        texts::BatchWindowTexts window;
+        std::size_t files = 0;
+        std::uint64_t bytes = 0;  // of all its files
+        bool counts_bytes = false;
+    };
+
+    // The files of the selected rows, or nothing (after the warning
+    // `nothing_selected`) when no row is selected.
+    std::vector<BatchFile> selected_files(const char* nothing_selected) const;
+    // Whether a batch is under way; its window is then brought to the front.
+    bool batch_running() const;
+    // Runs `work` on a worker behind a progress window; `complete` gets its
+    // outcome on the UI thread.
+    void start_batch(const Shown& shown, Work work, Completion complete);
+    static void _run_batch_thread(Work work, UiQueue::Poster post, BatchController* self,
+                                  Shown shown, Completion complete, std::stop_token cancel,
+                                  std::stop_token app_stop);
+    void _show_batch_progress(const Shown& shown, const BatchProgress& at);
+    void _batch_complete(const BatchOutcome& outcome, const Completion& complete);
+    // The boxes at a batch's end: the failure if any, then how many of
+    // `total` were done, or, when stopped, how many were left.
+    void report(const BatchOutcome& outcome, std::size_t total,
+                std::string (*failed)(std::string_view), const std::string& done) const;
 
     const AppContext& ctx_;
     FilesView& files_;
     std::function<void()> rescan_;
-    std::vector<NativeString> rename_selection_;
-    QPointer<RenameDialog> dialog_;
     QPointer<QProgressDialog> progress_;
-    QString copy_folder_;  // the destination of the copy under way
 };
 
 }  // namespace vantorel

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/looks.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/looks.h"
 
 namespace vantorel {
 namespace {
@@ -17,7 +17,7 @@ QLineEdit* add_entry_row(QVBoxLayout* column, const QString& label_text, const P
     auto* row = new QHBoxLayout;
     row->setContentsMargins(30, 5, 30, 5);
     QLabel* label = coloured_label(label_text, app_font(10), colors["text"]);
-    label->setFixedWidth(label->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10);
+    label->setFixedWidth(width_in_chars(label->font(), 10));
     row->addWidget(label);
     auto* entry = new QLineEdit;
     entry->setFont(app_font(10));
@@ -30,14 +30,11 @@ QLineEdit* add_entry_row(QVBoxLayout* column, const QString& label_text, const P
 
 }  // namespace
 
-RenameDialog::RenameDialog(QWidget* owner, const Palette& colors) : QWidget(owner, Qt::Window) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("批量重命名"));
-    resize(500, 300);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+RenameDialog::RenameDialog(QWidget* owner, const Palette& colors, std::vector<BatchFile> selection)
+    : OwnedWindow(owner, QStringLiteral("rename_dialog"), QStringLiteral("批量重命名"), colors),
+      selection_(std::move(selection)) {
+    auto* body = new QWidget;
+    QVBoxLayout* column = tight_column(body);
     column->addSpacing(20);
     QLabel* heading =
         coloured_label(QStringLiteral("批量重命名规则"), app_font(14, true), colors["text"]);
@@ -53,21 +50,23 @@ RenameDialog::RenameDialog(QWidget* owner, const Palette& colors) : QWidget(owne
     numbering_box->setFont(app_font(10));
     tick_row->addWidget(numbering_box);
     column->addLayout(tick_row);
+    column->addStretch(1);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(0, 30, 0, 30);
-    bar->addStretch(1);
     const ActionButton confirm[] = {
         {&confirm_button, "确定", colors["success"], fixed_colours::kGreenPressed}};
-    add_action_buttons(bar, confirm, 30, 10, 11);
-    bar->addSpacing(5);
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 30, 0, 30);
+    row->addStretch(1);
+    add_action_buttons(row, confirm, 30, 10, 11);
+    row->addSpacing(5);
     cancel_button = new QPushButton(QStringLiteral("取消"));
     style_button(cancel_button, secondary_look(colors, 30, 10, 11));
+    row->addWidget(cancel_button);
+    row->addStretch(1);
+    connect(confirm_button, &QPushButton::clicked, this, &RenameDialog::confirmed);
     connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(cancel_button);
-    bar->addStretch(1);
-    column->addLayout(bar);
-    column->addStretch(1);
+    lay_out(body, bar, QSize(500, 300), confirm_button);
 }
 
 RenameRule RenameDialog::rule() const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "catalogue/core/path_set.h"
 #include "catalogue/core/size_text.h"
 #include "platform/qt/native_qstring.h"
 
@@ -13,29 +12,6 @@ void FilesModel::set_all(Records source) {
     std::vector<std::uint32_t> rows(source.size());
     std::iota(rows.begin(), rows.end(), 0u);
     set_rows(std::move(source), std::move(rows));
-}
-
-void FilesModel::remove_path(const NativeString& path) {
-    const PathSet gone({path});
-    // Back to front, so earlier row numbers stay valid while removing.
-    for (int row = rowCount() - 1; row >= 0; --row) {
-        if (gone.contains(record(row))) {
-            beginRemoveRows({}, row, row);
-            rows_.erase(rows_.begin() + row);
-            endRemoveRows();
-        }
-    }
-}
-
-void FilesModel::remove_paths(const std::vector<NativeString>& paths) {
-    const PathSet gone(paths);
-    const auto is_gone = [&](std::uint32_t position) { return gone.contains(source_[position]); };
-    if (std::ranges::none_of(rows_, is_gone)) {
-        return;
-    }
-    beginResetModel();
-    std::erase_if(rows_, is_gone);
-    endResetModel();
 }
 
 int FilesModel::columnCount(const QModelIndex& parent) const {

@@ -20,9 +20,8 @@ public:
     // Replaces every row by all the records of `source`.
     void set_all(Records source);
     // Removes the rows showing `path`.
-    void remove_path(const NativeString& path);
-    // Removes the rows showing any of `paths`, in one pass.
-    void remove_paths(const std::vector<NativeString>& paths);
+    void remove_path(const NativeString& path) { remove_paths({path}); }
+    using RecordRowsModel::remove_paths;
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "catalogue/core/name_filter.h"
+#include "catalogue/view/row_runs.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
 #include "platform/shell_open.h"
@@ -38,14 +39,16 @@ void FilesView::create_files_view(QWidget* parent) {
     files_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     files_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     files_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    files_tree->header()->setStretchLastSection(false);
+    // The path column takes the spare width, so a selected row is marked to the
+    // list's right edge.
+    files_tree->header()->setStretchLastSection(true);
     make_sortable(files_tree);
     for (int column = 0; column < FilesModel::kColumnCount; ++column) {
         files_tree->setColumnWidth(column, kColumnWidths[column]);
     }
     files_tree->viewport()->installEventFilter(this);
     connect(files_tree, &QTreeView::doubleClicked, this, [this] { open_file_from_tree(); });
-    install_row_keys(files_tree, {[this] { delete_file(); },
+    install_row_keys(files_tree, {[this] { delete_selection(); },
                                   [this](const QPoint& pos) { show_context_menu(pos); }});
     lay_out_tab(parent, create_toolbar(), files_tree);
 }
@@ -111,6 +114,17 @@ void FilesView::update_files_view() {
     type_filter_.reset();
     type_chip->parentWidget()->hide();
     model_.set_all(ctx_.state.files_data->snapshot());
+}
+
+void FilesView::remove_rows_of(const std::vector<NativeString>& paths) {
+    // The selection is set aside as plain rows while the rows go, then put
+    // back where they moved: kept as it is, it would follow every run.
+    QItemSelectionModel* selection = files_tree->selectionModel();
+    const std::vector<RowRun> selected = selected_runs(selection->selection());
+    selection->clearSelection();
+    const std::vector<RowRun> removed = model_.remove_paths(paths);
+    selection->select(selection_after_removal(selected, removed, model_),
+                      QItemSelectionModel::Select);
 }
 
 void FilesView::filter_files() {
@@ -218,6 +232,28 @@ void FilesView::copy_path_text(const NativeString& path) {
     clipboard->clear();
     clipboard->setText(text);
     ctx_.set_status(QStringLiteral("已复制路径: ") + text);
+}
+
+// Counted on the selection's ranges: asking for every selected row would
+// take a while for a selection of a million.
+bool FilesView::several_selected() const {
+    const QItemSelection selection = files_tree->selectionModel()->selection();
+    int rows = 0;
+    for (const QItemSelectionRange& range : selection) {
+        rows += range.height();
+        if (rows > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FilesView::delete_selection() {
+    if (several_selected()) {
+        emit delete_many_requested();
+    } else {
+        delete_file();
+    }
 }
 
 bool FilesView::delete_record(const RecordPtr& record) {

@@ -33,6 +33,9 @@ public:
     void open_folder();
     void copy_path();
     void delete_file();
+    // The Delete key: `delete_file` for one selected row; for several, the
+    // batch delete, asked for with `delete_many_requested`.
+    void delete_selection();
 
     // The row actions on any file (or folder, for the first three), shared
     // with the other views that list the catalogue's files.
@@ -61,6 +64,9 @@ public:
     QPushButton* delete_button = nullptr;
     QPushButton* type_chip = nullptr;  // shown while a type filter is on
     FilesModel& model() { return model_; }
+    // Removes the rows of `paths` (files deleted), keeping the scroll
+    // position, the current row and the selection of the rows that stay.
+    void remove_rows_of(const std::vector<NativeString>& paths);
     // The records of the selected rows, in display order.
     std::vector<RecordPtr> selected_records() const;
     // The scanned folder the listed files lie below.
@@ -68,12 +74,16 @@ public:
     // The menu opened by the last right click, while it is open.
     QMenu* context_menu() const { return context_menu_; }
 
+signals:
+    void delete_many_requested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* create_toolbar();
     QWidget* create_type_chip();
+    bool several_selected() const;
     // The record of the first selected row in list order, if any.
     RecordPtr first_selected() const;
 

@@ -1,5 +1,7 @@
 #include "catalogue/view/record_rows_model.h"
 
+#include "catalogue/core/path_set.h"
+
 namespace vantorel {
 
 void RecordRowsModel::set_rows(Records source, std::vector<std::uint32_t> rows) {
@@ -11,7 +13,80 @@ void RecordRowsModel::set_rows(Records source, std::vector<std::uint32_t> rows) 
 }
 
 int RecordRowsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size() - (gap_end_ - gap_begin_));
+}
+
+std::vector<RowRun> RecordRowsModel::remove_paths(const std::vector<NativeString>& paths) {
+    const PathSet gone(paths);
+    std::vector<RowRun> runs;
+    for (std::size_t row = 0; row < rows_.size();) {
+        if (!gone.contains(source_[rows_[row]])) {
+            ++row;
+            continue;
+        }
+        const std::size_t first = row;
+        while (row < rows_.size() && gone.contains(source_[rows_[row]])) {
+            ++row;
+        }
+        runs.push_back({static_cast<int>(first), static_cast<int>(row - first)});
+    }
+    // Each run's removal walks the model's table of persistent indexes, which
+    // keeps the size a large selection once gave it: past a few hundred runs
+    // one layout change is far quicker.
+    constexpr std::size_t kMostRunsRemovedOneByOne = 256;
+    if (runs.size() <= kMostRunsRemovedOneByOne) {
+        remove_runs(runs);
+    } else if (!runs.empty()) {
+        remove_runs_at_once(runs);
+    }
+    return runs;
+}
+
+// Front to back: the rows that stay are moved forward to the gap's start; a
+// run of rows that go widens the gap, announced as the removal of that run.
+void RecordRowsModel::remove_runs(const std::vector<RowRun>& runs) {
+    gap_begin_ = gap_end_ = 0;
+    const auto close_up_to = [&](std::size_t end) {
+        while (gap_end_ < end) {
+            rows_[gap_begin_++] = rows_[gap_end_++];
+        }
+    };
+    for (const RowRun& run : runs) {
+        close_up_to(static_cast<std::size_t>(run.first));
+        const int first = static_cast<int>(gap_begin_);
+        beginRemoveRows({}, first, first + run.count - 1);
+        gap_end_ += static_cast<std::size_t>(run.count);
+        endRemoveRows();
+    }
+    close_up_to(rows_.size());
+    rows_.resize(gap_begin_);
+    gap_begin_ = gap_end_ = 0;
+}
+
+// The view keeps its scroll position and the current row, a persistent
+// index moved with its row; the indexes of rows removed become invalid.
+void RecordRowsModel::remove_runs_at_once(const std::vector<RowRun>& runs) {
+    emit layoutAboutToBeChanged();
+    std::vector<int> new_row(rows_.size(), -1);
+    int kept = 0;
+    for (std::size_t row = 0, run = 0; row < rows_.size(); ++row) {
+        if (run < runs.size() && row == static_cast<std::size_t>(runs[run].first)) {
+            row += static_cast<std::size_t>(runs[run++].count) - 1;
+            continue;
+        }
+        new_row[row] = kept;
+        rows_[static_cast<std::size_t>(kept++)] = rows_[row];
+    }
+    rows_.resize(static_cast<std::size_t>(kept));
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        const int row = new_row[static_cast<std::size_t>(old.row())];
+        after.append(row < 0 ? QModelIndex() : index(row, old.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 void RecordRowsModel::sort(int column, Qt::SortOrder order) {

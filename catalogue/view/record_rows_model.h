@@ -9,6 +9,7 @@
 
 #include "catalogue/core/catalogue.h"
 #include "catalogue/view/record_order.h"
+#include "catalogue/view/row_runs.h"
 
 namespace vantorel {
 
@@ -21,8 +22,14 @@ public:
     // in the current order.
     void set_rows(Records source, std::vector<std::uint32_t> rows);
     // The record of a row: a handle to keep, or its values for the moment.
-    RecordPtr record_at(int row) const { return source_.ptr(rows_[static_cast<std::size_t>(row)]); }
-    FileRecord record(int row) const { return source_[rows_[static_cast<std::size_t>(row)]]; }
+    RecordPtr record_at(int row) const { return source_.ptr(rows_[position(row)]); }
+    FileRecord record(int row) const { return source_[rows_[position(row)]]; }
+    // Removes the rows showing any of `paths`, without a reset, so that a
+    // view keeps its scroll position and current row: each run of
+    // neighbouring rows is removed as such, or, for many runs, all in one
+    // layout change; the remaining rows move once in all. Returns the runs
+    // removed, by their rows before the removal, top first.
+    std::vector<RowRun> remove_paths(const std::vector<NativeString>& paths);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // Sorts by `column`; -1 goes back to the order of the record list. The
@@ -40,7 +47,19 @@ protected:
     std::vector<std::uint32_t> rows_;
 
 private:
+    void remove_runs(const std::vector<RowRun>& runs);
+    void remove_runs_at_once(const std::vector<RowRun>& runs);
+    // Where a row's position is kept in `rows_`: while rows are removed, the
+    // rows removed so far leave a gap between those already moved forward
+    // and those still to be looked at.
+    std::size_t position(int row) const {
+        const auto at = static_cast<std::size_t>(row);
+        return at < gap_begin_ ? at : at + (gap_end_ - gap_begin_);
+    }
+
     RowOrder order_;
+    std::size_t gap_begin_ = 0;
+    std::size_t gap_end_ = 0;
 };
 
 }  // namespace vantorel

@@ -1,8 +1,10 @@
 #include "cleanup/core/cleanup_catalogue.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/environment.h"
+#include "platform/file_status.h"
 #include "platform/held_folder.h"
 #include "platform/system_folders.h"
 
@@ -107,6 +109,16 @@ std::vector<NativeString> base_folders(const NativeString& pattern) {
         }
     }
     return folders;
+}
+
+bool any_base_folder_exists(const CleanupCatalogue& catalogue,
+                            const std::vector<std::string>& selected) {
+    return std::ranges::any_of(catalogue, [&](const CleanupCategory& category) {
+        return std::ranges::find(selected, category.key) != selected.end() &&
+               std::ranges::any_of(category.paths, [](const NativeString& pattern) {
+                   return std::ranges::any_of(base_folders(pattern), path_exists);
+               });
+    });
 }
 
 CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {

@@ -58,6 +58,11 @@ NativeString base_folder(NativeView pattern);
 // are not followed), in listing order.
 std::vector<NativeString> base_folders(const NativeString& pattern);
 
+// Whether the base folder of any pattern of the `selected` categories
+// exists; away from Windows usually none does.
+bool any_base_folder_exists(const CleanupCatalogue& catalogue,
+                            const std::vector<std::string>& selected);
+
 // Builds the six categories. Patterns whose folder would not be absolute
 // (an empty or relative TEMP or TMP, an unset LOCALAPPDATA) are left out:
 // they would be resolved against the working folder.

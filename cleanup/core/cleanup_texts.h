@@ -18,6 +18,11 @@ inline constexpr std::string_view kNothingTicked = "请至少选择一项要清�
 inline constexpr std::string_view kCleaningStatus = "正在清理...";
 inline constexpr std::string_view kAnalyzingStatus = "正在分析C盘占用情况...";
 inline constexpr std::string_view kAnalysisDoneStatus = "C盘分析完成";
+// When none of the folders exists (on any system but Windows).
+inline constexpr std::string_view kNoCleanupLocations =
+    "所选项目的文件夹在此系统上都不存在，没有可清理的内容";
+inline constexpr std::string_view kNoMainFolders =
+    "这些主要文件夹在此系统上都不存在，无法分析占用情况";
 
 // "确定要清理以下项目吗？\n\n• {name}\n• {name}\n\n⚠️ 此操作不可撤销！"
 std::string confirm_cleanup(const std::vector<std::string>& names);

@@ -6,7 +6,6 @@
 #include <QSize>
 #include <QVBoxLayout>
 
-#include "cleanup/view/assistant_window.h"
 #include "ui/looks.h"
 
 namespace vantorel {
@@ -26,11 +25,10 @@ QPushButton* function_button(const QString& caption, const QString& colour,
 
 }  // namespace
 
-AssistantMenu::AssistantMenu(QWidget* owner, const Palette& colors) {
-    QVBoxLayout* layout =
-        set_up_owned_window(this, owner, QStringLiteral("cleanup_menu"),
-                            QStringLiteral("C盘清理助手"), QSize(500, 400), colors);
-
+AssistantMenu::AssistantMenu(QWidget* owner, const Palette& colors)
+    : OwnedWindow(owner, QStringLiteral("cleanup_menu"), QStringLiteral("C盘清理助手"), colors) {
+    auto* body = new QWidget;
+    QVBoxLayout* layout = tight_column(body);
     add_centred(
         layout,
         coloured_label(QStringLiteral("🧹 C盘清理助手"), app_font(20, true), colors["text"]),
@@ -46,14 +44,15 @@ AssistantMenu::AssistantMenu(QWidget* owner, const Palette& colors) {
                                    colors["success"], fixed_colours::kGreenPressed);
     add_centred(layout, analyze_button, 10, 10);
     add_centred(layout, clean_button, 10, 10);
+    layout->addStretch(1);
 
     cancel_button = new QPushButton(QStringLiteral("取消"));
     style_button(cancel_button, secondary_look(colors, 0, 4, 10));
     cancel_button->setFont(app_font(10));  // the one plain, not bold, button
     cancel_button->setFixedWidth(width_in_chars(cancel_button->font(), kButtonChars));
     connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    add_centred(layout, cancel_button, 20, 20);
-    layout->addStretch(1);
+    lay_out(body, button_bar({cancel_button}, QMargins(0, 20, 0, 20), 0, true), QSize(500, 400),
+            analyze_button);
 }
 
 }  // namespace vantorel

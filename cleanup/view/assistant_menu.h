@@ -2,15 +2,14 @@
 // The assistant's menu "C盘清理助手": leads to the drive analysis and to the
 // cleanup wizard.
 
-#include <QWidget>
-
+#include "ui/owned_window.h"
 #include "ui/palette.h"
 
 class QPushButton;
 
 namespace vantorel {
 
-class AssistantMenu final : public QWidget {
+class AssistantMenu final : public OwnedWindow {
     Q_OBJECT
 public:
     // Builds the menu as a window of `owner`; the caller shows it and wires

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "cleanup/core/cleanup_texts.h"
-#include "cleanup/view/assistant_window.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/looks.h"
 
@@ -24,27 +23,28 @@ QFont check_glyph_font() {
 }  // namespace
 
 CleanupResultWindow::CleanupResultWindow(QWidget* owner, const Palette& colors,
-                                         const CleanupResult& result)
-    : colors_(colors) {
-    QVBoxLayout* layout = set_up_owned_window(this, owner, QStringLiteral("cleanup_result"),
-                                              QStringLiteral("清理完成"), QSize(600, 400), colors);
-
+                                         const CleanupResult& result, bool locations_found)
+    : OwnedWindow(owner, QStringLiteral("cleanup_result"), QStringLiteral("清理完成"), colors),
+      colors_(colors) {
+    auto* body = new QWidget;
+    QVBoxLayout* layout = tight_column(body);
     add_centred(layout, coloured_label(QStringLiteral("✅"), check_glyph_font(), colors["success"]),
                 20, 20);
     layout->addWidget(
         coloured_label(QStringLiteral("清理完成！"), app_font(18, true), colors["text"]), 0,
         Qt::AlignHCenter);
-
-    layout->addWidget(with_margins(create_summary_card(result), 40, 20));
+    layout->addWidget(with_margins(create_summary_card(result, locations_found), 40, 20));
+    layout->addStretch(1);
 
     done_button = new QPushButton(QStringLiteral("完成"));
     style_button(done_button, action_look(colors["primary"], colors["primary_dark"], 40, 12, 12));
     connect(done_button, &QPushButton::clicked, this, &QWidget::close);
-    add_centred(layout, done_button, 20, 20);
-    layout->addStretch(1);
+    lay_out(body, button_bar({done_button}, QMargins(0, 20, 0, 20), 0, true), QSize(600, 400),
+            done_button);
 }
 
-QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result) {
+QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result,
+                                                  bool locations_found) {
     QFrame* frame = card(colors_["bg_card"]);
     QVBoxLayout* lines = tight_column(frame);
     freed_label = coloured_label(qstring(texts::freed_space(result.cleaned_size)),
@@ -58,6 +58,15 @@ QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result) {
             coloured_label(qstring(texts::cleanup_failures(result.errors.size(), result.denied)),
                            app_font(10), colors_["warning"]);
         add_centred(lines, failure_label, 5, 5);
+    }
+    // Nothing freed because none of the folders is there (any system but
+    // Windows): say so, rather than let "0.00 B" look like a clean drive.
+    if (!locations_found) {
+        note_label = coloured_label(qstring(texts::kNoCleanupLocations), app_font(10),
+                                    colors_["text_muted"]);
+        note_label->setWordWrap(true);
+        note_label->setAlignment(Qt::AlignCenter);
+        lines->addWidget(with_margins(note_label, 15, 5));
     }
     return frame;
 }

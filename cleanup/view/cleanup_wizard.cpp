@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "cleanup/core/cleanup_texts.h"
-#include "cleanup/view/assistant_window.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/looks.h"
 
@@ -31,11 +30,10 @@ QString risk_colour(CleanupRisk risk, const Palette& colors) {
 
 CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
                              const CleanupCatalogue& catalogue)
-    : colors_(colors) {
-    QVBoxLayout* layout =
-        set_up_owned_window(this, owner, QStringLiteral("cleanup_wizard"),
-                            QStringLiteral("C盘清理向导"), QSize(900, 700), colors);
-
+    : OwnedWindow(owner, QStringLiteral("cleanup_wizard"), QStringLiteral("C盘清理向导"), colors),
+      colors_(colors) {
+    auto* body = new QWidget;
+    QVBoxLayout* layout = tight_column(body);
     add_centred(layout,
                 coloured_label(QStringLiteral("🧹 C盘智能清理向导"), app_font(18, true),
                                colors["text"]),
@@ -45,7 +43,8 @@ CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
                                app_font(10), colors["text_muted"]),
                 0, 20);
     layout->addWidget(create_category_list(catalogue), 1);
-    layout->addWidget(create_bottom_bar());
+    // The cards scroll in their own list; the heading and the buttons stay.
+    lay_out(body, create_bottom_bar(), QSize(900, 700), start_button, scroll_area);
 }
 
 QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) {

@@ -2,12 +2,12 @@
 // The cleanup wizard "C盘清理向导": one card per cleanup category with a tick
 // box, its risk tag and description, and the start and cancel buttons.
 
-#include <QWidget>
 #include <string>
 #include <vector>
 
-#include "ui/palette.h"
 #include "cleanup/core/cleanup_catalogue.h"
+#include "ui/owned_window.h"
+#include "ui/palette.h"
 
 class QCheckBox;
 class QPushButton;
@@ -23,7 +23,7 @@ struct CleanupTick {
 // The wizard's ticks, in catalogue order.
 using CleanupVars = std::vector<CleanupTick>;
 
-class CleanupWizard final : public QWidget {
+class CleanupWizard final : public OwnedWindow {
     Q_OBJECT
 public:
     // Builds the wizard as a window of `owner`, low-risk categories ticked.

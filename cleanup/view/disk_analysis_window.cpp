@@ -7,7 +7,6 @@
 
 #include "catalogue/core/size_text.h"
 #include "cleanup/core/cleanup_texts.h"
-#include "cleanup/view/assistant_window.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/looks.h"
 
@@ -26,11 +25,10 @@ QLabel* column_label(QLabel* label, int chars, Qt::Alignment alignment) {
 DiskAnalysisWindow::DiskAnalysisWindow(QWidget* owner, const Palette& colors,
                                        std::optional<VolumeSpace> space,
                                        const std::vector<FolderShare>& rows)
-    : colors_(colors) {
-    QVBoxLayout* layout =
-        set_up_owned_window(this, owner, QStringLiteral("disk_analysis"),
-                            QStringLiteral("C盘占用分析"), QSize(800, 600), colors);
-
+    : OwnedWindow(owner, QStringLiteral("disk_analysis"), QStringLiteral("C盘占用分析"), colors),
+      colors_(colors) {
+    auto* body = new QWidget;
+    QVBoxLayout* layout = tight_column(body);
     add_centred(
         layout,
         coloured_label(QStringLiteral("💾 C盘空间占用分析"), app_font(16, true), colors["text"]), 20,
@@ -39,7 +37,7 @@ DiskAnalysisWindow::DiskAnalysisWindow(QWidget* owner, const Palette& colors,
         layout->addWidget(with_margins(create_drive_card(*space), 30, 10));
     }
     layout->addWidget(with_margins(create_folder_list(rows), 30, 10), 1);
-    add_centred(layout, create_button_bar(), 20, 20);
+    lay_out(body, create_button_bar(), QSize(800, 600), wizard_button);
 }
 
 QWidget* DiskAnalysisWindow::create_drive_card(const VolumeSpace& space) {
@@ -59,6 +57,13 @@ QWidget* DiskAnalysisWindow::create_folder_list(const std::vector<FolderShare>& 
     column->addSpacing(10 - 2);
     for (const FolderShare& row : rows) {
         column->addWidget(create_folder_row(row));
+    }
+    // An empty list would leave the user guessing (any system but Windows).
+    if (rows.empty()) {
+        note_label =
+            coloured_label(qstring(texts::kNoMainFolders), app_font(10), colors_["text_muted"]);
+        note_label->setWordWrap(true);
+        column->addWidget(note_label);
     }
     column->addStretch(1);
     return list;
@@ -96,7 +101,7 @@ QWidget* DiskAnalysisWindow::create_button_bar() {
     close_button = new QPushButton(QStringLiteral("关闭"));
     style_button(close_button, secondary_look(colors_, 20, 10, 11));
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-    return button_bar({wizard_button, close_button}, QMargins(), 5);
+    return button_bar({wizard_button, close_button}, QMargins(0, 20, 0, 20), 5, true);
 }
 
 }  // namespace vantorel

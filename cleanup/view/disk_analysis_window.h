@@ -2,12 +2,12 @@
 // The window "C盘占用分析": how full the drive is and one row per measured
 // main folder, largest first, with a way on to the cleanup wizard.
 
-#include <QWidget>
 #include <optional>
 #include <vector>
 
-#include "ui/palette.h"
 #include "cleanup/core/drive_analysis.h"
+#include "ui/owned_window.h"
+#include "ui/palette.h"
 
 class QLabel;
 class QPushButton;
@@ -21,7 +21,7 @@ struct FolderRow {
     QLabel* share = nullptr;  // "{share}%"
 };
 
-class DiskAnalysisWindow final : public QWidget {
+class DiskAnalysisWindow final : public OwnedWindow {
     Q_OBJECT
 public:
     // Builds the window as a window of `owner`; without `space` the drive
@@ -31,6 +31,7 @@ public:
 
     QLabel* drive_label = nullptr;  // only when the volume could be queried
     std::vector<FolderRow> folder_rows;
+    QLabel* note_label = nullptr;          // only when no main folder exists
     QPushButton* wizard_button = nullptr;  // "🧹 智能清理建议"
     QPushButton* close_button = nullptr;   // "关闭"
 

@@ -73,7 +73,9 @@ void DiskCleanupAssistant::_cleanup_thread(std::shared_ptr<const CleanupCatalogu
                                            CleanupEnvironment environment, UiQueue::Poster post,
                                            DiskCleanupAssistant* self, std::stop_token stop) {
     CleanupResult result;
+    bool locations_found = true;
     try {
+        locations_found = any_base_folder_exists(*catalogue, selected_items);
         result = clean_categories(*catalogue, selected_items, environment, unix_seconds_now(),
                                   CleanupMode::remove, stop);
     } catch (const std::exception& error) {
@@ -84,11 +86,13 @@ void DiskCleanupAssistant::_cleanup_thread(std::shared_ptr<const CleanupCatalogu
     if (stop.stop_requested()) {
         return;  // the application is going away
     }
-    post([self, result = std::move(result)] { self->_show_cleanup_result(result); });
+    post([self, result = std::move(result), locations_found] {
+        self->_show_cleanup_result(result, locations_found);
+    });
 }
 
-void DiskCleanupAssistant::_show_cleanup_result(const CleanupResult& result) {
-    (new CleanupResultWindow(&ctx_.window, ctx_.colors, result))->show();
+void DiskCleanupAssistant::_show_cleanup_result(const CleanupResult& result, bool locations_found) {
+    (new CleanupResultWindow(&ctx_.window, ctx_.colors, result, locations_found))->show();
     ctx_.set_status(qstring(texts::cleanup_done_status(result.cleaned_size)));
 }
 

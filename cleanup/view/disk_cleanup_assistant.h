@@ -43,7 +43,7 @@ private:
                                 DiskCleanupAssistant* self, std::stop_token stop);
     static void _analyze_disk_thread(NativeString drive, UiQueue::Poster post,
                                      DiskCleanupAssistant* self, std::stop_token stop);
-    void _show_cleanup_result(const CleanupResult& result);
+    void _show_cleanup_result(const CleanupResult& result, bool locations_found);
     void _show_disk_analysis(const std::vector<FolderSize>& folder_sizes,
                              const NativeString& drive);
 

@@ -13,6 +13,7 @@
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
+#include "ui/either_stop.h"
 #include "ui/progress_window.h"
 #include "ui/tab_index.h"
 
@@ -49,24 +50,6 @@ private:
 
     Post post_;
     Show show_;
-};
-
-// A stop requested as soon as either of two others is: the application
-// closing, or a newer search or scan.
-class EitherStop {
-public:
-    EitherStop(std::stop_token a, std::stop_token b)
-        : on_a_(std::move(a), Request{&source_}), on_b_(std::move(b), Request{&source_}) {}
-    std::stop_token token() const { return source_.get_token(); }
-
-private:
-    struct Request {
-        std::stop_source* source;
-        void operator()() const { source->request_stop(); }
-    };
-    std::stop_source source_;
-    std::stop_callback<Request> on_a_;
-    std::stop_callback<Request> on_b_;
 };
 
 }  // namespace
@@ -179,6 +162,7 @@ void DuplicatesController::_show_no_duplicates() {
 
 void DuplicatesController::_find_failed(const QString& text) {
     searching_ = false;
+    view_->show_failed();  // no progress row, and no "停止" that stops nothing
     ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"), text);
     ctx_.set_status(qstring(texts::kFindFailedStatus));
 }
@@ -308,7 +292,7 @@ void DuplicatesController::delete_chosen_duplicates() {
     progress_ = open_progress_window(
         &ctx_.window,
         {QStringLiteral("删除文件"), QStringLiteral("正在删除..."), QStringLiteral("停止")},
-        chosen.size(), [cancel] { cancel->request_stop(); });
+        [cancel] { cancel->request_stop(); });
     // The worker checks each member against its own copy of the groups;
     // the groups shown change only once it is done.
     std::thread(_delete_duplicates_thread, search_root_, ctx_.state.duplicates, std::move(chosen),

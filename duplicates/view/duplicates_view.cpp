@@ -106,10 +106,14 @@ QTreeView* DuplicatesView::create_tree() {
     }
     duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
     duplicates_tree->viewport()->installEventFilter(this);
-    // The Delete key does what the menu's delete does, and only when it may.
+    // The Delete key deletes the chosen copies together when several are
+    // chosen, else does what the menu's delete does, and only when it may.
     install_row_keys(duplicates_tree, {[this] {
-                                           if (delete_action->isEnabled())
+                                           if (chosen_members().size() > 1) {
+                                               delete_chosen_button->click();
+                                           } else if (delete_action->isEnabled()) {
                                                delete_action->trigger();
+                                           }
                                        },
                                        [this](const QPoint& pos) { show_duplicates_menu(pos); }});
     return duplicates_tree;
@@ -137,14 +141,17 @@ void DuplicatesView::create_menu() {
 }
 
 void DuplicatesView::update_progress_tree(const QString& message, const QString& detail) {
-    // The summary line goes back to the groups' summary, as before a choice.
     clear_choice();
     model_->show_progress(message, detail);
+    // The summary of the groups before would read as this search's.
+    duplicates_info_label->setText(qstring(texts::kFindStarted));
     if (stop_button() == nullptr) {
         auto* stop = new QPushButton(QStringLiteral("停止"));
         style_button(stop, action_look(colors_["danger"], fixed_colours::kRedPressed, 10, 0, 9));
         connect(stop, &QPushButton::clicked, this, &DuplicatesView::stop_clicked);
         duplicates_tree->setIndexWidget(model_->index(0, DuplicatesModel::kSizeColumn), stop);
+        // Built after the tab order was set: Tab reaches it right after the list.
+        QWidget::setTabOrder(duplicates_tree, stop);
     }
     // The step text would be cut to "⚡ ..." in the narrow tree column; the
     // column widens for it while a search runs.
@@ -171,6 +178,11 @@ void DuplicatesView::show_waiting() {
 void DuplicatesView::show_stopped() {
     show_waiting();
     duplicates_info_label->setText(qstring(texts::kSearchStopped));
+}
+
+void DuplicatesView::show_failed() {
+    show_waiting();
+    duplicates_info_label->setText(qstring(texts::kFindFailedStatus));
 }
 
 void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {

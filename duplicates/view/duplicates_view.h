@@ -58,6 +58,8 @@ public:
     void show_waiting();
     // No rows, "已停止查找".
     void show_stopped();
+    // No rows, "查找失败".
+    void show_failed();
     // Rebuilds the list from `groups`, groups expanded and numbered from 1,
     // and sets the summary line.
     void update_duplicates_view(const DuplicateGroups& groups);

@@ -22,7 +22,7 @@ void EmptiedFoldersOffer::offer(const NativeString& root, std::vector<NativeStri
     progress_ = open_progress_window(
         &ctx_.window,
         {QStringLiteral("删除空文件夹"), QStringLiteral("正在删除..."), QStringLiteral("停止")},
-        emptied.size(), [cancel] { cancel->request_stop(); });
+        [cancel] { cancel->request_stop(); });
     std::thread(_remove_folders_thread, root, std::move(emptied), ctx_.ui.poster(), this,
                 std::move(cancel), ctx_.stop)
         .detach();

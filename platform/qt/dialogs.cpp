@@ -2,8 +2,20 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+
+#include "platform/qt/file_dialog_setup.h"
 
 namespace vantorel {
+
+std::optional<QString> filter_suffix(const QString& filter) {
+    const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1);
+}
 
 void QtDialogs::show_info(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox::information(parent, title, text);
@@ -27,19 +39,30 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
 
 std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& title,
                                                 const QString& start_folder) {
-    const QString folder = QFileDialog::getExistingDirectory(parent, title, start_folder);
-    if (folder.isEmpty()) {
+    const DialogSettingsKept kept;  // outlives the dialog, which writes as it goes
+    QFileDialog dialog(parent, title, start_folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    show_columns_in_chinese(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return folder;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> QtDialogs::choose_save_file(QWidget* parent, const QString& filters,
                                                    const QString& default_suffix) {
+    const DialogSettingsKept kept;
     QFileDialog dialog(parent);
+    show_columns_in_chinese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(filters);
     dialog.setDefaultSuffix(default_suffix);
+    // A name typed without an extension takes the chosen file type's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, default_suffix](const QString& filter) {
+                         dialog.setDefaultSuffix(filter_suffix(filter).value_or(default_suffix));
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -33,6 +33,10 @@ public:
                                                     const QString& default_suffix) = 0;
 };
 
+// The extension of a save dialog's file type ("json" for "JSON 文件 (*.json)"),
+// or nothing for a type of any file ("*.*").
+std::optional<QString> filter_suffix(const QString& filter);
+
 // The real dialogs, as modal Qt windows.
 class QtDialogs final : public Dialogs {
 public:

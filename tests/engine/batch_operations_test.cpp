@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #ifndef _WIN32
 #include <sys/mount.h>
@@ -21,6 +23,15 @@ using testing::TempTree;
 
 bool exists_as_entry(const NativeString& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+// Batch files of `paths`, sized as they are on disk.
+std::vector<BatchFile> files_of(const std::vector<NativeString>& paths) {
+    std::vector<BatchFile> files;
+    for (const NativeString& path : paths) {
+        files.push_back({path, std::filesystem::file_size(path)});
+    }
+    return files;
 }
 
 // A rule from UTF-8 texts.
@@ -49,6 +60,8 @@ TEST(RenameRule, BuildsNamesFromPrefixNumberStemSuffixAndExtension) {
     EXPECT_NE(rule_problem(rule("sub/", "", false)), std::nullopt);
     EXPECT_EQ(rule_problem(rule("", "..", false)), std::nullopt);  // "photo...jpg" is a name
     EXPECT_EQ(rule_problem(rule("", "", true)), std::nullopt);
+    EXPECT_FALSE(changes_names(rule("", "", false)));
+    EXPECT_TRUE(changes_names(rule("", "", true)));
 }
 
 TEST(RenameFiles, StopsAtAConflictWithoutReplacingAndKeepsEarlierNames) {
@@ -56,7 +69,7 @@ TEST(RenameFiles, StopsAtAConflictWithoutReplacingAndKeepsEarlierNames) {
     const std::vector<NativeString> paths = {tree.file("a.txt", "a"), tree.file("b.txt", "b"),
                                              tree.file("c.txt", "c")};
     tree.file("x_b.txt", "precious");
-    const BatchOutcome outcome = rename_files(tree.root(), paths, rule("x_", "", false));
+    const BatchOutcome outcome = rename_files(tree.root(), files_of(paths), rule("x_", "", false));
     EXPECT_EQ(outcome.done, 1u);
     EXPECT_NE(outcome.error, std::nullopt);
     EXPECT_EQ(read_whole_file(tree.path("x_a.txt")), "a");
@@ -69,7 +82,8 @@ TEST(RenameFiles, RefusesASeparatorBeforeRenamingAnythingAndKeepsUnchangedNames)
     TempTree tree;
     const std::vector<NativeString> paths = {tree.file("a.txt", "a")};
     tree.folder("sub");
-    const BatchOutcome refused = rename_files(tree.root(), paths, rule("sub/", "", false));
+    const BatchOutcome refused =
+        rename_files(tree.root(), files_of(paths), rule("sub/", "", false));
     EXPECT_EQ(refused.done, 0u);
     EXPECT_NE(refused.error, std::nullopt);
     EXPECT_TRUE(exists_as_entry(tree.path("a.txt")));
@@ -78,7 +92,7 @@ TEST(RenameFiles, RefusesASeparatorBeforeRenamingAnythingAndKeepsUnchangedNames)
     struct stat before {};
     ::stat(paths[0].c_str(), &before);
 #endif
-    const BatchOutcome same = rename_files(tree.root(), paths, rule("", "", false));
+    const BatchOutcome same = rename_files(tree.root(), files_of(paths), rule("", "", false));
     EXPECT_EQ(same.done, 1u);
     EXPECT_EQ(same.error, std::nullopt);
 #ifndef _WIN32
@@ -97,10 +111,10 @@ TEST(CopyFiles, CopiesContentAndTimesAndTheSecondOfTwoSameNamesWins) {
 #ifndef _WIN32
     ::chmod(first.c_str(), 0640);
 #endif
-    const BatchOutcome outcome = copy_files({first, second}, into.root());
+    const BatchOutcome outcome = copy_files(files_of({first, second}), into.root());
     EXPECT_EQ(outcome.done, 2u);
     EXPECT_EQ(read_whole_file(into.path("same.txt")), "second");
-    EXPECT_EQ(copy_files({first}, into.root()).done, 1u);
+    EXPECT_EQ(copy_files(files_of({first}), into.root()).done, 1u);
     EXPECT_EQ(std::filesystem::last_write_time(into.path("same.txt")),
               std::filesystem::last_write_time(first));
 #ifndef _WIN32
@@ -116,11 +130,11 @@ TEST(CopyFiles, OntoItselfFailsAndLeavesTheBytes) {
     const NativeString file = tree.file("keep.txt", "content");
     tree.folder("other");
     std::filesystem::create_hard_link(file, tree.path("other/keep.txt"));
-    EXPECT_NE(copy_files({file}, tree.root()).error, std::nullopt);         // its own folder
-    EXPECT_NE(copy_files({file}, tree.path("other")).error, std::nullopt);  // a hard link
+    EXPECT_NE(copy_files(files_of({file}), tree.root()).error, std::nullopt);  // its own folder
+    EXPECT_NE(copy_files(files_of({file}), tree.path("other")).error, std::nullopt);  // a hard link
 #ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
     tree.symlink(file, "links/keep.txt");
-    EXPECT_NE(copy_files({file}, tree.path("links")).error, std::nullopt);  // a link to it
+    EXPECT_NE(copy_files(files_of({file}), tree.path("links")).error, std::nullopt);  // a link
 #endif
     EXPECT_EQ(read_whole_file(file), "content");
 }
@@ -131,7 +145,7 @@ TEST(CopyFiles, ReplacesADestinationLinkWithoutWritingThroughIt) {
     const std::string source = tree.file("notes.txt", "new");
     const std::string target = elsewhere.file("target.txt", "untouched");
     into.symlink(target, "notes.txt");
-    EXPECT_EQ(copy_files({source}, into.root()).error, std::nullopt);
+    EXPECT_EQ(copy_files(files_of({source}), into.root()).error, std::nullopt);
     EXPECT_EQ(read_whole_file(target), "untouched");
     EXPECT_FALSE(std::filesystem::is_symlink(into.path("notes.txt")));
     EXPECT_EQ(read_whole_file(into.path("notes.txt")), "new");
@@ -146,7 +160,7 @@ TEST(CopyFiles, AFullDiskLeavesTheOldDestinationAndNoTemporary) {
         GTEST_SKIP() << "cannot mount here";
     }
     tree.file("small/big.bin", "old copy");
-    const BatchOutcome outcome = copy_files({source}, tree.path("small"));
+    const BatchOutcome outcome = copy_files(files_of({source}), tree.path("small"));
     const std::string kept = read_whole_file(tree.path("small/big.bin"));
     const auto entries = std::distance(std::filesystem::directory_iterator(tree.path("small")),
                                        std::filesystem::directory_iterator{});
@@ -159,15 +173,97 @@ TEST(CopyFiles, AFullDiskLeavesTheOldDestinationAndNoTemporary) {
 
 TEST(DeleteFiles, AFailedSecondDeleteStopsTheBatch) {
     TempTree tree;
-    const std::vector<NativeString> paths = {tree.file("1.txt"), tree.path("2.txt"),
-                                             tree.file("3.txt")};
-    std::vector<NativeString> gone;
-    const BatchOutcome outcome =
-        delete_files(tree.root(), paths, [&](const NativeString& path) { gone.push_back(path); });
+    const std::vector<BatchFile> files = {
+        {tree.file("1.txt", "1"), 1}, {tree.path("2.txt"), 2}, {tree.file("3.txt", "333"), 3}};
+    const BatchOutcome outcome = delete_files(tree.root(), files);
     EXPECT_EQ(outcome.done, 1u);
     EXPECT_NE(outcome.error, std::nullopt);
-    EXPECT_EQ(gone, std::vector<NativeString>{paths[0]});
-    EXPECT_TRUE(exists_as_entry(paths[2]));
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_FALSE(exists_as_entry(files[0].path));
+    EXPECT_TRUE(exists_as_entry(files[2].path));
+}
+
+// Each batch asked to stop once two files are done: the outcome counts the
+// two, reports no failure, and the files after them are as they were.
+TEST(Batch, AStoppedBatchReportsWhatWasAndWasNotDone) {
+    using Run = std::function<BatchOutcome(const TempTree& tree, const std::vector<BatchFile>&,
+                                           const BatchProgressSink&, std::stop_token)>;
+    const std::pair<const char*, Run> runs[] = {
+        {"delete", [](const TempTree& tree, const auto& files, const auto& progress,
+                      auto stop) { return delete_files(tree.root(), files, progress, stop); }},
+        {"rename",
+         [](const TempTree& tree, const auto& files, const auto& progress, auto stop) {
+             return rename_files(tree.root(), files, rule("x_", "", false), progress, stop);
+         }},
+        {"copy", [](const TempTree& tree, const auto& files, const auto& progress,
+                    auto stop) { return copy_files(files, tree.path("into"), progress, stop); }},
+    };
+    for (const auto& [name, run] : runs) {
+        SCOPED_TRACE(name);
+        TempTree tree;
+        tree.folder("into");
+        std::vector<NativeString> paths;
+        for (const char* file : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+            paths.push_back(tree.file(file, "12345"));
+        }
+        std::stop_source stop;
+        std::vector<std::size_t> seen;
+        const BatchProgressSink progress = [&](const BatchProgress& at) {
+            if (seen.empty() || seen.back() != at.files_done) {  // a copy reports within files
+                seen.push_back(at.files_done);
+            }
+            if (at.files_done == 2) {
+                stop.request_stop();
+            }
+        };
+        const BatchOutcome outcome = run(tree, files_of(paths), progress, stop.get_token());
+        EXPECT_EQ(outcome.done, 2u);
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_EQ(outcome.error, std::nullopt);
+        EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2}));
+        EXPECT_TRUE(exists_as_entry(paths[2]) && exists_as_entry(paths[3]));
+        EXPECT_FALSE(exists_as_entry(tree.path("x_c.txt")) ||
+                     exists_as_entry(tree.path("into/c.txt")));
+    }
+}
+
+// A large sparse file: its copy reports how far it got again and again, and
+// a stop breaks it off, leaving no copy and no temporary file.
+TEST(CopyFiles, ReportsWithinALargeFileAndStopsInTheMiddleOfIt) {
+    constexpr std::uint64_t kSize = 64 << 20;
+    TempTree tree, into;
+    const NativeString big = tree.file("big.bin");
+    std::filesystem::resize_file(big, kSize);
+    std::vector<std::uint64_t> within;
+    BatchOutcome outcome = copy_files({{big, kSize}}, into.root(), [&](const BatchProgress& at) {
+        if (at.files_done == 0 && at.bytes_done > 0) {
+            within.push_back(at.bytes_done);
+        }
+    });
+    EXPECT_EQ(outcome.done, 1u);
+    EXPECT_EQ(std::filesystem::file_size(into.path("big.bin")), kSize);
+    if (testing::running_under_wine()) {
+        // Wine's CopyFileExW never calls its progress routine, which is how
+        // a copy on Windows reports and stops within a file.
+        GTEST_SKIP() << "no progress within a file under Wine";
+    }
+    EXPECT_GE(within.size(), 10u);
+    EXPECT_TRUE(std::ranges::is_sorted(within));
+    std::filesystem::remove(into.path("big.bin"));
+
+    std::stop_source stop;
+    outcome = copy_files(
+        {{big, kSize}}, into.root(),
+        [&](const BatchProgress& at) {
+            if (at.bytes_done > 0) {
+                stop.request_stop();
+            }
+        },
+        stop.get_token());
+    EXPECT_EQ(outcome.done, 0u);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.error, std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_empty(into.root()));
 }
 
 }  // namespace

@@ -43,4 +43,8 @@ void remove_tree(const NativeString& path);
 // Sets the modification time of a file or folder (seconds since the epoch).
 void set_modified_time(const NativeString& path, std::int64_t unix_seconds);
 
+// True when the tests run on Wine rather than Windows: for the checks of
+// what Wine does not do as Windows does.
+bool running_under_wine();
+
 }  // namespace vantorel::testing

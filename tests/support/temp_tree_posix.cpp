@@ -63,4 +63,8 @@ void set_modified_time(const NativeString& path, std::int64_t unix_seconds) {
     }
 }
 
+bool running_under_wine() {
+    return false;
+}
+
 }  // namespace vantorel::testing

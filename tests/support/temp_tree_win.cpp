@@ -128,4 +128,9 @@ void set_modified_time(const NativeString& path, std::int64_t unix_seconds) {
     }
 }
 
+bool running_under_wine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace vantorel::testing

@@ -6,9 +6,11 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <functional>
@@ -37,6 +39,17 @@ inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// The screens of the widget tests, by name: "desktop" (1920 by 1080),
+// "laptop-200" (1600 by 900 at 200 %) and "laptop-100" (1366 by 768).
+inline QScreen* screen_named(const QString& name) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() == name) {
+            return screen;
+        }
+    }
+    return nullptr;
 }
 
 struct AppHarness {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "batch/view/batch_controller.h"
+#include "batch/view/rename_dialog.h"
 #include "catalogue/view/files_view.h"
 #include "report/view/export_controller.h"
 #include "tests/support/run_program.h"
@@ -48,6 +49,26 @@ protected:
         }
     }
     const ShownBox& last_box() { return harness.dialogs.shown.back(); }
+    // The rename windows open now, oldest first.
+    std::vector<RenameDialog*> rename_windows() {
+        std::vector<RenameDialog*> open;
+        for (RenameDialog* window : harness.window().findChildren<RenameDialog*>()) {
+            if (window->isVisible()) {
+                open.push_back(window);
+            }
+        }
+        return open;
+    }
+    RenameDialog* open_rename_window(std::initializer_list<const char*> names) {
+        select(names);
+        QTest::mouseClick(files().rename_button, Qt::LeftButton);
+        return rename_windows().empty() ? nullptr : rename_windows().back();
+    }
+    // Waits for the box that ends a batch.
+    bool batch_done() {
+        return wait_until(
+            [&] { return !harness.dialogs.shown.empty() && last_box().title == "完成"; });
+    }
 
     TempTree tree;
     AppHarness harness;
@@ -70,7 +91,7 @@ TEST_F(BatchTest, DeleteRemovesTheSelectedFilesRowsAndRecords) {
     harness.dialogs.answers = {true};
     QTest::mouseClick(files().delete_button, Qt::LeftButton);
     EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除 2 个文件吗？\n\n此操作不可撤销！");
-    EXPECT_EQ(last_box().title, "完成");
+    ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功删除 2 个文件");
     EXPECT_FALSE(std::filesystem::exists(tree.path("a.txt")));
     EXPECT_FALSE(std::filesystem::exists(tree.path("c.txt")));
@@ -79,32 +100,64 @@ TEST_F(BatchTest, DeleteRemovesTheSelectedFilesRowsAndRecords) {
 }
 
 TEST_F(BatchTest, RenameAppliesTheRuleInDisplayOrderAndRescans) {
-    select({"b.txt", "a.txt"});
     // Numbered in the order the list shows them, whatever the order chosen.
     const bool a_first = row_named("a.txt") < row_named("b.txt");
     const std::string first = a_first ? "a" : "b", second = a_first ? "b" : "a";
-    QTest::mouseClick(files().rename_button, Qt::LeftButton);
-    RenameDialog* dialog = batch().rename_dialog();
+    RenameDialog* dialog = open_rename_window({"b.txt", "a.txt"});
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "批量重命名");
     dialog->prefix_entry->setText("x_");
     dialog->numbering_box->setChecked(true);
     QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功重命名 2 个文件");
+    EXPECT_TRUE(rename_windows().empty());
     EXPECT_TRUE(std::filesystem::exists(tree.path("x_001_" + first + ".txt")));
     EXPECT_TRUE(std::filesystem::exists(tree.path("x_002_" + second + ".txt")));
     EXPECT_TRUE(wait_until([&] { return row_named(qs("x_001_" + first + ".txt")) >= 0; }));
 }
 
-TEST_F(BatchTest, RenameRefusesASeparatorInThePrefix) {
-    select({"a.txt"});
-    batch().batch_rename();
-    batch().rename_dialog()->prefix_entry->setText("../");
-    batch().do_rename();
+// A rule that changes no name, or cannot make names, renames nothing and
+// says so; the window stays for the rule to be corrected.
+TEST_F(BatchTest, ARuleThatRenamesNothingSaysSoAndKeepsTheWindow) {
+    RenameDialog* dialog = open_rename_window({"a.txt"});
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+    EXPECT_EQ(last_box().kind + "|" + last_box().text, "info|没有需要重命名的文件");
+    dialog->prefix_entry->setText("../");
+    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
     ASSERT_EQ(harness.dialogs.shown.size(), 2u);
-    EXPECT_TRUE(harness.dialogs.shown[0].text.startsWith("重命名失败: "));
-    EXPECT_EQ(harness.dialogs.shown[1].text, "成功重命名 0 个文件");
+    EXPECT_EQ(last_box().kind, "error");
+    EXPECT_TRUE(last_box().text.startsWith("重命名失败: "));
+    EXPECT_EQ(rename_windows(), std::vector<RenameDialog*>{dialog});
     EXPECT_TRUE(std::filesystem::exists(tree.path("a.txt")));
+}
+
+// Each window renames the files it was opened for, by its own rule.
+TEST_F(BatchTest, TwoRenameWindowsEachRenameTheirOwnFiles) {
+    RenameDialog* first = open_rename_window({"a.txt"});
+    RenameDialog* second = open_rename_window({"b.txt"});
+    ASSERT_NE(first, second);
+    ASSERT_EQ(rename_windows().size(), 2u);
+    first->prefix_entry->setText("one_");
+    second->prefix_entry->setText("two_");
+
+    QTest::mouseClick(first->confirm_button, Qt::LeftButton);
+    ASSERT_TRUE(batch_done());
+    EXPECT_EQ(last_box().text, "成功重命名 1 个文件");
+    EXPECT_TRUE(std::filesystem::exists(tree.path("one_a.txt")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("b.txt")));
+    EXPECT_EQ(rename_windows(), std::vector<RenameDialog*>{second});
+    ASSERT_TRUE(wait_until([&] { return harness.status().startsWith("扫描完成"); }));
+
+    harness.dialogs.shown.clear();
+    QTest::mouseClick(second->confirm_button, Qt::LeftButton);
+    ASSERT_TRUE(batch_done());
+    EXPECT_EQ(last_box().text, "成功重命名 1 个文件");
+    EXPECT_TRUE(std::filesystem::exists(tree.path("two_b.txt")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("one_a.txt")));
+    EXPECT_TRUE(rename_windows().empty());
 }
 
 TEST_F(BatchTest, CopyRunsOnAWorkerAndReportsTheCount) {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <filesystem>
 
@@ -162,7 +163,10 @@ protected:
 
 TEST_F(CleanupWizardTest, TicksEveryCategoryButOldWindowsAndConfirmsThemInOrder) {
     EXPECT_EQ(wizard->windowTitle(), "C盘清理向导");
-    EXPECT_EQ(wizard->size(), QSize(900, 700));
+    // 900 by 700, a little taller if the fonts need it for the sixth card.
+    EXPECT_EQ(wizard->width(), 900);
+    EXPECT_GE(wizard->height(), 700);
+    EXPECT_EQ(wizard->scroll_area->verticalScrollBar()->maximum(), 0);
     QStringList ticked;
     QStringList unticked;
     for (const CleanupTick& tick : wizard->cleanup_vars) {
@@ -210,14 +214,27 @@ TEST(CleanupResult, ShowsFreedSpaceAndCountOfARun) {
     EXPECT_TRUE(open_windows<CleanupWizard>(app.harness).empty());
     EXPECT_EQ(result->windowTitle(), "清理完成");
     EXPECT_EQ(result->size(), QSize(600, 400));
-    EXPECT_EQ(texts_of({result->freed_label, result->count_label, result->failure_label}),
-              QStringList({"释放空间: 35.00 B", "清理文件: 3 个", "(none)"}));
+    EXPECT_EQ(texts_of({result->freed_label, result->count_label, result->failure_label,
+                        result->note_label}),
+              QStringList({"释放空间: 35.00 B", "清理文件: 3 个", "(none)", "(none)"}));
     ASSERT_EQ(statuses.size(), 2);
     EXPECT_EQ(statuses[0].at(0).toString(), "正在清理...");
     EXPECT_EQ(statuses[1].at(0).toString(), "清理完成 | 释放空间: 35.00 B");
     EXPECT_TRUE(std::filesystem::is_empty(tree.path("temp")));
     QTest::mouseClick(result->done_button, Qt::LeftButton);
     EXPECT_TRUE(open_windows<CleanupResultWindow>(app.harness).empty());
+}
+
+// Nothing to clean because none of the folders is there: the window says
+// so, rather than let "0.00 B" pass for a clean drive.
+TEST(CleanupResult, SaysWhenNoneOfTheFoldersExists) {
+    TempTree tree;  // no "temp" folder, and the drive's folders are missing
+    FixtureApp app(tree);
+    CleanupResultWindow* result = app.run_cleanup();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->freed_label->text(), "释放空间: 0.00 B");
+    ASSERT_NE(result->note_label, nullptr);
+    EXPECT_EQ(result->note_label->text(), "所选项目的文件夹在此系统上都不存在，没有可清理的内容");
 }
 
 #ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
@@ -284,6 +301,8 @@ TEST(DriveAnalysis, AMissingDriveHasNoCardAndNoRows) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->drive_label, nullptr);
     EXPECT_TRUE(window->folder_rows.empty());
+    ASSERT_NE(window->note_label, nullptr);
+    EXPECT_EQ(window->note_label->text(), "这些主要文件夹在此系统上都不存在，无法分析占用情况");
 }
 
 TEST(DriveAnalysis, TheWizardButtonClosesTheWindowAndOpensTheWizard) {

@@ -178,7 +178,7 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
 
     QTest::mouseClick(h.view().keep_newest_button, Qt::LeftButton);
     h.controller().find_duplicates();
-    EXPECT_EQ(h.info(), summary);  // the choice went with its rows
+    EXPECT_EQ(h.info(), "正在查找重复文件，请稍候...");  // the choice went with its rows
     EXPECT_TRUE(wait_until([&] { return h.status().startsWith(QStringLiteral("找到")); }));
 }
 
@@ -355,6 +355,34 @@ TEST(DuplicatesChoice, MenuOffersToDeleteTheChoiceOfSeveral) {
     EXPECT_FALSE(h.view().delete_chosen_action->isVisible());
     EXPECT_EQ(h.view().chosen_members().size(), 1u);
     h.view().duplicates_menu->hide();
+}
+
+// With several copies chosen, the Delete key deletes the whole choice, after
+// the same one question as "✕ 删除选中".
+TEST(DuplicatesChoice, TheDeleteKeyDeletesTheWholeChoice) {
+    ChoiceHarness h;
+    h.tree.file("a1", "aaaa"), h.tree.file("a2", "aaaa"), h.tree.file("a3", "aaaa");
+    ASSERT_TRUE(h.find());
+    QTest::mouseClick(h.view().keep_first_button, Qt::LeftButton);
+    h.list().setCurrentIndex(h.model().index(1, 0, h.model().index(0, 0)));
+    QTest::mouseClick(h.view().keep_first_button, Qt::LeftButton);  // the choice again
+    ASSERT_EQ(h.view().chosen_members().size(), 2u);
+    QTest::keyClick(&h.list(), Qt::Key_Delete);  // answered no
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.dialogs.shown[0].text,
+              "确定要删除选中的 2 个文件吗？\n\n将释放 8.00 B\n\n此操作不可撤销！");
+}
+
+// While a new search runs, the summary line no longer tells of the last one.
+TEST(DuplicatesChoice, ANewSearchReplacesTheSummaryOfTheLast) {
+    ChoiceHarness h;
+    h.tree.file("a1", "aaaa"), h.tree.file("a2", "aaaa");
+    ASSERT_TRUE(h.find());
+    EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 4.00 B");
+    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    EXPECT_EQ(h.info(), "正在查找重复文件，请稍候...");
+    ASSERT_TRUE(wait_until([&] { return h.status().startsWith("找到"); }));
+    EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 4.00 B");
 }
 
 // "停止" in the progress window ends the deletion between files; what was

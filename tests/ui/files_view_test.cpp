@@ -5,10 +5,15 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStringListModel>
 #include <QTreeView>
 
 #include "analyses/view/stats_view.h"
 #include "catalogue/view/files_view.h"
+#include "catalogue/view/row_runs.h"
 #include "platform/file_ops.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
@@ -70,7 +75,12 @@ TEST_F(FilesViewTest, ScanListsEveryRecordWithItsColumns) {
         headings << view().model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     }
     EXPECT_EQ(headings, QStringList({"✓", "文件名", "类型", "大小", "修改时间", "路径"}));
-    EXPECT_EQ(list()->columnWidth(FilesModel::kPath), 450);
+    // The path column takes the spare width: a selected row is marked to
+    // the list's right edge.
+    EXPECT_GE(list()->columnWidth(FilesModel::kPath), 450);
+    EXPECT_EQ(list()->header()->sectionViewportPosition(FilesModel::kPath) +
+                  list()->columnWidth(FilesModel::kPath),
+              list()->viewport()->width());
 }
 
 TEST_F(FilesViewTest, TypingFiltersByNameAndARescanListsEverything) {
@@ -186,6 +196,17 @@ TEST_F(FilesViewTest, DeleteKeyDeletesTheSelectedRowAfterTheSameQuestion) {
     EXPECT_EQ(harness.dialogs.shown.size(), 2u);
 }
 
+// Several rows: the batch delete, with its question for all of them.
+TEST_F(FilesViewTest, DeleteKeyWithSeveralRowsAsksToDeleteThemAll) {
+    select_row(row_named("photo.jpg"));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      row_center(row_named("Report.txt")));
+    QTest::keyClick(list(), Qt::Key_Delete);  // answered no
+    ASSERT_EQ(harness.dialogs.shown.size(), 1u);
+    EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除 2 个文件吗？\n\n此操作不可撤销！");
+    EXPECT_EQ(rows(), 3);
+}
+
 TEST_F(FilesViewTest, MenuKeysOpenTheMenuOfTheKeyboardsRow) {
     const struct {
         Qt::Key key;
@@ -271,6 +292,72 @@ TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     EXPECT_EQ(view.model().rowCount(), 1);
 }
 #endif
+
+// Hundreds of runs of rows go in one layout change rather than one removal
+// each, still without a reset: the scroll position, the current row and the
+// selection of the rows that stay are kept.
+TEST(FilesViewRemoval, ManyRunsOfRowsGoAtOnceKeepingTheViewWhereItWas) {
+    TempTree tree;
+    for (int i = 0; i < 1000; ++i) {
+        tree.file(QStringLiteral("f%1.txt").arg(i, 4, 10, QChar('0')).toStdString(), "x");
+    }
+    AppHarness h;
+    h.window().show();
+    ASSERT_TRUE(h.scan(qpath(tree.root())));
+    FilesView& view = h.app->files_view();
+    FilesModel& model = view.model();
+    model.sort(FilesModel::kName);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
+
+    // Every other row of the first 700 goes; rows 800 to 809 stay selected.
+    std::vector<NativeString> gone;
+    QItemSelection chosen;
+    for (int row = 0; row < 700; row += 2) {
+        gone.push_back(model.record(row).path());
+        chosen.select(model.index(row, 0), model.index(row, FilesModel::kColumnCount - 1));
+    }
+    chosen.select(model.index(800, 0), model.index(809, FilesModel::kColumnCount - 1));
+    QItemSelectionModel* selection = view.files_tree->selectionModel();
+    selection->select(chosen, QItemSelectionModel::Select);
+    selection->setCurrentIndex(model.index(900, 0), QItemSelectionModel::NoUpdate);
+    QScrollBar* scroll = view.files_tree->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    const int scrolled = scroll->value();
+
+    view.remove_rows_of(gone);
+    QApplication::processEvents();
+
+    EXPECT_EQ(model.rowCount(), 650);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removals.count(), 0);
+    EXPECT_EQ(model.index(0, FilesModel::kName).data().toString(), "f0001.txt");
+    EXPECT_EQ(view.files_tree->currentIndex().row(), 900 - 350);
+    EXPECT_EQ(view.files_tree->currentIndex().siblingAtColumn(FilesModel::kName).data(),
+              "f0900.txt");
+    const QModelIndexList selected = selection->selectedRows(FilesModel::kName);
+    ASSERT_EQ(selected.size(), 10);
+    EXPECT_EQ(selected.front().data().toString(), "f0800.txt");
+    EXPECT_EQ(scroll->value(), scrolled);
+}
+
+// The selected rows that stay, moved up by the rows removed above them.
+TEST(RowRuns, TheSelectionFollowsTheRowsThatStay) {
+    const QStringListModel model(QStringList(20, "row"));
+    const auto rows_after = [&](std::vector<RowRun> selected, std::vector<RowRun> removed) {
+        std::vector<std::pair<int, int>> rows;
+        for (const QItemSelectionRange& range : selection_after_removal(selected, removed, model)) {
+            rows.emplace_back(range.top(), range.bottom());
+        }
+        return rows;
+    };
+    using Rows = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(rows_after({{2, 8}}, {{0, 2}, {4, 2}}), (Rows{{0, 1}, {2, 5}}));
+    EXPECT_EQ(rows_after({{4, 2}}, {{4, 2}}), Rows{});
+    EXPECT_EQ(rows_after({{5, 2}}, {{4, 2}}), (Rows{{4, 4}}));  // a run's last row goes too
+    EXPECT_EQ(rows_after({{1, 1}, {15, 3}}, {{3, 10}}), (Rows{{1, 1}, {5, 7}}));
+    EXPECT_EQ(rows_after({{0, 20}}, {}), (Rows{{0, 19}}));
+}
 
 }  // namespace
 }  // namespace vantorel::testing

@@ -6,14 +6,21 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <optional>
 
 #include "catalogue/view/files_view.h"
+#include "duplicates/view/duplicates_controller.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
+#include "tests/ui/secondary_windows.h"
 #include "ui/tab_index.h"
 
 namespace vantorel::testing {
@@ -95,6 +102,49 @@ TEST(Keyboard, AClickLeavesTheFocusWhereItWas) {
     EXPECT_EQ(QApplication::focusWidget(), harness.window().path_entry);
 }
 
+// On every tab Tab goes round the whole window, through "⤓ 导出" back to the
+// folder entry: no text area keeps it, and the "停止" of a running search
+// comes right after its list.
+TEST(Keyboard, TabGoesRoundTheWindowFromEveryTab) {
+    ActiveWindow harness;
+    MainWindow& window = harness.window();
+    for (int tab = 0; tab < window.notebook->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        window.notebook->setCurrentIndex(tab);
+        if (tab == kTabDuplicates) {
+            harness.app->duplicates().view().update_progress_tree("正在扫描中，请稍候...");
+        }
+        window.path_entry->setFocus();
+        std::vector<QWidget*> reached;
+        for (int i = 0; i < 40 && QApplication::focusWidget() != nullptr; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.push_back(QApplication::focusWidget());
+            if (reached.back() == window.path_entry) {
+                break;
+            }
+        }
+        ASSERT_GE(reached.size(), 2u);
+        EXPECT_EQ(reached.back(), window.path_entry);
+        EXPECT_EQ(reached[reached.size() - 2], window.export_button);
+        if (tab == kTabDuplicates) {
+            DuplicatesView& view = harness.app->duplicates().view();
+            const auto list = std::ranges::find(reached, view.duplicates_tree);
+            ASSERT_NE(list, reached.end());
+            EXPECT_EQ(*(list + 1), view.stop_button());
+        }
+    }
+}
+
+// The tab bar is a Tab stop: the focus must show on it.
+TEST(Keyboard, TheTabBarShowsTheFocus) {
+    ActiveWindow harness;
+    QTabBar* bar = harness.window().notebook->tabBar();
+    const QImage plain = bar->grab().toImage();
+    bar->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_NE(bar->grab().toImage(), plain);
+}
+
 // The real message box, answered by a key press once it is up.
 TEST(Keyboard, EnterInADeleteConfirmationAnswersNo) {
     for (QuestionIcon icon : {QuestionIcon::question, QuestionIcon::warning}) {
@@ -112,6 +162,92 @@ TEST(Keyboard, EnterInADeleteConfirmationAnswersNo) {
         EXPECT_NE(default_button, nullptr);
     }
 }
+
+}  // namespace
+}  // namespace vantorel::testing
+
+namespace vantorel::testing {
+namespace {
+
+// The keys every secondary window answers: Escape closes it (the progress
+// window: stops the work), Enter presses its default button or the button
+// that has the focus, and Tab visits every button in screen order.
+class WindowKeys : public ::testing::TestWithParam<SecondaryWindow> {
+protected:
+    // The window open, active, its first widget focused.
+    std::pair<QWidget*, QPushButton*> open() {
+        const auto opened = GetParam().open(harness);
+        // (A dialog's window counts as active while its owner is.)
+        opened.first->activateWindow();
+        EXPECT_TRUE(wait_until([&] { return QApplication::activeWindow() == opened.first; }));
+        return opened;
+    }
+    QWidget* focused(QWidget* window) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : window;
+    }
+
+    ActiveWindow harness;
+};
+
+TEST_P(WindowKeys, EscapeClosesTheWindow) {
+    const auto [window, enter] = open();
+    QPointer<QWidget> alive = window;
+    auto* progress = qobject_cast<QProgressDialog*>(window);
+    std::optional<QSignalSpy> cancelled;
+    if (progress != nullptr) {
+        cancelled.emplace(progress, &QProgressDialog::canceled);
+    }
+    QTest::keyClick(focused(window), Qt::Key_Escape);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    if (cancelled) {
+        EXPECT_EQ(cancelled->count(), 1);
+    }
+}
+
+TEST_P(WindowKeys, EnterPressesTheDefaultButtonThenTheFocusedOne) {
+    const auto [window, enter] = open();
+    if (enter == nullptr) {
+        GTEST_SKIP() << "no default button";
+    }
+    QSignalSpy pressed(enter, &QPushButton::clicked);
+    QTest::keyClick(focused(window), Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1);
+
+    const auto [again, _] = open();
+    QList<QPushButton*> buttons = again->findChildren<QPushButton*>();
+    QPushButton* last = buttons.back();
+    last->setFocus(Qt::TabFocusReason);
+    QSignalSpy pressed_last(last, &QPushButton::clicked);
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(pressed_last.count(), 1) << last->text().toStdString();
+}
+
+TEST_P(WindowKeys, TabVisitsEveryButtonInScreenOrder) {
+    const auto [window, enter] = open();
+    std::vector<QPushButton*> expected;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        expected.push_back(button);
+    }
+    std::ranges::sort(expected, [](const QWidget* a, const QWidget* b) {
+        const QPoint pa = a->mapToGlobal(QPoint(0, 0)), pb = b->mapToGlobal(QPoint(0, 0));
+        return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+    });
+    std::vector<QPushButton*> reached;
+    for (int i = 0; i < 30; ++i) {
+        if (i > 0) {
+            QTest::keyClick(focused(window), Qt::Key_Tab);
+        }
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (button != nullptr && std::ranges::find(reached, button) == reached.end()) {
+            reached.push_back(button);
+        }
+    }
+    EXPECT_EQ(reached, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowKeys, ::testing::ValuesIn(secondary_windows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantorel::testing

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 #include "tests/ui/app_harness.h"
 
@@ -56,12 +60,11 @@ TEST(MainWindow, ResizingGivesAllExtraSpaceToTheTabs) {
 // within the screen's free area, and its minimum fits it too, the action
 // buttons moving below the folder entry.
 TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    ASSERT_EQ(screens.size(), 2);
-    QScreen* laptop = screens[1];
+    QScreen* laptop = screen_named("laptop-200");
+    ASSERT_NE(laptop, nullptr);
     ASSERT_EQ(laptop->devicePixelRatio(), 2.0);
     const QRect free = laptop->availableGeometry();
-    EXPECT_EQ(MainWindow::opening_size(screens[0]), QSize(1400, 900));
+    EXPECT_EQ(MainWindow::opening_size(screen_named("desktop")), QSize(1400, 900));
     const QSize opening = MainWindow::opening_size(laptop);
     EXPECT_LE(opening.width(), free.width());
     EXPECT_LT(opening.height(), free.height());
@@ -87,6 +90,27 @@ TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
     EXPECT_EQ(window.status_bar->mapTo(&window, QPoint(0, window.status_bar->height())).y(),
               window.height() - (window.status_bar->parentWidget()->height() -
                                  window.status_bar->geometry().bottom() - 1));
+}
+
+// Where the page scrolls, a wheel turned over the tab bar goes on
+// scrolling the page rather than switching tabs.
+TEST(MainWindow, TheWheelOverTheTabBarScrollsThePage) {
+    QScreen* laptop = screen_named("laptop-200");
+    AppHarness harness;
+    MainWindow& window = harness.window();
+    window.setGeometry(
+        QRect(laptop->availableGeometry().topLeft(), MainWindow::opening_size(laptop)));
+    window.show();
+    QCoreApplication::processEvents();
+    QScrollBar* page = window.findChild<QScrollArea*>("page_scroller")->verticalScrollBar();
+    ASSERT_GT(page->maximum(), 0);
+    QTabBar* tabs = window.notebook->tabBar();
+    const QPoint at = tabs->rect().center();
+    QWheelEvent down(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &down);
+    EXPECT_EQ(window.notebook->currentIndex(), 0);
+    EXPECT_FALSE(down.isAccepted());  // so it goes on to the page, as a turned wheel does
 }
 
 TEST(MainWindow, LongStatusTextDoesNotWidenTheWindow) {

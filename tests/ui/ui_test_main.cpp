@@ -1,7 +1,7 @@
-// Widget tests run the real widgets on Qt's offscreen platform, with two
-// screens: a desktop's 1920 by 1080, where the window opens, and a
-// 1600 by 900 laptop screen at 200 % scaling (800 by 450 in the window's
-// pixels), where it must still fit.
+// Widget tests run the real widgets on Qt's offscreen platform, with three
+// screens: a desktop's 1920 by 1080, where the window opens, a 1600 by 900
+// laptop screen at 200 % scaling (800 by 450 in the window's pixels) and a
+// 1366 by 768 one at 100 %, where every window must still fit.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,9 @@ constexpr const char* kScreens = R"({"screens": [
   {"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,
    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
   {"name": "laptop-200", "x": 1920, "y": 0, "width": 800, "height": 450,
-   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})";
+   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2},
+  {"name": "laptop-100", "x": 2720, "y": 0, "width": 1366, "height": 768,
+   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 
 // The offscreen platform (unless QT_QPA_PLATFORM names another) with the
 // screens above. Qt reads the screens' file while the application starts,
