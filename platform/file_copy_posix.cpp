@@ -40,7 +40,8 @@ constexpr std::size_t kPiece = 2 << 20;
 
 // Copies every byte, through the kernel's fast path where it has one (which
 // also clones on file systems that can), else through a buffer, telling
-// `watch` how far it got after each piece.
+// `watch` how far it got after each piece. A call broken off by a signal
+// (possible on network and FUSE file systems) is made again.
 OpError copy_content(int from, int to, const CopyWatch& watch) {
     std::uint64_t copied = 0;
     const auto go_on = [&](std::size_t bytes) {
@@ -53,6 +54,9 @@ OpError copy_content(int from, int to, const CopyWatch& watch) {
             return std::nullopt;
         }
         if (piece < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
                 break;
             }
@@ -70,11 +74,17 @@ OpError copy_content(int from, int to, const CopyWatch& watch) {
             return std::nullopt;
         }
         if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             return error_text(errno);
         }
         for (ssize_t written = 0; written < got;) {
             const ssize_t put = ::write(to, buffer.data() + written, got - written);
             if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
                 return error_text(errno);
             }
             written += put;
