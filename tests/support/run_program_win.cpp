@@ -1,5 +1,8 @@
 #include "platform/win_util.h"
 
+#include <atomic>
+#include <string>
+
 #include "platform/shell_open.h"
 #include "tests/support/run_program.h"
 
@@ -19,9 +22,14 @@ win::Handle output_file(const NativeString& path) {
 // that want one are POSIX only.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
                           const TempTree& scratch, const StdoutTo& stdout_to) {
+    // Fresh names for each run: Wine may close a finished child's handles on
+    // its files a moment after the wait ends, and reopening the same names
+    // then fails on sharing.
+    static std::atomic<unsigned> runs = 0;
+    const std::string run = std::to_string(++runs);
     const NativeString out =
-        stdout_to.path.empty() ? scratch.path("stdout") : native_from_utf8(stdout_to.path);
-    const NativeString err = scratch.path("stderr");
+        stdout_to.path.empty() ? scratch.path("stdout-" + run) : native_from_utf8(stdout_to.path);
+    const NativeString err = scratch.path("stderr-" + run);
     ProgramResult result;
     {
         const win::Handle out_file = output_file(out), err_file = output_file(err);
