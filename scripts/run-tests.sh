@@ -1,41 +1,62 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test. Widgets
-# run on Qt's offscreen platform, so no display is needed.
+# run on Qt's offscreen platform, so no display is needed. Each step prints
+# how long it took.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup-deps.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
 # The full build: engine, command line, app, tests and benchmarks.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+full_build() {
+  cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build/test -j "$jobs"
+  ctest --test-dir build/test --output-on-failure -j "$jobs"
+}
 
 # The engine alone, without Qt: proves the engine links no widget code.
-cmake -S . -B build/engine-only -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF
-cmake --build build/engine-only -j "$jobs"
-ctest --test-dir build/engine-only --output-on-failure -j "$jobs"
+engine_only() {
+  cmake -S . -B build/engine-only -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF
+  cmake --build build/engine-only -j "$jobs"
+  ctest --test-dir build/engine-only --output-on-failure -j "$jobs"
+}
 
-# The engine, the command line and its tests under the sanitizers: ASan with
-# UBSan, then TSan. Unoptimised builds compile fastest; any report fails.
-for build in asan:VANTOREL_SANITIZE tsan:VANTOREL_TSAN; do
-  dir="build/${build%%:*}"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_GUI=OFF \
-    -DVANTOREL_BENCH=OFF "-D${build#*:}=ON"
-  cmake --build "$dir" -j "$jobs"
+# The engine, the command line and its tests under a sanitizer ($1: asan
+# for ASan with UBSan, tsan for TSan). Unoptimised builds compile fastest;
+# any report fails.
+sanitized() {
+  case "$1" in
+    asan) option=VANTOREL_SANITIZE ;;
+    tsan) option=VANTOREL_TSAN ;;
+  esac
+  cmake -S . -B "build/$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_GUI=OFF \
+    -DVANTOREL_BENCH=OFF "-D$option=ON"
+  cmake --build "build/$1" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-done
+    ctest --test-dir "build/$1" --output-on-failure -j "$jobs"
+}
+
+timed() {
+  started="$(date +%s)"
+  "$@"
+  echo "== $*: $(($(date +%s) - started)) s" >&2
+}
+
+timed scripts/setup-deps.sh
+timed full_build
+timed engine_only
+timed sanitized asan
+timed sanitized tsan
 
 # The engine, the command line and the engine tests for Windows, under Wine.
-scripts/run-windows-tests.sh
+timed scripts/run-windows-tests.sh
 
 # The Windows app with Qt for Windows (built once per machine, outside the
-# clone: about 40 minutes the first time), its widget tests under Wine and a
-# smoke run of the portable folder, when VANTOREL_WINDOWS_APP=1. Left out by
-# default until the app no longer crashes in Qt's font engine under Wine.
+# clone), its widget tests under Wine and a smoke run of the portable
+# folder, when VANTOREL_WINDOWS_APP=1. Left out by default: building Qt on a
+# new two-core machine takes about 40 minutes, which with the steps above
+# would not leave the whole run within CI's time.
 if [ "${VANTOREL_WINDOWS_APP:-0}" = 1 ]; then
-  scripts/run-windows-app-tests.sh
+  timed scripts/run-windows-app-tests.sh
 fi

@@ -4,25 +4,28 @@ xvfb-run) and uses it as a user would, with the keyboard through xdotool:
 the window opens titled "Vantorel v2.1"; a generated folder typed into the
 folder entry and Enter scan it; "⤓ 导出" writes a report through the Windows
 save dialog, which must list the generated files; "⧉ 重复" finds their
-copies. Screenshots of each step are kept in OUT_DIR.
+copies; "✓ C盘清理" opens the assistant's menu and "🧹 智能清理" its wizard.
+Screenshots of each step are kept in OUT_DIR.
 
-Not yet here: the cleanup assistant's windows. Under Wine, opening them
-ends the program in Qt's GDI font engine (QWindowsFontEngine::getCMap, while
-a fallback font is loaded), which also happens now and then at start or
-after the duplicate search; on a Windows machine this is untried.
+The run fails when a window does not open, when the process ends, when it
+loads a DLL from anywhere but the deployed folder or Windows's own, when a
+DLL or plugin of the folder is never loaded, or when Qt or the app warn (a
+missing translation or font is reported that way).
 
-The run fails when the window does not open, when the process loads a DLL
-from anywhere but the deployed folder or Windows's own, when a DLL or plugin
-of the folder is never loaded, or when Qt or the app warn (a missing
-translation or font is reported that way).
-
-Wine is set up as a Windows machine would be: Inter is hidden from it (the
-app must bring its own), and the fonts Windows has for symbols and
-pictographs are mapped to Debian's (Segoe UI Symbol to Symbola, Segoe UI
-Emoji to Noto Color Emoji).
+Wine is set up as a Windows machine would be, in a prefix of the run's own,
+made afresh with the fonts Windows could have: Inter is left out (the app
+must bring its own), and so are fonts without outlines, such as Debian's
+colour emoji font. Windows has none of those, and Wine's GDI gives no
+outline metrics for them, which Qt's GDI font engine reads without checking
+(the program ended there whenever a fallback font was looked for). Wine
+keeps every font it has once seen in its prefix's registry, so the prefix
+must not have seen them. The fonts Windows has for symbols and pictographs
+are mapped to Debian's (Segoe UI Symbol and Segoe UI Emoji to Symbola: GDI
+draws emoji in one colour too).
 
 Usage: smoke_windows_app.py APP_DIR OUT_DIR
-Wine comes from $WINE (default /usr/lib/wine/wine64) with $WINEPREFIX.
+Wine comes from $WINE (default /usr/lib/wine/wine64); its prefix is
+OUT_DIR/wine.
 """
 
 import os
@@ -33,19 +36,21 @@ import sys
 import time
 
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
+WINESERVER = os.environ.get("WINESERVER", "/usr/lib/wine/wineserver64")
 TITLE = "Vantorel v2.1"
 
 FONT_REPLACEMENTS = {
     "Segoe UI Symbol": "Symbola",
-    "Segoe UI Emoji": "Noto Color Emoji",
+    "Segoe UI Emoji": "Symbola",
     "Microsoft YaHei": "Noto Sans CJK SC",
 }
 
-# Every font folder of this machine but Inter's.
+# One folder of links to the fonts Wine may see (Wine ignores fontconfig's
+# rejectfont, so the folders themselves cannot be listed).
 FONTS_CONF = """<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
-{dirs}
+  <dir>{fonts}</dir>
   <cachedir>{cache}</cachedir>
 </fontconfig>
 """
@@ -80,20 +85,32 @@ def make_tree(root):
     return [os.path.basename(name) for name in files]
 
 
+def windows_like_fonts(out_dir):
+    """Links to every font of this machine but Inter and the fonts without
+    outlines; returns the folder."""
+    folder = os.path.join(out_dir, "fonts")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    listing = subprocess.run(["fc-list", "--format", "%{outline}|%{file}\n"],
+                             capture_output=True, text=True, check=True).stdout
+    files = {line.split("|", 1)[1] for line in listing.splitlines()
+             if line.startswith("True|") and "/inter/" not in line}
+    for number, path in enumerate(sorted(files)):
+        os.symlink(path, os.path.join(folder, f"{number}-{os.path.basename(path)}"))
+    return folder
+
+
 def wine_environment(out_dir):
     env = dict(os.environ)
     # Nothing from the test environment may help the app find Qt.
     for name in ("QT_QPA_PLATFORM", "QT_QPA_FONTDIR", "QT_PLUGIN_PATH", "WINEPATH"):
         env.pop(name, None)
     fonts_conf = os.path.join(out_dir, "fonts.conf")
-    dirs = sorted({os.path.dirname(line) for line in subprocess.run(
-        ["fc-list", "--format", "%{file}\n"], capture_output=True, text=True,
-        check=True).stdout.splitlines() if line and "/inter/" not in line})
     with open(fonts_conf, "w") as f:
-        f.write(FONTS_CONF.format(
-            dirs="\n".join(f"  <dir>{d}</dir>" for d in dirs),
-            cache=os.path.join(out_dir, "fontconfig-cache")))
+        f.write(FONTS_CONF.format(fonts=windows_like_fonts(out_dir),
+                                  cache=os.path.join(out_dir, "fontconfig-cache")))
     env["FONTCONFIG_FILE"] = fonts_conf
+    env["WINEPREFIX"] = os.path.join(out_dir, "wine")
     # Errors and every DLL loaded, with its path; Qt's messages on stderr.
     env["WINEDEBUG"] = "fixme-all,+loaddll"
     env["QT_FORCE_STDERR_LOGGING"] = "1"
@@ -106,6 +123,9 @@ def set_registry(env, key, name, kind, value):
 
 
 def prepare_wine(env):
+    shutil.rmtree(env["WINEPREFIX"], ignore_errors=True)
+    subprocess.run([WINE, "wineboot", "-i"], env=dict(env, WINEDEBUG="-all"), check=True,
+                   capture_output=True)
     for font, replacement in FONT_REPLACEMENTS.items():
         set_registry(env, r"HKCU\Software\Wine\Fonts\Replacements", font, "REG_SZ",
                      replacement)
@@ -146,8 +166,10 @@ def window_named(pattern):
 
 
 def loaded_dlls(log_text):
-    """Paths of the DLLs Wine loaded from files (not its built-in ones)."""
-    return set(re.findall(r'Loaded L"([^"]+)" at [0-9A-Fa-f]+: native', log_text))
+    """Paths of the DLLs Wine loaded from files (not its built-in ones). The
+    log writes each backslash twice."""
+    return {path.replace("\\\\", "\\") for path in
+            re.findall(r'Loaded L"([^"]+)" at [0-9A-Fa-f]+: native', log_text)}
 
 
 def check_loaded_dlls(log_text, app_dir):
@@ -175,6 +197,11 @@ def check_messages(log_text):
         raise SmokeFailure("warnings from the app:\n  " + "\n  ".join(bad))
 
 
+def check_running(app):
+    if app.poll() is not None:
+        raise SmokeFailure(f"vantorel.exe ended with status {app.returncode}")
+
+
 def run(app_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     tree = os.path.join(out_dir, "tree")
@@ -192,8 +219,7 @@ def run(app_dir, out_dir):
     try:
         wait_for(lambda: app.poll() is not None or window_named("^" + re.escape(TITLE) + "$"),
                  "the main window", 90)
-        if app.poll() is not None:
-            raise SmokeFailure(f"vantorel.exe ended with status {app.returncode}")
+        check_running(app)
         time.sleep(2)
         screenshot(out_dir, "1-start")
 
@@ -229,9 +255,20 @@ def run(app_dir, out_dir):
         keys("Tab", "Tab", "Tab", "Tab", "space")
         time.sleep(4)
         screenshot(out_dir, "5-duplicates")
+        check_running(app)
 
-        if app.poll() is not None:
-            raise SmokeFailure(f"vantorel.exe ended with status {app.returncode}")
+        # From "⧉ 重复": "⬆ 大文件", "☰ 空文件夹", "✓ C盘清理". The menu opens
+        # with "📊 一键体检" focused; the next button is "🧹 智能清理".
+        keys("Tab", "Tab", "Tab", "space")
+        wait_for(lambda: window_named("^C盘清理助手$"), "the assistant's menu")
+        time.sleep(2)
+        screenshot(out_dir, "6-cleanup-menu")
+        keys("Tab", "space")
+        wait_for(lambda: window_named("^C盘清理向导$"), "the cleanup wizard")
+        time.sleep(2)
+        screenshot(out_dir, "7-cleanup-wizard")
+        time.sleep(1)
+        check_running(app)
     except SmokeFailure as failure:
         screenshot(out_dir, "failed")
         shown = [xdotool("getwindowname", w) for w in window_named(".")]
@@ -240,6 +277,7 @@ def run(app_dir, out_dir):
         if app.poll() is None:
             app.kill()
             app.wait()
+        subprocess.run([WINESERVER, "-k"], env=env, capture_output=True)
     with open(log_path, encoding="utf-8", errors="replace") as f:
         log_text = f.read()
     check_loaded_dlls(log_text, app_dir)

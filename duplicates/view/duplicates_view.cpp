@@ -95,6 +95,10 @@ QTreeView* DuplicatesView::create_tree() {
     // The toolkit's plain look, not the list style of the other lists.
     duplicates_tree = new QTreeView;
     duplicates_tree->setObjectName(QStringLiteral("duplicates_tree"));
+    // The interface font on the view itself: Windows hands item views a font
+    // of their own (its icon-title font) whenever its settings change, and
+    // that would replace the application's.
+    duplicates_tree->setFont(app_font(10));
     duplicates_tree->setModel(model_);
     duplicates_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     duplicates_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);

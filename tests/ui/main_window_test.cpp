@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include "tests/ui/app_harness.h"
@@ -39,6 +40,21 @@ TEST(MainWindow, StartsWithTitleTabsAndTexts) {
     for (const char* name : {"stats_label", "path_entry", "notebook", "status_bar"}) {
         EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
     }
+}
+
+// Windows gives item views a font of their own when its settings change
+// (Wine does so at start): every list keeps the interface's font.
+TEST(MainWindow, ListsKeepTheInterfaceFontWhenTheSystemSetsOneForItemViews) {
+    AppHarness harness;
+    const QFont app_font = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Serif"), 9), "QAbstractItemView");
+    const QList<QTreeView*> lists = harness.window().findChildren<QTreeView*>();
+    ASSERT_GE(lists.size(), 4);
+    for (const QTreeView* list : lists) {
+        EXPECT_EQ(list->font().families().value(0).toStdString(), "Inter")
+            << list->objectName().toStdString();
+    }
+    QApplication::setFont(app_font);  // without a class: drops the class fonts
 }
 
 TEST(MainWindow, ResizingGivesAllExtraSpaceToTheTabs) {
