@@ -14,6 +14,7 @@ namespace vantorel {
 
 EmptyFoldersController::EmptyFoldersController(const AppContext& context)
     : ctx_(context),
+      removal_(context),
       view_(create_empty_folders_view(context.window.tabs[kTabEmptyFolders], context.colors)) {
     QObject::connect(view_.delete_button, &QPushButton::clicked, view_.delete_button,
                      [this] { delete_empty_folders(); });
@@ -87,6 +88,9 @@ void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket sea
 }
 
 void EmptyFoldersController::delete_empty_folders() {
+    if (removal_.running()) {
+        return;  // a second press before the progress window shows
+    }
     const std::vector<NativeString> folders = ctx_.state.empty_folders->snapshot();
     if (folders.empty()) {
         ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
@@ -97,12 +101,13 @@ void EmptyFoldersController::delete_empty_folders() {
                                  qstring(texts::confirm_delete_empty_folders(folders.size())))) {
         return;
     }
-    const std::vector<NativeString> removed =
-        remove_empty_folders(ctx_.state.empty_folders->root(), folders);
-    ctx_.state.removals.folders_removed(removed);
-    ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
+    removal_.start(ctx_.state.empty_folders->root(), folders,
+                   [this](const std::vector<NativeString>& removed) {
+                       ctx_.dialogs.show_info(
+                           &ctx_.window, QStringLiteral("完成"),
                            qstring(texts::empty_folders_deleted(removed.size())));
-    find_empty_folders();
+                       find_empty_folders();
+                   });
 }
 
 }  // namespace vantorel

@@ -1,10 +1,12 @@
 #pragma once
 // "☰ 空文件夹" and "🗑️ 删除所有空文件夹": finding the empty folders below the
-// current folder on a worker thread, listing them in tab 3, removing them.
+// current folder on a worker thread, listing them in tab 3, removing them on
+// another behind a progress window.
 
 #include "analyses/core/empty_folder_list.h"
 #include "analyses/view/empty_folders_view.h"
 #include "ui/app_context.h"
+#include "ui/folder_removal.h"
 
 namespace vantorel {
 
@@ -34,6 +36,7 @@ private:
     void start_search(NativeString root);
 
     const AppContext& ctx_;
+    FolderRemoval removal_;
     EmptyFoldersView view_;
     bool shown_ = false;     // a search has completed and filled the list
     bool announce_ = false;  // the user started a search since the last completion

@@ -1,18 +1,15 @@
 #pragma once
 // After a delete in the duplicates tab: the folders it left empty, offered in
-// one question and removed on a worker behind a progress window, since on a
-// slow disk each removal takes milliseconds.
+// one question and removed on a worker behind a progress window.
 
-#include <QPointer>
 #include <QProgressDialog>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <stop_token>
 #include <vector>
 
 #include "platform/native_path.h"
 #include "ui/app_context.h"
+#include "ui/folder_removal.h"
 
 namespace vantorel {
 
@@ -22,7 +19,7 @@ public:
     // the answer.
     using Done = std::function<void(std::optional<std::size_t> removed)>;
 
-    explicit EmptiedFoldersOffer(const AppContext& context) : ctx_(context) {}
+    explicit EmptiedFoldersOffer(const AppContext& context) : ctx_(context), removal_(context) {}
 
     // Asks "删除后有 {n} 个文件夹变为空，是否一并删除？" ("否" by default) unless
     // `emptied` is empty, removes them beneath `root` on "是", then calls
@@ -30,19 +27,11 @@ public:
     void offer(const NativeString& root, std::vector<NativeString> emptied, Done done);
 
     // The progress window of the removal under way, while there is one.
-    QProgressDialog* progress() const { return progress_; }
+    QProgressDialog* progress() const { return removal_.progress(); }
 
 private:
-    static void _remove_folders_thread(NativeString root, std::vector<NativeString> folders,
-                                       UiQueue::Poster post, EmptiedFoldersOffer* self,
-                                       std::shared_ptr<std::stop_source> cancel,
-                                       std::stop_token app_stop);
-    void _show_progress(std::size_t done, std::size_t total, const QString& name);
-    void _remove_folders_complete(const std::vector<NativeString>& removed);
-
     const AppContext& ctx_;
-    QPointer<QProgressDialog> progress_;
-    Done done_;  // of the removal under way
+    FolderRemoval removal_;
 };
 
 }  // namespace vantorel

@@ -18,10 +18,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 struct BatchHarness : AppHarness {
     FilesView& files() { return app->files_view(); }
     QProgressDialog* progress() { return app->batch().progress(); }
@@ -52,7 +48,7 @@ TEST(BatchProgress, ADeleteOfThousandsShowsItsProgressAndStopsWhenCancelled) {
     }
     tree.file("keep.txt", "k");
     BatchHarness h;
-    ASSERT_TRUE(h.scan(qs(tree.root())));
+    ASSERT_TRUE(h.scan(qpath(tree.root())));
     QTreeView* list = h.files().files_tree;
     QItemSelectionModel* selection = list->selectionModel();
     const QModelIndex keep = h.files().model().index(h.row_named("keep.txt"), 0);
@@ -97,9 +93,9 @@ TEST(BatchProgress, ACopyOfALargeFileShowsProgressWithinItAndStopsWhenCancelled)
     TempTree tree, into;
     std::filesystem::resize_file(tree.file("big.bin"), 1ull << 30);
     BatchHarness h;
-    ASSERT_TRUE(h.scan(qs(tree.root())));
+    ASSERT_TRUE(h.scan(qpath(tree.root())));
     h.files().files_tree->selectAll();
-    h.dialogs.chosen_paths = {qs(into.root())};
+    h.dialogs.chosen_paths = {qpath(into.root())};
     QTest::mouseClick(h.files().copy_button, Qt::LeftButton);
     ASSERT_NE(h.progress(), nullptr);
     EXPECT_EQ(h.progress()->windowTitle(), "复制文件");

@@ -99,7 +99,7 @@ TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
     harness.dialogs.shown.clear();
     harness.dialogs.answers = {true};
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);
-    ASSERT_EQ(harness.dialogs.shown.size(), 2u);
+    ASSERT_TRUE(wait_until([&] { return harness.dialogs.shown.size() == 2u; }));
     EXPECT_EQ(harness.dialogs.shown[0].kind, "question");
     EXPECT_EQ(harness.dialogs.shown[0].title, "确认删除");
     EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除 1 个空文件夹吗？\n\n此操作不可撤销！");
@@ -124,6 +124,7 @@ TEST(EmptyFolders, AFolderThatReceivedAFileMeanwhileIsKept) {
     tree.file("x/late.txt", "x");
     harness.dialogs.answers = {true};
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return harness.dialogs.shown.back().kind == "info"; }));
     EXPECT_EQ(harness.dialogs.shown.back().text, "成功删除 1 个空文件夹");
     EXPECT_TRUE(exists(tree.path("x/late.txt")));
     EXPECT_FALSE(exists(tree.path("y")));

@@ -157,6 +157,7 @@ TEST_F(SpaceViewTest, DeletesAnywhereUpdateTheTotalsWithoutARescan) {
     harness.dialogs.answers = {true};
     QTest::mouseClick(harness.window().findChild<QPushButton*>("delete_empty_folders_button"),
                       Qt::LeftButton);
+    ASSERT_TRUE(wait_until([&] { return harness.dialogs.shown.back().kind == "info"; }));
     EXPECT_EQ(totals().find_folder(tree.path("empty")), std::nullopt);
     EXPECT_EQ(space().model().rowCount(space().model().index(0, 0)), 3);
 }
