@@ -41,7 +41,7 @@ void when_open(std::function<void(QFileDialog&)> answer) {
 // Qt's settings of the user, in a folder of the test's own.
 class FileDialogs : public ::testing::Test {
 protected:
-    void SetUp() override { point_settings_to(qs(config.root())); }
+    void SetUp() override { point_settings_to(qpath(config.root())); }
     void TearDown() override {
         point_settings_to(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
@@ -61,7 +61,7 @@ TEST_F(FileDialogs, ANameWithoutExtensionTakesTheChosenType) {
          {std::pair(0, "报告2.csv"), std::pair(1, "报告2.json"), std::pair(2, "报告2.csv")}) {
         SCOPED_TRACE(expected);
         when_open([&, downs = downs](QFileDialog& dialog) {
-            dialog.setDirectory(qs(out.root()));
+            dialog.setDirectory(qpath(out.root()));
             auto* type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             for (int i = 0; i < downs; ++i) {
                 QTest::keyClick(type, Qt::Key_Down);  // as the user picks a type
@@ -71,18 +71,19 @@ TEST_F(FileDialogs, ANameWithoutExtensionTakesTheChosenType) {
             QTest::keyClick(name, Qt::Key_Return);
         });
         EXPECT_EQ(dialogs.choose_save_file(nullptr, types, "csv"),
-                  std::optional(qs(out.path(expected))));
+                  std::optional(qpath(out.path(expected))));
     }
 }
 
 TEST_F(FileDialogs, ShowFoldersAndDatesInChinese) {
     out.folder("子文件夹");
     when_open([&](QFileDialog& dialog) {
-        dialog.setDirectory(qs(out.root()));
+        dialog.setDirectory(qpath(out.root()));
         QAbstractProxyModel* rows = dialog.proxyModel();
         ASSERT_NE(rows, nullptr);
-        const QModelIndex folder = rows->mapFromSource(
-            static_cast<QFileSystemModel*>(rows->sourceModel())->index(qs(out.path("子文件夹"))));
+        const QModelIndex folder =
+            rows->mapFromSource(static_cast<QFileSystemModel*>(rows->sourceModel())
+                                    ->index(qpath(out.path("子文件夹"))));
         ASSERT_TRUE(folder.isValid());
         EXPECT_EQ(folder.siblingAtColumn(2).data().toString(), "文件夹");
         EXPECT_TRUE(folder.siblingAtColumn(3).data().toString().contains(
@@ -95,7 +96,7 @@ TEST_F(FileDialogs, ShowFoldersAndDatesInChinese) {
 // Qt's dialogs write their history to the settings every Qt program shares;
 // the product keeps nothing between runs.
 TEST_F(FileDialogs, LeaveQtsSettingsAsTheyWere) {
-    when_open([&](QFileDialog& dialog) { dialog.setDirectory(qs(out.root())); });
+    when_open([&](QFileDialog& dialog) { dialog.setDirectory(qpath(out.root())); });
     dialogs.choose_folder(nullptr, "选择目标文件夹");
     EXPECT_TRUE(std::filesystem::is_empty(config.root()));
 
@@ -104,7 +105,7 @@ TEST_F(FileDialogs, LeaveQtsSettingsAsTheyWere) {
         before.setValue("FileDialog/history", QStringList{"file:///elsewhere"});
         before.setValue("Other/kept", 7);
     }
-    when_open([&](QFileDialog& dialog) { dialog.setDirectory(qs(out.root())); });
+    when_open([&](QFileDialog& dialog) { dialog.setDirectory(qpath(out.root())); });
     dialogs.choose_save_file(nullptr, "CSV 文件 (*.csv)", "csv");
     const QSettings after(QSettings::UserScope, QStringLiteral("QtProject"));
     EXPECT_EQ(after.allKeys(), QStringList({"FileDialog/history", "Other/kept"}));

@@ -35,7 +35,8 @@ inline std::vector<SecondaryWindow> secondary_windows() {
         {"rename",
          {500, 300},
          [=](AppHarness& h) {
-             auto* w = new RenameDialog(&h.window(), h.app->colors, {{"/x/a.txt", 1}});
+             auto* w =
+                 new RenameDialog(&h.window(), h.app->colors, {{native_from_utf8("/x/a.txt"), 1}});
              return shown(w, w->confirm_button);
          }},
         {"menu",
