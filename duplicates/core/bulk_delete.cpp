@@ -52,8 +52,16 @@ public:
                 ++k;
             }
         }
-        if (k < vouchers_.size() && vouches(i, vouchers_[k], moved.stamp())) {
-            return std::nullopt;
+        if (k < vouchers_.size()) {
+            if (vouches(i, vouchers_[k], moved.stamp())) {
+                return std::nullopt;
+            }
+            // The stamps cannot tell (a change within a time-stamp tick of
+            // the search): the voucher's bytes first, then the rest's, so a
+            // large group is not copied for every member deleted.
+            if (!check_duplicate_delete(only(vouchers_[k]), member(i), moved, stop)) {
+                return std::nullopt;
+            }
         }
         return check_duplicate_delete(remaining(), member(i), moved, stop);
     }
@@ -71,6 +79,10 @@ private:
         }
         const std::optional<FileStamp> now = file_stamp(group_.members[voucher]->path());
         return now && stamp_proves_unchanged(group_, voucher, *now);
+    }
+
+    DuplicateGroup only(std::size_t voucher) const {
+        return {group_.id, {group_.members[voucher]}, {}, group_.searched_at};
     }
 
     DuplicateGroup remaining() const {
