@@ -5,8 +5,9 @@ folder, for one or more builds of the command line in interleaved rounds.
     bench/cleanup_bench.py CLI [CLI...] [--files N] [--rounds R]
 
 The temp folder of a fixture drive gets N files (default 100,000) in
-folders of 100, two levels deep; TEMP and TMP name it. Prints the median of
-each build and its ratio to the first one given.
+folders of 100, two levels deep; --temp names it (TEMP and TMP for builds
+from before that option). Prints the median of each build and its ratio to
+the first one given.
 """
 
 import argparse
@@ -27,15 +28,26 @@ def make_temp_folder(temp, files):
                 out.write(b"x" * 64)
 
 
+def names_temp_folder(cli):
+    """Whether this build's cleanup takes the temp folder as --temp."""
+    usage = subprocess.run([cli, "cleanup", "--no-such-option"], capture_output=True,
+                           text=True, check=False)
+    return "--temp" in usage.stdout + usage.stderr
+
+
 def run_once(cli, files):
     drive = tempfile.mkdtemp(prefix="vantorel-cleanup-bench-")
     try:
         temp = os.path.join(drive, "temp")
         make_temp_folder(temp, files)
+        # Builds before --temp read TEMP and TMP with --drive.
         env = dict(os.environ, TEMP=temp, TMP=temp)
+        command = [cli, "cleanup", "temp_files", "--yes", "--drive", drive]
+        if names_temp_folder(cli):
+            command += ["--temp", temp]
         started = time.monotonic()
-        subprocess.run([cli, "cleanup", "temp_files", "--yes", "--drive", drive], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=False)
         elapsed = time.monotonic() - started
         if os.listdir(temp):
             raise SystemExit(f"{cli}: the temp folder was not emptied")
