@@ -107,7 +107,8 @@ TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
     EXPECT_EQ(harness.dialogs.shown[1].title, "完成");
     EXPECT_EQ(harness.dialogs.shown[1].text, "成功删除 1 个空文件夹");
     EXPECT_FALSE(exists(tree.path("a/b/c")));
-    EXPECT_EQ(harness.status(), "正在查找空文件夹...");  // the new search has started
+    // The new search may already be done: the removal ends on the event
+    // loop that the wait above runs.
     ASSERT_TRUE(tab.wait_for_completion());
     EXPECT_EQ(tab.text->toPlainText(), "📁 " + qpath(tree.path("a/b")) + "\n\n");
 }
