@@ -22,16 +22,18 @@ engine_only() {
   ctest --test-dir build/engine-only --output-on-failure -j "$jobs"
 }
 
-# The engine, the command line and its tests under a sanitizer ($1: asan
-# for ASan with UBSan, tsan for TSan). Unoptimised builds compile fastest;
-# any report fails.
+# Under a sanitizer ($1): asan builds everything but the benchmarks with
+# ASan and UBSan and runs the engine's and the widgets' tests; tsan builds
+# the engine, the command line and their tests with TSan (Qt itself is not
+# built for it, so the widgets would only give false reports). Unoptimised
+# builds compile fastest; any report fails.
 sanitized() {
   case "$1" in
-    asan) option=VANTOREL_SANITIZE ;;
-    tsan) option=VANTOREL_TSAN ;;
+    asan) options="-DVANTOREL_SANITIZE=ON -DVANTOREL_GUI=ON" ;;
+    tsan) options="-DVANTOREL_TSAN=ON -DVANTOREL_GUI=OFF" ;;
   esac
-  cmake -S . -B "build/$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_GUI=OFF \
-    -DVANTOREL_BENCH=OFF "-D$option=ON"
+  # shellcheck disable=SC2086 # the options, split on purpose
+  cmake -S . -B "build/$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_BENCH=OFF $options
   cmake --build "build/$1" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir "build/$1" --output-on-failure -j "$jobs"
