@@ -1,23 +1,32 @@
 #include "cli/command_scan.h"
 
-#include "catalogue/core/folder_scan.h"
+#include "catalogue/core/own_files.h"
 #include "catalogue/core/scan_texts.h"
 #include "cli/cli_io.h"
 
 namespace vantorel::cli {
+namespace {
 
-void scan_for_command(const NativeString& folder, Catalogue& catalogue) {
-    scan_folder(folder, catalogue);
-    const UnreadableFolders unreadable = catalogue.unreadable_folders();
-    if (unreadable.count == 0) {
-        return;
+void print_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        print_error(line);
     }
-    print_error(texts::unreadable_folders(unreadable.count) + "：");
-    for (const NativeString& path : unreadable.first) {
-        print_error("  " + display_text(path));
+}
+
+}  // namespace
+
+void scan_for_command(const NativeString& folder, Catalogue& catalogue, std::stop_token stop) {
+    const OwnFilesSettled settled = scan_and_settle(folder, catalogue, {}, stop);
+    print_lines(texts::own_files_lines(settled));
+    const ScanGaps gaps = catalogue.gaps();
+    if (gaps.unreadable.count > 0) {
+        print_lines(texts::noted_path_lines(texts::unreadable_folders(gaps.unreadable.count),
+                                            gaps.unreadable));
     }
-    if (unreadable.count > unreadable.first.size()) {
-        print_error("  ...");
+    if (gaps.other_file_system.count > 0) {
+        print_lines(
+            texts::noted_path_lines(texts::other_file_system_folders(gaps.other_file_system.count),
+                                    gaps.other_file_system));
     }
 }
 

@@ -5,6 +5,8 @@
 // (with --prune-empty) the folders the delete left empty.
 
 #include <iostream>
+#include <optional>
+#include <stop_token>
 
 #include "catalogue/core/folder_lookup.h"
 #include "catalogue/core/folder_scan.h"
@@ -19,6 +21,7 @@
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/console.h"
 #include "platform/file_ops.h"
+#include "platform/termination.h"
 
 namespace vantorel::cli {
 namespace {
@@ -92,6 +95,15 @@ std::vector<MemberPosition> chosen_by(const DuplicateGroups& groups,
                 : members_to_delete(groups, *kept_folder, FolderRule::keep_inside);
 }
 
+SearchOutcome search(const Records& files, std::stop_token stop) {
+    if (stderr_is_terminal()) {
+        TerminalProgress progress;
+        return search_duplicates(files, progress, std::move(stop));
+    }
+    SearchProgress silent;
+    return search_duplicates(files, silent, std::move(stop));
+}
+
 }  // namespace
 
 int run_duplicates(std::span<const std::string_view> args) {
@@ -116,8 +128,16 @@ int run_duplicates(std::span<const std::string_view> args) {
         return kExitUsage;
     }
 
+    // A delete is stopped between files, never in the middle of one: Ctrl-C,
+    // SIGTERM or a closed terminal then end the command after the file in
+    // hand, with what was done said.
+    std::stop_source stop;
+    std::optional<TerminationWatch> watch;
+    if (remove) {
+        watch.emplace(stop);
+    }
     Catalogue catalogue;
-    scan_for_command(parsed->folder, catalogue);
+    scan_for_command(parsed->folder, catalogue, stop.get_token());
     const Records files = catalogue.take();
     std::optional<CatalogueFolder> kept_folder;
     if (keep_in) {
@@ -126,13 +146,16 @@ int run_duplicates(std::span<const std::string_view> args) {
             return kExitUsage;
         }
     }
-    SearchOutcome outcome;
-    if (stderr_is_terminal()) {
-        TerminalProgress progress;
-        outcome = search_duplicates(files, progress);
-    } else {
-        SearchProgress silent;
-        outcome = search_duplicates(files, silent);
+    const SearchOutcome outcome = search(files, stop.get_token());
+    if (outcome.stopped) {
+        print_error(texts::kStoppedBeforeDelete);
+        return kExitFailure;
+    }
+    if (outcome.unreadable.count > 0) {
+        for (const std::string& line : texts::noted_path_lines(
+                 texts::unreadable_files(outcome.unreadable.count), outcome.unreadable)) {
+            print_error(line);
+        }
     }
 
     CommandOutput out = standard_output();
@@ -146,7 +169,7 @@ int run_duplicates(std::span<const std::string_view> args) {
         const std::vector<MemberPosition> chosen = chosen_by(outcome.groups, keep, kept_folder);
         if (remove) {
             all_done = delete_chosen(out, parsed->folder, outcome.groups, chosen,
-                                     parsed->has("--prune-empty"));
+                                     parsed->has("--prune-empty"), stop.get_token());
         } else {
             write_chosen(out, outcome.groups, chosen);
         }

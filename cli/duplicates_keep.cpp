@@ -41,28 +41,39 @@ void write_chosen(CommandOutput& output, const DuplicateGroups& groups,
         bytes += member.record->size;
     }
     std::ostream& out = output.stream();
-    out << "将删除 " << members.size() << " 个文件，释放 "
-        << format_size(bytes) << "：\n";
+    out << "将删除 " << members.size() << " 个文件，释放 " << format_size(bytes) << "：\n";
     for (const DuplicateMember& member : members) {
         out << output.name(member.record->path_text()) << '\n';
     }
 }
 
 bool delete_chosen(CommandOutput& output, const NativeString& base, const DuplicateGroups& groups,
-                   const std::vector<MemberPosition>& chosen, bool prune_empty) {
-    const BulkDeleteOutcome outcome =
-        delete_duplicate_members(base, groups, members_at(groups, chosen));
+                   const std::vector<MemberPosition>& chosen, bool prune_empty,
+                   std::stop_token stop) {
     std::ostream& out = output.stream();
-    for (const DuplicateMember& member : outcome.deleted) {
-        out << "已删除: " << output.name(member.record->path_text()) << '\n';
-    }
-    for (const SkippedMember& skipped : outcome.skipped) {
-        out << "已跳过: " << output.name(skipped.member.record->path_text()) << ": "
-            << skipped.reason << '\n';
-    }
+    // Each line as its delete happens, so a program stopped part-way has
+    // said what it did.
+    const auto tell = [&](const DuplicateMember& member, const OpError& skipped) {
+        if (skipped) {
+            out << "已跳过: " << output.name(member.record->path_text()) << ": " << *skipped
+                << '\n';
+        } else {
+            out << "已删除: " << output.name(member.record->path_text()) << '\n';
+        }
+        out.flush();
+    };
+    const std::vector<DuplicateMember> members = members_at(groups, chosen);
+    const BulkDeleteOutcome outcome =
+        delete_duplicate_members(base, groups, members, {}, stop, tell);
     out << texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed) << '\n';
     if (!outcome.skipped.empty()) {
         out << outcome.skipped.size() << " 个文件已跳过\n";
+    }
+    if (outcome.stopped) {
+        const std::size_t handled = outcome.deleted.size() + outcome.skipped.size();
+        out << texts::delete_stopped(outcome.deleted.size(), members.size() - handled) << '\n';
+        out.flush();
+        return false;
     }
     if (prune_empty) {
         remove_emptied_folders(output, base, outcome.deleted);

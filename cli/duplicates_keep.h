@@ -3,6 +3,7 @@
 // folder chooses, printed, or deleted through the same guarded delete as
 // the app's.
 
+#include <stop_token>
 #include <vector>
 
 #include "cli/command_output.h"
@@ -17,10 +18,13 @@ void write_chosen(CommandOutput& output, const DuplicateGroups& groups,
                   const std::vector<MemberPosition>& chosen);
 
 // Deletes the `chosen` copies beneath `base`, printing "已删除: {path}" or
-// "已跳过: {path}: {reason}" for each, then the totals. With `prune_empty`,
-// then removes the folders the delete left empty, printing
-// "已删除空文件夹: {path}" for each. False when any copy was skipped.
+// "已跳过: {path}: {reason}" for each as it happens, then the totals. With
+// `prune_empty`, then removes the folders the delete left empty, printing
+// "已删除空文件夹: {path}" for each. Once `stop` is requested, ends after the
+// copy in hand with "已停止：已删除 {n} 个文件，{m} 个未处理". False when any
+// copy was skipped or the delete was stopped.
 bool delete_chosen(CommandOutput& output, const NativeString& base, const DuplicateGroups& groups,
-                   const std::vector<MemberPosition>& chosen, bool prune_empty);
+                   const std::vector<MemberPosition>& chosen, bool prune_empty,
+                   std::stop_token stop = {});
 
 }  // namespace vantorel::cli

@@ -13,6 +13,7 @@
 #include "cli/cli_io.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/command_scan.h"
 #include "space/core/folder_items.h"
 #include "space/core/space_texts.h"
 
@@ -154,8 +155,7 @@ private:
     void line(std::uint64_t bytes, const std::string& share, std::optional<std::uint64_t> files,
               NativeView name, const std::string& prefix = {}) {
         std::ostream& out = out_.stream();
-        out << std::setw(10) << format_size(bytes) << "  " << std::setw(6)
-            << share << "  ";
+        out << std::setw(10) << format_size(bytes) << "  " << std::setw(6) << share << "  ";
         if (files) {
             out << std::setw(7) << *files << " 个文件  ";
         } else {
@@ -244,7 +244,7 @@ int run_tree(std::span<const std::string_view> args) {
     }
 
     Catalogue catalogue;
-    scan_folder(parsed->folder, catalogue);
+    scan_for_command(parsed->folder, catalogue);
     const FolderTotals totals(catalogue.take().table());
     CommandOutput out = standard_output();
     const TreeLimits limits{*depth, *top};

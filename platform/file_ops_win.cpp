@@ -1,10 +1,8 @@
 #include <algorithm>
-#include <random>
 #include <vector>
 
+#include "platform/held_file.h"
 #include "platform/held_folder.h"
-#include "platform/hidden_names.h"
-#include "platform/set_aside_file.h"
 
 #include "platform/file_ops.h"
 #include "platform/win_util.h"
@@ -171,49 +169,26 @@ std::optional<FileIdentity> file_identity(const NativeString& path) {
 }  // namespace vantorel
 
 namespace vantorel {
-namespace {}  // namespace
 
-// The moved file stays open from the move on (sharing everything, so other
-// programs are not disturbed): it is renamed, read, deleted or put back
-// through that handle, whatever happens to its path meanwhile.
-struct SetAsideFile::State {
-    win::Handle folder{nullptr};
+// The folders on the way stay held (none can be renamed or swapped for a
+// link) and the file is open with delete access, sharing everything so
+// other programs are not disturbed: it is read and deleted through that
+// handle, so what is deleted is the file that was checked.
+struct HeldFile::State {
+    std::vector<win::Handle> way;
     win::Handle file{nullptr};
-    NativeString name;    // its own name
-    NativeString hidden;  // the name it is moved aside to
-    NativeString hidden_path;
+    NativeString path;
     FileStamp stamp;
-    bool settled = false;  // deleted or put back
 };
 
-SetAsideFile::SetAsideFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
-SetAsideFile::SetAsideFile(SetAsideFile&&) noexcept = default;
-
-SetAsideFile::~SetAsideFile() {
-    if (state_ && !state_->settled) {
-        put_back();
-    }
-}
-
-const FileStamp& SetAsideFile::stamp() const {
-    return state_->stamp;
-}
-
-std::optional<SetAsideFile> SetAsideFile::move_aside(const NativeString& base,
-                                                     const NativeString& path, std::string& error) {
-    std::vector<win::Handle> held;
-    if (OpError refused = hold_way_to(base, path, held)) {
+std::optional<HeldFile> HeldFile::open(const NativeString& base, const NativeString& path,
+                                       std::string& error) {
+    auto state = std::make_unique<State>();
+    if (OpError refused = hold_way_to(base, path, state->way)) {
         error = *refused;
         return std::nullopt;
     }
-    auto state = std::make_unique<State>();
-    const std::size_t slash = path.find_last_of(L"\\/");
-    state->folder = open_entry(path.substr(0, slash + 1), FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (!state->folder.valid()) {
-        error = win::last_error_text();
-        return std::nullopt;
-    }
+    state->path = path;
     state->file =
         open_entry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
@@ -224,35 +199,39 @@ std::optional<SetAsideFile> SetAsideFile::move_aside(const NativeString& base,
         error = win::last_error_text();
         return std::nullopt;
     }
-    if (is_folder(*info) || is_link(*info) || ::GetFileType(state->file.get()) != FILE_TYPE_DISK) {
+    if (is_link(*info)) {
+        error = std::string(kLinkOnTheWay);
+        return std::nullopt;
+    }
+    if (is_folder(*info) || ::GetFileType(state->file.get()) != FILE_TYPE_DISK) {
         error = win::error_text(ERROR_ACCESS_DENIED);
         return std::nullopt;
     }
     state->stamp = win::stamp_of(state->file.get(), status);
-    state->name = path.substr(slash + 1);
-    std::random_device random;
-    for (int attempt = 0;; ++attempt) {
-        state->hidden = set_aside_name(state->name, random(), 255);
-        if (win::rename_in_folder(state->file.get(), state->folder.get(), state->hidden)) {
-            break;
-        }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 8) {
-            error = win::last_error_text();
-            return std::nullopt;
-        }
-    }
-    state->hidden_path = path.substr(0, slash + 1) + state->hidden;
-    return SetAsideFile(std::move(state));
+    return HeldFile(std::move(state));
 }
 
-std::optional<FileReader> SetAsideFile::read() const {
+HeldFile::HeldFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+HeldFile::HeldFile(HeldFile&&) noexcept = default;
+HeldFile& HeldFile::operator=(HeldFile&&) noexcept = default;
+HeldFile::~HeldFile() = default;
+
+const FileStamp& HeldFile::stamp() const {
+    return state_->stamp;
+}
+
+std::optional<FileReader> HeldFile::read() const {
     HANDLE reader = ::ReOpenFile(state_->file.get(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  FILE_FLAG_SEQUENTIAL_SCAN);
     if (reader == INVALID_HANDLE_VALUE) {
-        // Where the handle cannot be opened again, the folders on the way
-        // are taken as they are now.
-        return FileReader::open(state_->hidden_path);
+        // Where the handle cannot be opened again, the path is: the folders
+        // on the way are held, and the identity must be the file's.
+        std::optional<FileReader> by_path = FileReader::open(state_->path);
+        if (!by_path || by_path->identity() != state_->stamp.identity) {
+            return std::nullopt;
+        }
+        return by_path;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(reader, &info)) {
@@ -262,20 +241,21 @@ std::optional<FileReader> SetAsideFile::read() const {
     return FileReader(reinterpret_cast<std::intptr_t>(reader), win::stamp_of(reader, info));
 }
 
-OpError SetAsideFile::remove() {
+bool HeldFile::at_its_name() const {
+    const win::Handle named = open_entry(state_->path, FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    BY_HANDLE_FILE_INFORMATION info{};
+    return named.valid() && ::GetFileInformationByHandle(named.get(), &info) &&
+           win::identity_of(named.get(), info) == state_->stamp.identity;
+}
+
+OpError HeldFile::remove() {
+    // Deleting through the handle removes the file checked, whatever name
+    // it has by now.
     if (!win::mark_for_deletion(state_->file.get())) {
         return win::last_error_text();
     }
     ::CloseHandle(state_->file.release());  // closing it deletes the file
-    state_->settled = true;
-    return std::nullopt;
-}
-
-OpError SetAsideFile::put_back() {
-    if (!win::rename_in_folder(state_->file.get(), state_->folder.get(), state_->name)) {
-        return win::last_error_text() + "，文件保留为 " + display_text(state_->hidden);
-    }
-    state_->settled = true;
     return std::nullopt;
 }
 

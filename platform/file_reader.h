@@ -18,9 +18,17 @@ namespace vantorel {
 
 class FileReader {
 public:
+    // Why a file was not opened.
+    enum class Failure {
+        gone,        // nothing there (any more)
+        not_a_file,  // a folder, FIFO, device, or a file that lives elsewhere
+        unreadable,  // there, but it could not be opened: no right to, held by another program
+    };
+
     // Opens `path` (following links) if it names a regular file; nothing when
-    // it cannot be opened or is anything else.
-    static std::optional<FileReader> open(const NativeString& path);
+    // it cannot be opened or is anything else, and then `why`, if given,
+    // says which.
+    static std::optional<FileReader> open(const NativeString& path, Failure* why = nullptr);
 
     FileReader(FileReader&& other) noexcept;
     FileReader& operator=(FileReader&& other) noexcept;
@@ -40,7 +48,7 @@ public:
     FileIdentity identity() const { return stamp_.identity; }
 
 private:
-    friend class SetAsideFile;     // reads the file it moved, through its own handles
+    friend class HeldFile;         // reads the file it holds, through its own handles
     using Handle = std::intptr_t;  // a descriptor on POSIX, a HANDLE on Windows
     static constexpr Handle kNoHandle = -1;
 

@@ -9,17 +9,26 @@
 
 namespace vantorel {
 
-std::optional<FileReader> FileReader::open(const NativeString& path) {
+std::optional<FileReader> FileReader::open(const NativeString& path, Failure* why) {
+    const auto fail = [why](Failure failure) {
+        if (why != nullptr) {
+            *why = failure;
+        }
+        return std::nullopt;
+    };
     // O_NONBLOCK makes opening a FIFO return at once instead of waiting for
     // a writer; it has no effect on reading a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return std::nullopt;
+        const bool gone = errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+        return fail(gone              ? Failure::gone
+                    : errno == EISDIR ? Failure::not_a_file
+                                      : Failure::unreadable);
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return fail(Failure::not_a_file);
     }
     return FileReader(fd, stamp_of(status));
 }

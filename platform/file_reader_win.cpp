@@ -12,15 +12,27 @@ HANDLE as_handle(std::intptr_t handle) {
 
 }  // namespace
 
-std::optional<FileReader> FileReader::open(const NativeString& path) {
+std::optional<FileReader> FileReader::open(const NativeString& path, Failure* why) {
+    const auto fail = [why](Failure failure) {
+        if (why != nullptr) {
+            *why = failure;
+        }
+        return std::nullopt;
+    };
     const NativeString extended = win::extended_path(path);
     // An online-only cloud file (or an offline one) would be downloaded by
     // reading it, so it is never read. Its attributes are checked before
     // opening, since opening some of them already fetches them, and again on
     // the opened file for a link's target.
     const DWORD attributes = ::GetFileAttributesW(extended.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || win::reading_recalls(attributes)) {
-        return std::nullopt;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return fail(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                        ? Failure::gone
+                        : Failure::unreadable);
+    }
+    if (win::reading_recalls(attributes)) {
+        return fail(Failure::not_a_file);
     }
     // Sharing everything lets other programs keep using (and even delete)
     // the file while it is read. Folders fail here without
@@ -29,14 +41,17 @@ std::optional<FileReader> FileReader::open(const NativeString& path) {
         extended.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_NO_RECALL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
+        const DWORD error = ::GetLastError();
+        return fail(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                        ? Failure::gone
+                        : Failure::unreadable);
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
         win::reading_recalls(info.dwFileAttributes)) {
         ::CloseHandle(handle);
-        return std::nullopt;
+        return fail(Failure::not_a_file);
     }
     return FileReader(reinterpret_cast<std::intptr_t>(handle), win::stamp_of(handle, info));
 }

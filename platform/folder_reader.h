@@ -13,14 +13,17 @@ enum class EntryClass {
     link_to_folder,  // a link whose target is a folder
     file,            // any other entry whose status could be read
     unreadable,      // dangling link, link loop, or gone meanwhile
+    denied,          // there, but its status could not be read (no right to, say)
 };
 
 using EntrySink = std::function<void(NativeView name, EntryClass kind, const FileStatus& status)>;
 
 // Calls `sink` for each entry of `folder` ("." and ".." left out). The status
 // is read (following links) only when `with_status` is set; otherwise files
-// come with an empty status and plain files cost no extra call. Says how the
+// come with an empty status and plain files cost no extra call. With
+// `stay_on`, a folder outside that file system is not listed. Says how the
 // listing went; entries seen before a failure part-way have been handed on.
-FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink);
+FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink,
+                       const WalkFence* stay_on = nullptr);
 
 }  // namespace vantorel::detail

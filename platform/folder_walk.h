@@ -20,7 +20,22 @@ namespace vantorel {
 struct FileStatus {
     std::uint64_t size = 0;
     std::int64_t mtime = 0;  // seconds since the epoch, UTC
+    bool link = false;       // the entry is a link; the status is its target's
 };
+
+// The file system a walk stays on, read from its top folder. A folder below
+// it on another file system or another mount (a mount point, a bind mount)
+// is not entered: the walk lists it as a folder and goes no further, as
+// `du -x` does. On Windows volumes and junctions below a folder are links,
+// never entered anyway, and every folder reads as on the walk's file system.
+struct WalkFence {
+    std::uint64_t device = 0;
+    std::uint64_t mount = 0;
+    friend bool operator==(const WalkFence&, const WalkFence&) = default;
+};
+
+// The file system of the folder `path`; nothing when it cannot be opened.
+std::optional<WalkFence> walk_fence(const NativeString& path);
 
 // Called for each file: the folder being walked (as typed, joined with the
 // names below it), the entry's name and its status read following links.
@@ -37,9 +52,10 @@ void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_to
 // How listing a folder went.
 enum class FolderRead {
     listed,
-    gone,            // no longer there, or no longer a folder
-    unreadable,      // there, but it could not be listed (to the end)
-    out_of_handles,  // the process has no descriptor or handle left: try again later
+    gone,               // no longer there, or no longer a folder
+    unreadable,         // there, but it could not be listed (to the end)
+    out_of_handles,     // the process has no descriptor or handle left: try again later
+    other_file_system,  // on another file system or mount than the walk's: not entered
 };
 
 enum class EntryKind {
@@ -54,11 +70,13 @@ struct FolderEntry {
 };
 
 // The entries of one folder in listing order ("." and ".." left out), or
-// nothing when it cannot be listed.
-std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path);
+// nothing when it cannot be listed (or lies outside `stay_on`, if given).
+std::optional<std::vector<FolderEntry>> list_folder(const NativeString& path,
+                                                    const WalkFence* stay_on = nullptr);
 
 // Whether a folder has no entry at all (hidden ones count as entries); nothing
-// when it cannot be listed. Reads no further than the first entry.
-std::optional<bool> is_empty_folder(const NativeString& path);
+// when it cannot be listed (or lies outside `stay_on`, if given). Reads no
+// further than the first entry.
+std::optional<bool> is_empty_folder(const NativeString& path, const WalkFence* stay_on = nullptr);
 
 }  // namespace vantorel

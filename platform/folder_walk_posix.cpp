@@ -18,8 +18,13 @@ bool is_dot_or_dot_dot(const char* name) {
 // An open folder listing; closes its descriptor when it goes out of scope.
 class FolderReader {
 public:
-    explicit FolderReader(const NativeString& path) {
+    explicit FolderReader(const NativeString& path, const WalkFence* stay_on = nullptr) {
         const int fd = posix::open_by_long_path(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && stay_on != nullptr && !on_file_system(fd, *stay_on)) {
+            ::close(fd);
+            outside_ = true;
+            return;
+        }
         if (fd >= 0) {
             dir_ = ::fdopendir(fd);
             if (dir_ == nullptr) {
@@ -39,6 +44,9 @@ public:
     bool is_open() const { return dir_ != nullptr; }
     // Why it could not be opened, or why the listing stopped early.
     FolderRead outcome() const {
+        if (outside_) {
+            return FolderRead::other_file_system;
+        }
         switch (error_) {
             case 0:
                 return FolderRead::listed;
@@ -67,9 +75,21 @@ public:
     }
 
 private:
+    static bool on_file_system(int fd, const WalkFence& fence) {
+        const std::optional<posix::MountKey> key = posix::mount_key(fd);
+        return key && WalkFence{key->device, key->mount} == fence;
+    }
+
     DIR* dir_ = nullptr;
     int error_ = 0;
+    bool outside_ = false;
 };
+
+// Why an entry's own status could not be read: gone meanwhile is no loss,
+// anything else (no right to look, an I/O error) leaves a file out.
+EntryClass unread(int error) {
+    return error == ENOENT || error == ENOTDIR ? EntryClass::unreadable : EntryClass::denied;
+}
 
 // Classifies an entry, reading its status (following links) only when the
 // listing's type leaves it open or the caller wants the status of files.
@@ -81,7 +101,7 @@ EntryClass classify(int dir_fd, const dirent& entry, bool with_status, FileStatu
     if (entry.d_type == DT_UNKNOWN) {
         struct stat own {};
         if (::fstatat(dir_fd, entry.d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
-            return EntryClass::unreadable;
+            return unread(errno);
         }
         if (S_ISDIR(own.st_mode)) {
             return EntryClass::folder;
@@ -93,20 +113,24 @@ EntryClass classify(int dir_fd, const dirent& entry, bool with_status, FileStatu
     }
     struct stat target {};
     if (::fstatat(dir_fd, entry.d_name, &target, 0) != 0) {
-        return EntryClass::unreadable;  // dangling link, link loop, or removed meanwhile
+        // A link that leads nowhere (dangling, a loop, a target out of
+        // reach) is no file of this folder.
+        return is_link ? EntryClass::unreadable : unread(errno);
     }
     if (S_ISDIR(target.st_mode)) {
         return is_link ? EntryClass::link_to_folder : EntryClass::folder;
     }
     status.size = static_cast<std::uint64_t>(target.st_size);
     status.mtime = static_cast<std::int64_t>(target.st_mtim.tv_sec);
+    status.link = is_link;
     return EntryClass::file;
 }
 
 }  // namespace
 
-FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink) {
-    FolderReader reader(folder);
+FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink,
+                       const WalkFence* stay_on) {
+    FolderReader reader(folder, stay_on);
     if (!reader.is_open()) {
         return reader.outcome();
     }
@@ -122,8 +146,21 @@ FolderRead read_folder(const NativeString& folder, bool with_status, const Entry
 
 namespace vantorel {
 
-std::optional<bool> is_empty_folder(const NativeString& path) {
-    detail::FolderReader reader(path);
+std::optional<WalkFence> walk_fence(const NativeString& path) {
+    const int fd = posix::open_by_long_path(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const std::optional<posix::MountKey> key = posix::mount_key(fd);
+    ::close(fd);
+    if (!key) {
+        return std::nullopt;
+    }
+    return WalkFence{key->device, key->mount};
+}
+
+std::optional<bool> is_empty_folder(const NativeString& path, const WalkFence* stay_on) {
+    detail::FolderReader reader(path, stay_on);
     if (!reader.is_open()) {
         return std::nullopt;
     }

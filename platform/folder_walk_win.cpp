@@ -97,14 +97,16 @@ EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, F
     }
     status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.mtime = win::unix_seconds(info.ftLastWriteTime);
+    status.link = true;
     return EntryClass::file;
 }
 
 }  // namespace
 
 // The listing itself carries sizes and times, so `with_status` costs nothing
-// extra here.
-FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink) {
+// extra here. Other volumes are reached only through mount points, which
+// are links and never entered: no folder lies outside a walk's fence.
+FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink, const WalkFence*) {
     FolderReader reader(folder);
     if (!reader.is_open()) {
         return reader.outcome();
@@ -121,7 +123,14 @@ FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink) 
 
 namespace vantorel {
 
-std::optional<bool> is_empty_folder(const NativeString& path) {
+std::optional<WalkFence> walk_fence(const NativeString& path) {
+    if (::GetFileAttributesW(win::extended_path(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return std::nullopt;
+    }
+    return WalkFence{};
+}
+
+std::optional<bool> is_empty_folder(const NativeString& path, const WalkFence*) {
     detail::FolderReader reader(path);
     if (!reader.is_open()) {
         return std::nullopt;

@@ -147,6 +147,40 @@ std::optional<MountKey> mount_key(int fd) {
     return MountKey{device, (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0};
 }
 
+std::optional<Descriptor> open_parent_beneath(const NativeString& base, const NativeString& path,
+                                              NativeString& last, OpError& error) {
+    const auto names = detail::names_below(base, path);
+    if (!names) {
+        error = std::string(kNotBelowBase);
+        return std::nullopt;
+    }
+    Descriptor top(::open(base.c_str(), kPassThrough));
+    const std::optional<MountKey> top_mount = top.valid() ? mount_key(top.get()) : std::nullopt;
+    if (!top_mount) {
+        error = last_error();
+        return std::nullopt;
+    }
+    Descriptor folder = std::move(top);
+    for (std::size_t i = 0; i + 1 < names->size(); ++i) {
+        const NativeString name((*names)[i]);
+        Descriptor next(::openat(folder.get(), name.c_str(), kPassThrough | O_NOFOLLOW));
+        if (!next.valid()) {
+            error = step_error(folder.get(), name);
+            return std::nullopt;
+        }
+        folder = std::move(next);
+    }
+    // Mount IDs are never shared: a parent in the top's mount was reached
+    // without crossing into any other on the way.
+    const std::optional<MountKey> mount = mount_key(folder.get());
+    if (!mount || *mount != *top_mount) {
+        error = mount ? std::string(kOtherFileSystem) : last_error();
+        return std::nullopt;
+    }
+    last = NativeString(names->back());
+    return folder;
+}
+
 int open_by_long_path(const NativeString& path, int flags) {
     const int fd = ::open(path.c_str(), flags);
     if (fd >= 0 || errno != ENAMETOOLONG) {

@@ -9,6 +9,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/native_path.h"
+#include "platform/posix_descriptor.h"
 
 namespace vantorel::posix {
 
@@ -36,6 +37,14 @@ enum class TreeMode {
 // removal would refuse for its own reasons (a link swapped in, another mount
 // inside) without changing anything.
 OpError remove_tree_at(int parent, const NativeString& name, TreeMode mode = TreeMode::remove);
+
+// Enters the folders from `base` down to the parent of `path`'s last name
+// and returns that parent, setting `last` to the name. Below `base` no link
+// is followed and no other mount is entered (`kOtherFileSystem`): what is
+// done in the parent stays within the folder the user chose, on its file
+// system. `base` itself is taken as typed, link or not.
+std::optional<Descriptor> open_parent_beneath(const NativeString& base, const NativeString& path,
+                                              NativeString& last, OpError& error);
 
 // Opens `path` with `flags` like open(), also when it is longer than the
 // system allows a path to be: then it is entered a piece at a time.

@@ -15,9 +15,11 @@ struct OpenFolder {
 };
 
 // The folders and links to folders of `path`, or nothing when it cannot be
-// listed. Files are dropped at once: a folder may hold many of them.
-std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path) {
-    auto entries = list_folder(path);
+// listed or lies on another file system than the walk's. Files are dropped
+// at once: a folder may hold many of them.
+std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path,
+                                                        const WalkFence* fence) {
+    auto entries = list_folder(path, fence);
     if (entries) {
         std::erase_if(*entries,
                       [](const FolderEntry& entry) { return entry.kind == EntryKind::other; });
@@ -25,25 +27,16 @@ std::optional<std::vector<FolderEntry>> list_subfolders(const NativeString& path
     return entries;
 }
 
-// A folder on another device than its parent is where a file system is
-// mounted.
-bool is_mount_point(const NativeString& folder, std::optional<FileIdentity>& parent,
-                    const NativeString& parent_path) {
-    if (!parent) {
-        parent = file_identity(parent_path);
-    }
-    const std::optional<FileIdentity> own = file_identity(folder);
-    return !parent || !own || own->device != parent->device;
-}
-
-void report_empty_subfolders(const OpenFolder& folder, const EmptyFolderVisitor& found) {
-    std::optional<FileIdentity> parent;  // read once, and only when needed
+// A folder where another file system is mounted reads as neither empty nor
+// full: it is no folder of the walk's to report.
+void report_empty_subfolders(const OpenFolder& folder, const WalkFence* fence,
+                             const EmptyFolderVisitor& found) {
     for (const FolderEntry& entry : folder.subfolders) {
         if (entry.kind != EntryKind::folder) {
             continue;
         }
         NativeString path = join_path(folder.path, entry.name);
-        if (is_empty_folder(path) == true && !is_mount_point(path, parent, folder.path)) {
+        if (is_empty_folder(path, fence) == true) {
             found(std::move(path));
         }
     }
@@ -56,8 +49,10 @@ void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& fo
     // An explicit stack instead of recursion: a deep tree cannot overflow the
     // call stack. Only one folder is open at a time.
     std::vector<OpenFolder> stack;
-    const auto enter = [&stack](NativeString path) {
-        if (auto subfolders = list_subfolders(path)) {
+    const std::optional<WalkFence> fence = walk_fence(root);
+    const WalkFence* stay_on = fence ? &*fence : nullptr;
+    const auto enter = [&](NativeString path) {
+        if (auto subfolders = list_subfolders(path, stay_on)) {
             stack.push_back({std::move(path), std::move(*subfolders)});
         }
     };
@@ -75,7 +70,7 @@ void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& fo
             enter(join_path(top.path, top.subfolders[top.next++].name));
             continue;
         }
-        report_empty_subfolders(top, found);
+        report_empty_subfolders(top, stay_on, found);
         stack.pop_back();
     }
 }

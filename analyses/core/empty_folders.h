@@ -17,8 +17,9 @@ using EmptyFolderVisitor = std::function<void(NativeString folder)>;
 // folder holding nothing but empty folders is not empty yet and nested empty
 // folders come to light one level per search. `root` itself is never
 // reported. Links to folders are neither walked into nor reported (removing
-// one could only remove the link), nor are mount points (the root of another
-// file system cannot be removed); folders that cannot be listed are skipped.
+// one could only remove the link), nor are folders where another file
+// system or a bind mount is attached (the walk stays on `root`'s); folders
+// that cannot be listed are skipped.
 // The paths are `root` joined with the names below it.
 void search_empty_folders(const NativeString& root, const EmptyFolderVisitor& found,
                           std::stop_token stop = {});

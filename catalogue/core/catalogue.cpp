@@ -10,18 +10,18 @@ void Catalogue::clear(NativeString root) {
     std::lock_guard lock(mutex_);
     root_ = std::move(root);
     records_ = Records();
-    unreadable_ = {};
+    gaps_ = {};
 }
 
-void Catalogue::assign(std::shared_ptr<const FileTable> table, UnreadableFolders unreadable) {
+void Catalogue::assign(std::shared_ptr<const FileTable> table, ScanGaps gaps) {
     std::lock_guard lock(mutex_);
     records_ = Records(std::move(table));
-    unreadable_ = std::move(unreadable);
+    gaps_ = std::move(gaps);
 }
 
-UnreadableFolders Catalogue::unreadable_folders() const {
+ScanGaps Catalogue::gaps() const {
     std::lock_guard lock(mutex_);
-    return unreadable_;
+    return gaps_;
 }
 
 NativeString Catalogue::root() const {

@@ -14,24 +14,46 @@
 
 namespace vantorel {
 
-// The folders a scan could not list, whose files are missing from it.
-struct UnreadableFolders {
+// Paths of one kind met on the way: how many, and the first few.
+struct NotedPaths {
+    static constexpr std::size_t kKept = 10;
     std::size_t count = 0;
     std::vector<NativeString> first;  // the first few met, in walk order
+
+    void note(const NativeString& path) {
+        if (first.size() < kKept) {
+            first.push_back(path);
+        }
+        ++count;
+    }
+};
+
+// What a scan left out, and why: nothing of the folder goes missing without
+// a word.
+struct ScanGaps {
+    // Folders that could not be listed, or whose entries could not all be
+    // read: some of their files are missing.
+    NotedPaths unreadable;
+    // Folders where another file system or mount is attached: listed, not
+    // entered, so nothing done to the catalogue reaches outside the folder's
+    // own file system.
+    NotedPaths other_file_system;
+    // The program's own hidden files (a copy or report being written, a file
+    // an earlier version set aside), every one met: never the user's files.
+    std::vector<NativeString> own_files;
 };
 
 class Catalogue {
 public:
     // Empties the catalogue for a scan of `root` (as typed).
     void clear(NativeString root = {});
-    // The files a scan found, in walk order, and the folders it could not
-    // list.
-    void assign(std::shared_ptr<const FileTable> table, UnreadableFolders unreadable = {});
+    // The files a scan found, in walk order, and what it left out.
+    void assign(std::shared_ptr<const FileTable> table, ScanGaps gaps = {});
 
     // The folder the records were found in: every removal of a listed file
     // acts only beneath it.
     NativeString root() const;
-    UnreadableFolders unreadable_folders() const;
+    ScanGaps gaps() const;
 
     // The records in catalogue order. Shares the catalogue's storage:
     // asking is cheap however large the catalogue.
@@ -50,7 +72,7 @@ private:
     mutable std::mutex mutex_;
     NativeString root_;
     Records records_;
-    UnreadableFolders unreadable_;
+    ScanGaps gaps_;
 };
 
 }  // namespace vantorel

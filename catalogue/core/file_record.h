@@ -26,6 +26,7 @@ struct FileRecord {
     std::uint64_t size = 0;  // bytes, from the status following links
     std::int64_t mtime = 0;  // modification time, seconds since the epoch (UTC)
     FileType type = FileType::other;
+    bool link = false;  // a link to a file: it holds none of the bytes it shows
 
     FileRecord() = default;
     FileRecord(const FileTable& in, std::uint32_t at)
@@ -33,7 +34,8 @@ struct FileRecord {
           index(at),
           size(in.file_size(at)),
           mtime(in.modified(at)),
-          type(in.type(at)) {}
+          type(in.type(at)),
+          link(in.is_link(at)) {}
 
     const FileRecord* operator->() const { return this; }
 

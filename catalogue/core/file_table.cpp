@@ -90,12 +90,13 @@ std::uint32_t FileTableBuilder::add_folder(std::uint32_t parent, NativeView name
 }
 
 void FileTableBuilder::add_file(std::uint32_t folder, NativeView name, std::uint64_t size,
-                                std::int64_t modified) {
+                                std::int64_t modified, bool link) {
     if (table_->files_.size() >= std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("too many files for the catalogue");
     }
     const std::int64_t time = std::clamp(modified, kEarliest, kLatest);
-    const auto type = static_cast<std::int64_t>(file_type_of(name));
+    const auto type = static_cast<std::int64_t>(file_type_of(name)) |
+                      (link ? FileTable::kLinkBit : std::int64_t{0});
     table_->files_.push_back(
         {size, static_cast<std::int64_t>(static_cast<std::uint64_t>(time) << 8) | type, folder,
          table_->names_.add(name)});

@@ -50,8 +50,11 @@ public:
     // Seconds since the epoch, UTC.
     std::int64_t modified(std::uint32_t file) const { return files_[file].time_and_type >> 8; }
     FileType type(std::uint32_t file) const {
-        return static_cast<FileType>(files_[file].time_and_type & 0xFF);
+        return static_cast<FileType>(files_[file].time_and_type & kTypeBits);
     }
+    // Whether the entry is a link to a file; its size and time are the
+    // target's. A link holds none of the bytes it shows.
+    bool is_link(std::uint32_t file) const { return (files_[file].time_and_type & kLinkBit) != 0; }
     NativeView name(std::uint32_t file) const { return names_.at(files_[file].name); }
     std::uint32_t folder(std::uint32_t file) const { return files_[file].folder; }
 
@@ -68,9 +71,12 @@ public:
 private:
     friend class FileTableBuilder;
 
+    static constexpr std::int64_t kTypeBits = 0x7F;
+    static constexpr std::int64_t kLinkBit = 0x80;
+
     struct FileEntry {
         std::uint64_t size;
-        std::int64_t time_and_type;  // modification time << 8 | type
+        std::int64_t time_and_type;  // modification time << 8 | link bit | type
         std::uint32_t folder;
         std::uint32_t name;
     };
@@ -92,8 +98,10 @@ public:
     // always added before its folders: a folder's number is above its
     // parent's.
     std::uint32_t add_folder(std::uint32_t parent, NativeView name);
-    // Its type is found from the extension of `name`.
-    void add_file(std::uint32_t folder, NativeView name, std::uint64_t size, std::int64_t modified);
+    // Its type is found from the extension of `name`. `link`: the entry is
+    // a link to a file, `size` and `modified` its target's.
+    void add_file(std::uint32_t folder, NativeView name, std::uint64_t size, std::int64_t modified,
+                  bool link = false);
     std::size_t size() const { return table_->size(); }
 
     // Hands over the table; the builder starts a new, empty one.

@@ -5,11 +5,12 @@
 #include <thread>
 
 #include "platform/folder_reader.h"
+#include "platform/hidden_names.h"
 
 namespace vantorel {
 namespace {
 
-FolderListing list_once(const NativeString& folder) {
+FolderListing list_once(const NativeString& folder, const WalkFence* stay_on) {
     FolderListing listing;
     const auto keep = [&](NativeView name) {
         const auto position = static_cast<std::uint32_t>(listing.names.size());
@@ -17,26 +18,32 @@ FolderListing list_once(const NativeString& folder) {
         listing.names.push_back(NativeChar{});
         return position;
     };
-    listing.outcome = detail::read_folder(
-        folder, true, [&](NativeView name, detail::EntryClass kind, const FileStatus& status) {
-            if (kind == detail::EntryClass::file) {
-                listing.files.push_back({keep(name), status.size, status.mtime});
-            } else if (kind == detail::EntryClass::folder) {
-                listing.subfolders.push_back(keep(name));
-            }
-        });
+    const auto sort = [&](NativeView name, detail::EntryClass kind, const FileStatus& status) {
+        if (kind == detail::EntryClass::denied) {
+            listing.entries_unread = true;
+        } else if (kind == detail::EntryClass::folder) {
+            listing.subfolders.push_back(keep(name));
+        } else if (kind != detail::EntryClass::file) {
+            return;
+        } else if (own_name_of(name).kind != OwnName::Kind::none) {
+            listing.own_files.push_back(keep(name));
+        } else {
+            listing.files.push_back({keep(name), status.size, status.mtime, status.link});
+        }
+    };
+    listing.outcome = detail::read_folder(folder, true, sort, stay_on);
     return listing;
 }
 
 }  // namespace
 
-FolderListing list_for_scan(const NativeString& folder) {
+FolderListing list_for_scan(const NativeString& folder, const WalkFence* stay_on) {
     using namespace std::chrono_literals;
     // A folder out of reach for want of descriptors is no unreadable folder:
     // the others being listed at the same time close theirs within moments.
     auto pause = 1ms;
     for (auto waited = 0ms;; waited += pause, pause = std::min(pause * 2, 250ms)) {
-        FolderListing listing = list_once(folder);
+        FolderListing listing = list_once(folder, stay_on);
         if (listing.outcome != FolderRead::out_of_handles) {
             return listing;
         }

@@ -16,20 +16,24 @@ struct FolderListing {
         std::uint32_t name;  // position in `names`
         std::uint64_t size;
         std::int64_t modified;
+        bool link;  // a link to a file, with its target's status
     };
     std::vector<NativeChar> names;          // each ended by a terminator
     std::vector<File> files;                // in listing order
     std::vector<std::uint32_t> subfolders;  // their names' positions, in listing order
+    std::vector<std::uint32_t> own_files;   // the program's own hidden files, left out
     FolderRead outcome = FolderRead::listed;
+    bool entries_unread = false;  // some entries' status could not be read: files are missing
 
     NativeView name(std::uint32_t position) const { return NativeView(names.data() + position); }
 };
 
 // Lists `folder`: files (any entry whose status, following links, is not a
-// folder's) and real subfolders; links to folders and entries whose status
-// cannot be read are left out. When the process runs out of descriptors
+// folder's) and real subfolders; links to folders, entries whose status
+// cannot be read and the program's own hidden files are left out. A folder
+// outside `stay_on` is not listed. When the process runs out of descriptors
 // (other threads hold them for a moment) it waits and tries again, for a
 // few seconds at most. `outcome` says whether the folder could be listed.
-FolderListing list_for_scan(const NativeString& folder);
+FolderListing list_for_scan(const NativeString& folder, const WalkFence* stay_on = nullptr);
 
 }  // namespace vantorel

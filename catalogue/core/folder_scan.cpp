@@ -13,8 +13,6 @@
 namespace vantorel {
 namespace {
 
-constexpr std::size_t kUnreadableKept = 10;
-
 // A folder of the walk. Listers fill in its listing and its subfolders;
 // the assembler, walking the tree in order, takes them.
 struct FolderNode {
@@ -37,9 +35,13 @@ class ParallelWalk {
 public:
     ParallelWalk(const NativeString& root, FileTableBuilder& table, const ScanProgress& progress,
                  std::stop_token stop)
-        : table_(table), progress_(progress), stop_(std::move(stop)), root_(root) {}
+        : table_(table),
+          progress_(progress),
+          stop_(std::move(stop)),
+          root_(root),
+          fence_(walk_fence(root)) {}
 
-    const UnreadableFolders& unreadable() const { return unreadable_; }
+    const ScanGaps& gaps() const { return gaps_; }
 
     std::size_t run(unsigned threads) {
         const NodePtr top = std::make_shared<FolderNode>(root_);
@@ -86,7 +88,7 @@ private:
         FolderListing listing;
         std::vector<NodePtr> children;
         try {
-            listing = list_for_scan(node.path);
+            listing = list_for_scan(node.path, fence_ ? &*fence_ : nullptr);
             children.reserve(listing.subfolders.size());
             for (const std::uint32_t name : listing.subfolders) {
                 children.push_back(
@@ -120,7 +122,7 @@ private:
             if (!wait_listed(*node)) {
                 return;  // stopped
             }
-            note_unreadable(*node);
+            note_gaps(*node);
             add_files(*node);
             const FolderListing& listing = node->listing;
             for (std::size_t k = 0; k < node->children.size(); ++k) {
@@ -154,19 +156,22 @@ private:
         listed_.notify_all();
     }
 
-    void note_unreadable(const FolderNode& node) {
-        if (node.listing.outcome != FolderRead::unreadable) {
-            return;
+    void note_gaps(const FolderNode& node) {
+        const FolderListing& listing = node.listing;
+        if (listing.outcome == FolderRead::unreadable || listing.entries_unread) {
+            gaps_.unreadable.note(node.path);
+        } else if (listing.outcome == FolderRead::other_file_system) {
+            gaps_.other_file_system.note(node.path);
         }
-        if (unreadable_.first.size() < kUnreadableKept) {
-            unreadable_.first.push_back(node.path);
+        for (const std::uint32_t name : listing.own_files) {
+            gaps_.own_files.push_back(join_path(node.path, listing.name(name)));
         }
-        ++unreadable_.count;
     }
 
     void add_files(const FolderNode& node) {
         for (const FolderListing::File& file : node.listing.files) {
-            table_.add_file(node.folder, node.listing.name(file.name), file.size, file.modified);
+            table_.add_file(node.folder, node.listing.name(file.name), file.size, file.modified,
+                            file.link);
             if (++count_ % kScanProgressEvery == 0 && progress_) {
                 progress_(count_);
             }
@@ -177,8 +182,9 @@ private:
     const ScanProgress& progress_;
     std::stop_token stop_;
     const NativeString& root_;
+    const std::optional<WalkFence> fence_;
     std::size_t count_ = 0;
-    UnreadableFolders unreadable_;
+    ScanGaps gaps_;
 
     std::mutex mutex_;
     std::condition_variable more_work_;
@@ -201,10 +207,10 @@ std::size_t scan_folder(const NativeString& root, Catalogue& catalogue,
     try {
         count = walk.run(threads);
     } catch (...) {
-        catalogue.assign(table.finish(), walk.unreadable());  // what was found before the failure
+        catalogue.assign(table.finish(), walk.gaps());  // what was found before the failure
         throw;
     }
-    catalogue.assign(table.finish(), walk.unreadable());
+    catalogue.assign(table.finish(), walk.gaps());
     return count;
 }
 

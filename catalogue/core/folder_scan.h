@@ -23,10 +23,11 @@ struct ScanOptions {
 // its subfolders, listing order) and hands the catalogue every file found,
 // in that order, once the walk is over (or stopped). Folders are listed on
 // several threads, so the walk does not wait on the disk for one folder at a
-// time; the order is the same as a walk on one thread would give. Files
-// whose status cannot be read and folders that cannot be listed are skipped;
-// the catalogue keeps the count of those folders and the first few. Returns
-// the number of files found.
+// time; the order is the same as a walk on one thread would give. The walk
+// stays on `root`'s file system: a folder where another one is mounted is
+// catalogued as a folder and not entered. Files whose status cannot be read,
+// folders that cannot be listed and the program's own hidden files are left
+// out; the catalogue's gaps say which. Returns the number of files found.
 std::size_t scan_folder(const NativeString& root, Catalogue& catalogue,
                         const ScanProgress& progress = {}, std::stop_token stop = {},
                         const ScanOptions& options = {});

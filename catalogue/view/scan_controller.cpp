@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "catalogue/core/folder_scan.h"
+#include "catalogue/core/own_files.h"
 #include "catalogue/core/scan_texts.h"
 #include "platform/entry_status.h"
 #include "platform/file_status.h"
@@ -62,8 +63,9 @@ void ScanController::_scan_files_thread(NativeString root, std::shared_ptr<Catal
     const auto post_status = [&](std::string text) {
         post([self, text = qstring(text)] { self->ctx_.set_status(text); });
     };
+    OwnFilesSettled settled;
     try {
-        scan_folder(
+        settled = scan_and_settle(
             root, *catalogue, [&](std::size_t count) { post_status(texts::scan_progress(count)); },
             stop);
     } catch (const std::exception& error) {
@@ -71,18 +73,18 @@ void ScanController::_scan_files_thread(NativeString root, std::shared_ptr<Catal
             self->ctx_.dialogs.show_error(&self->ctx_.window, QStringLiteral("错误"), text);
         });
     }
-    post([self] { self->_scan_complete(); });
+    post([self, own = texts::own_files_summary(settled)] { self->_scan_complete(own); });
 }
 
-void ScanController::_scan_complete() {
+void ScanController::_scan_complete(const std::string& own_files) {
     ctx_.state.is_scanning = false;
     if (refresh_views_) {
         refresh_views_();
     }
     const auto records = ctx_.state.files_data->snapshot();
     const auto total = total_size(records);
-    const std::size_t unreadable = ctx_.state.files_data->unreadable_folders().count;
-    ctx_.set_status(qstring(texts::scan_complete(records.size(), total, unreadable)));
+    const ScanGaps gaps = ctx_.state.files_data->gaps();
+    ctx_.set_status(qstring(texts::scan_complete(records.size(), total, gaps) + own_files));
     ctx_.window.stats_label->setText(qstring(texts::catalogue_summary(records.size(), total)));
 }
 

@@ -27,7 +27,8 @@ private:
     static void _scan_files_thread(NativeString root, std::shared_ptr<Catalogue> catalogue,
                                    UiQueue::Poster post, ScanController* self,
                                    std::stop_token stop);
-    void _scan_complete();
+    // `own_files`: what became of the program's own leftovers met, for the status line.
+    void _scan_complete(const std::string& own_files);
 
     const AppContext& ctx_;
     std::function<void()> scan_started_;

@@ -7,9 +7,10 @@
 
 #include "duplicates/core/delete_check.h"
 #include "duplicates/core/duplicate_texts.h"
+#include "platform/delete_lock.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
-#include "platform/set_aside_file.h"
+#include "platform/held_file.h"
 
 namespace vantorel {
 namespace {
@@ -39,9 +40,10 @@ public:
     bool gone(std::size_t i) const { return gone_[i]; }
     void mark_gone(std::size_t i) { gone_[i] = true; }
 
-    // Nothing when member `i`, moved aside as `moved`, may be deleted;
-    // otherwise why not.
-    OpError check(std::size_t i, const SetAsideFile& moved, const std::stop_token& stop) {
+    // The copy that vouches for deleting member `i`, held open as `held`,
+    // or why it must stay.
+    DeleteVerdict check(const NativeString& base, std::size_t i, const HeldFile& held,
+                        const std::stop_token& stop) {
         while (next_ < vouchers_.size() && gone_[vouchers_[next_]]) {
             ++next_;
         }
@@ -53,32 +55,39 @@ public:
             }
         }
         if (k < vouchers_.size()) {
-            if (vouches(i, vouchers_[k], moved.stamp())) {
-                return std::nullopt;
-            }
-            // The stamps cannot tell (a change within a time-stamp tick of
-            // the search): the voucher's bytes first, then the rest's, so a
-            // large group is not copied for every member deleted.
-            if (!check_duplicate_delete(only(vouchers_[k]), member(i), moved, stop)) {
-                return std::nullopt;
+            if (std::optional<HeldFile> voucher =
+                    likely_voucher(base, i, vouchers_[k], held, stop)) {
+                return {std::move(voucher), {}};
             }
         }
-        return check_duplicate_delete(remaining(), member(i), moved, stop);
+        return find_voucher(base, remaining(), member(i), held, stop);
     }
 
 private:
     FileRecord member(std::size_t i) const { return *group_.members[i]; }
 
-    // Whether the stamps alone show member `i` (stamped `moved` when it was
-    // moved aside) and `voucher` still to be the two different files whose
-    // bytes the search found equal.
-    bool vouches(std::size_t i, std::size_t voucher, const FileStamp& moved) const {
-        if (!stamp_proves_unchanged(group_, i, moved) ||
-            group_.stamps[voucher].identity == moved.identity) {
-            return false;
+    // Member `voucher`, opened at its path, when it vouches for member `i`:
+    // a different file whose bytes are the member's. The stamps alone show
+    // it when both are the files the search compared; otherwise (a change
+    // within a time-stamp tick of the search) the two are compared, before
+    // the whole group is, so that a large group is not read for every
+    // member deleted.
+    std::optional<HeldFile> likely_voucher(const NativeString& base, std::size_t i,
+                                           std::size_t voucher, const HeldFile& held,
+                                           const std::stop_token& stop) const {
+        std::string ignored;
+        std::optional<HeldFile> copy =
+            HeldFile::open(base, group_.members[voucher]->path(), ignored);
+        if (!copy || copy->stamp().identity == held.stamp().identity ||
+            copy->stamp().size != held.stamp().size) {
+            return std::nullopt;
         }
-        const std::optional<FileStamp> now = file_stamp(group_.members[voucher]->path());
-        return now && stamp_proves_unchanged(group_, voucher, *now);
+        const bool stamps_vouch = stamp_proves_unchanged(group_, i, held.stamp()) &&
+                                  stamp_proves_unchanged(group_, voucher, copy->stamp());
+        if (stamps_vouch || same_content(held, *copy, stop)) {
+            return copy;
+        }
+        return std::nullopt;
     }
 
     DuplicateGroup only(std::size_t voucher) const {
@@ -166,38 +175,44 @@ private:
     std::unordered_map<std::size_t, GroupDeletes> deletes_;
 };
 
-// The delete of one chosen member. It is moved aside first, then checked
-// against the other copies, then deleted, or put back when the check
-// refuses: another program deleting the other copy the same way meanwhile
-// finds this one gone and keeps its own.
+// The delete of one chosen member, under the lock every copy of the
+// program takes for it: the member is opened where it lies, another copy
+// is found to hold its bytes at its own path now, and the member goes only
+// while that copy is still there. Another program deleting the other copy
+// meanwhile waits for the lock and then finds this one gone.
 OpError delete_one(const NativeString& base, const DuplicateMember& member,
                    const std::optional<Located>& located, const std::stop_token& stop) {
-    const NativeString& path = member.record->path();
     std::string error;
-    std::optional<SetAsideFile> moved = SetAsideFile::move_aside(base, path, error);
-    if (!moved) {
+    const std::optional<DeleteLock> lock = DeleteLock::take(stop, error);
+    if (!lock) {
+        return stop.stop_requested() ? std::string(texts::kDeleteStopped) : error;
+    }
+    const NativeString path = member.record->path();
+    std::optional<HeldFile> held = HeldFile::open(base, path, error);
+    if (!held) {
         return file_stamp(path) ? error : std::string(texts::kMemberChanged);
     }
     // A member no longer in its group has no copy known to hold its content:
     // the check refuses it.
-    const OpError refusal =
-        located ? located->group->check(located->index, *moved, stop)
-                : check_duplicate_delete(DuplicateGroup{member.group_id, {member.record}, {}},
-                                         *member.record, *moved, stop);
-    if (!refusal) {
-        return moved->remove();
+    const DeleteVerdict verdict =
+        located ? located->group->check(base, located->index, *held, stop)
+                : find_voucher(base, DuplicateGroup{member.group_id, {member.record}, {}},
+                               *member.record, *held, stop);
+    if (!verdict.voucher) {
+        return verdict.refusal;
     }
-    if (const OpError not_back = moved->put_back()) {
-        return *refusal + "；" + *not_back;
+    if (!verdict.voucher->at_its_name()) {
+        return std::string(texts::kNoOtherCopy);
     }
-    return refusal;
+    return held->remove();
 }
 
 }  // namespace
 
 BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const DuplicateGroups& groups,
                                            const std::vector<DuplicateMember>& chosen,
-                                           const BulkDeleteSink& progress, std::stop_token stop) {
+                                           const BulkDeleteSink& progress, std::stop_token stop,
+                                           const BulkDeleteResultSink& after_each) {
     Locator locator(groups, chosen);
     BulkDeleteOutcome outcome;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
@@ -222,6 +237,9 @@ BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const Dupli
         if (error && stop.stop_requested()) {
             outcome.stopped = true;  // the comparison was cut short, not refused
             break;
+        }
+        if (after_each) {
+            after_each(member, error);
         }
         if (error) {
             outcome.skipped.push_back({member, std::move(*error)});

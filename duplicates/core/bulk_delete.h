@@ -24,6 +24,10 @@ struct BulkDeleteProgress {
     RecordPtr current;
 };
 using BulkDeleteSink = std::function<void(const BulkDeleteProgress&)>;
+// After each chosen member is handled, as it happens: the member, and why
+// it was skipped (nothing when it was deleted).
+using BulkDeleteResultSink =
+    std::function<void(const DuplicateMember& member, const OpError& skipped)>;
 
 struct SkippedMember {
     DuplicateMember member;
@@ -39,14 +43,19 @@ struct BulkDeleteOutcome {
 
 // Deletes the `chosen` members of `groups` beneath the searched folder
 // `base`, in the order given. A member that changed since the search, or
-// whose content no other member still holds, is skipped, as is one whose
-// delete fails. Stops between members once `stop` is requested; a
-// comparison under way stops too. Takes time in proportion to the members,
-// however large a group.
+// whose content no other member, a real file, still holds at its path, is
+// skipped, as is one whose delete fails. Every copy of the program deletes
+// one member at a time under a lock they share (see DeleteLock), so two of
+// them can never both delete the last copies of a content. Stops between
+// members once `stop` is requested (a comparison under way, or a wait for
+// the lock, stops too); each member is deleted whole or not at all, so a
+// stop or a killed program leaves no file under a name the user does not
+// know. Takes time in proportion to the members, however large a group.
 BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const DuplicateGroups& groups,
                                            const std::vector<DuplicateMember>& chosen,
                                            const BulkDeleteSink& progress = {},
-                                           std::stop_token stop = {});
+                                           std::stop_token stop = {},
+                                           const BulkDeleteResultSink& after_each = {});
 
 // Deletes the one member `member` of `group` as a chosen member of the
 // bulk delete goes: nothing when it was deleted, otherwise why not.

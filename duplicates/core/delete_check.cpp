@@ -57,28 +57,34 @@ bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& membe
     return false;
 }
 
-std::optional<std::string> check_duplicate_delete(const DuplicateGroup& group,
-                                                  const FileRecord& member,
-                                                  const SetAsideFile& moved, std::stop_token stop) {
-    const std::optional<FileReader> current = moved.read();
-    if (!current || current->size() != member.size) {
-        return std::string(texts::kMemberChanged);
+bool same_content(const HeldFile& held, const HeldFile& voucher, const std::stop_token& stop) {
+    std::optional<FileReader> mine = held.read();
+    std::optional<FileReader> theirs = voucher.read();
+    return mine && theirs && mine->size() == theirs->size() && same_bytes(*mine, *theirs, stop);
+}
+
+DeleteVerdict find_voucher(const NativeString& base, const DuplicateGroup& group,
+                           const FileRecord& member, const HeldFile& held, std::stop_token stop) {
+    if (held.stamp().size != member.size) {
+        return {std::nullopt, std::string(texts::kMemberChanged)};
     }
-    const FileIdentity identity = current->identity();
+    const NativeString member_path = member.path();
     for (const RecordPtr& other : group.members) {
-        if (other->path() == member.path()) {
+        const NativeString path = other->path();
+        if (path == member_path) {
             continue;
         }
-        std::optional<FileReader> copy = FileReader::open(other->path());
-        if (!copy || copy->identity() == identity || copy->size() != member.size) {
+        std::string ignored;
+        std::optional<HeldFile> copy = HeldFile::open(base, path, ignored);
+        if (!copy || copy->stamp().identity == held.stamp().identity ||
+            copy->stamp().size != member.size) {
             continue;
         }
-        std::optional<FileReader> original = moved.read();
-        if (original && same_bytes(*original, *copy, stop)) {
-            return std::nullopt;
+        if (same_content(held, *copy, stop)) {
+            return {std::move(copy), {}};
         }
     }
-    return std::string(texts::kNoOtherCopy);
+    return {std::nullopt, std::string(texts::kNoOtherCopy)};
 }
 
 }  // namespace vantorel

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "duplicates/core/duplicate_groups.h"
-#include "platform/set_aside_file.h"
+#include "platform/held_file.h"
 
 namespace vantorel {
 
@@ -25,13 +25,23 @@ bool stamp_proves_unchanged(const DuplicateGroup& group, std::size_t i, const Fi
 // the delete is unsafe: the delete then compares the bytes.
 bool unchanged_since_search(const DuplicateGroup& group, const FileRecord& member);
 
-// Nothing when `member`, moved aside as `moved`, may be deleted: it is still
-// a file of the size that was hashed, and another member, a different file,
-// still holds the same bytes. Otherwise the reason to refuse (a product
-// text). Reads both files whole; refuses once `stop` is requested.
-std::optional<std::string> check_duplicate_delete(const DuplicateGroup& group,
-                                                  const FileRecord& member,
-                                                  const SetAsideFile& moved,
-                                                  std::stop_token stop = {});
+// The copy that stays and vouches for a member's content, held open where
+// it lies; or, when none does, why the member must stay (a product text).
+struct DeleteVerdict {
+    std::optional<HeldFile> voucher;
+    std::string refusal;
+};
+
+// Looks among the members of `group` for one that vouches for deleting
+// `member`, held open as `held`: a different file of the member's size,
+// opened at its path below `base` right now (never through a link, never a
+// link itself: a link holds no bytes of its own), holding the same bytes.
+// Reads both files whole; refuses once `stop` is requested.
+DeleteVerdict find_voucher(const NativeString& base, const DuplicateGroup& group,
+                           const FileRecord& member, const HeldFile& held,
+                           std::stop_token stop = {});
+
+// Whether `voucher` holds the same bytes as `held`; reads both whole.
+bool same_content(const HeldFile& held, const HeldFile& voucher, const std::stop_token& stop);
 
 }  // namespace vantorel

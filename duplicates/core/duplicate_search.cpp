@@ -81,6 +81,11 @@ public:
         outcome.candidates = candidates_.size();
         if (!candidates_.empty()) {
             quick_hashes();
+            for (const Candidate& c : candidates_) {
+                if (c.unreadable) {
+                    outcome.unreadable.note(path_of(c));
+                }
+            }
         }
         if (!candidates_.empty() && !stop_.stop_requested()) {
             const std::vector<std::size_t> verify = quick_groups_members();
@@ -133,6 +138,7 @@ private:
     void probe(FileHasher& hasher, Candidate& c) {
         const FilePrefix prefix = hasher.read_prefix(path_of(c), options_.probe_size, c.size);
         if (!prefix.readable) {
+            c.unreadable = prefix.unreadable;
             return;  // an unreadable or changed file is never grouped
         }
         c.partner_key = partner_key(c.large(), c.size, hasher.probe());

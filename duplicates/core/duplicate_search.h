@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "catalogue/core/catalogue.h"
 #include "catalogue/core/file_record.h"
 #include "duplicates/core/duplicate_groups.h"
 
@@ -55,14 +56,18 @@ struct SearchOutcome {
     std::uint64_t bytes_read = 0;    // from files, for comparing and hashing
     std::uint64_t bytes_hashed = 0;  // of those, through MD5
     bool stopped = false;            // `stop` was requested; `groups` is empty
+    // Files that share their size with another but could not be read (no
+    // right to, held by another program): whether they have copies is not
+    // known. In catalogue order.
+    NotedPaths unreadable;
 };
 
 // Finds the groups of files with identical content among `records`
 // (catalogue order). Groups come in the order their full hash is first met
 // and members in processing order, exactly as one thread handling the
-// candidates in order would give them; a file reached twice (a link to a
-// file listed too, hard links) counts once. Files that cannot be read are
-// never grouped.
+// candidates in order would give them; a file reached twice (hard links)
+// counts once, and links to files are never members. Files that cannot be
+// read are never grouped; the outcome names them.
 SearchOutcome search_duplicates(const Records& records, SearchProgress& progress,
                                 std::stop_token stop = {}, const SearchOptions& options = {});
 

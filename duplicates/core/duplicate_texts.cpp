@@ -79,8 +79,7 @@ std::string duplicates_summary(const DuplicateGroups& groups) {
 
 std::string confirm_delete_duplicate(const FileRecord& record) {
     return "确定要删除这个文件吗？\n\n📄 文件名: " + record.name() +
-           "\n📂 路径: " + record.path_text() +
-           "\n📏 大小: " + format_size(record.size) +
+           "\n📂 路径: " + record.path_text() + "\n📏 大小: " + format_size(record.size) +
            "\n\n⚠️ 删除后无法恢复！";
 }
 
@@ -101,8 +100,8 @@ std::string reveal_failed(const std::string& error) {
 }
 
 std::string chosen_summary(const ChoiceSummary& choice) {
-    std::string text = "已选择 " + std::to_string(choice.chosen) + " 个文件 · " +
-                       format_size(choice.bytes);
+    std::string text =
+        "已选择 " + std::to_string(choice.chosen) + " 个文件 · " + format_size(choice.bytes);
     if (choice.untouched > 0) {
         text += "，" + std::to_string(choice.untouched) + " 组未涉及";
     }
@@ -116,8 +115,7 @@ std::string confirm_delete_chosen(std::size_t count, std::uint64_t bytes) {
 }
 
 std::string deleted_files(std::size_t count, std::uint64_t bytes) {
-    return "已删除 " + std::to_string(count) + " 个文件，释放 " +
-           format_size(bytes);
+    return "已删除 " + std::to_string(count) + " 个文件，释放 " + format_size(bytes);
 }
 
 std::string skipped_line(const SkippedMember& skipped) {
@@ -139,6 +137,15 @@ std::string bulk_delete_report(const BulkDeleteOutcome& outcome) {
         text += "\n...";
     }
     return text;
+}
+
+std::string delete_stopped(std::size_t deleted, std::size_t left) {
+    return "已停止：已删除 " + std::to_string(deleted) + " 个文件，" + std::to_string(left) +
+           " 个未处理";
+}
+
+std::string unreadable_files(std::size_t count) {
+    return std::to_string(count) + " 个文件无法读取，未参与查找";
 }
 
 }  // namespace vantorel::texts

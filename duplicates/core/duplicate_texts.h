@@ -63,6 +63,12 @@ inline constexpr const char* kCheckingCopy = "正在核对文件内容，请稍�
 // Why a member is not deleted although it was found to be a duplicate.
 inline constexpr const char* kMemberChanged = "文件在查找之后已被修改或移走";
 inline constexpr const char* kNoOtherCopy = "组内已没有与它内容相同的其他文件，它可能是最后一份";
+inline constexpr const char* kDeleteStopped = "删除已停止";
+inline constexpr const char* kStoppedBeforeDelete = "已停止，未删除任何文件";
+// "已停止：已删除 {deleted} 个文件，{left} 个未处理"
+std::string delete_stopped(std::size_t deleted, std::size_t left);
+// "{n} 个文件无法读取，未参与查找"
+std::string unreadable_files(std::size_t count);
 
 // Choosing copies and deleting them together.
 inline constexpr const char* kNothingChosen = "请先选择要删除的文件！";

@@ -72,13 +72,19 @@ FilePrefix FileHasher::read_prefix(const NativeString& path, std::size_t probe_s
                                    std::uint64_t size) {
     FilePrefix prefix;
     probe_length_ = 0;
-    std::optional<FileReader> reader = FileReader::open(path);
-    if (!reader || reader->size() != size) {
+    FileReader::Failure failure{};
+    std::optional<FileReader> reader = FileReader::open(path, &failure);
+    if (!reader) {
+        prefix.unreadable = failure == FileReader::Failure::unreadable;
+        return prefix;
+    }
+    if (reader->size() != size) {
         return prefix;
     }
     const std::size_t want = std::min(probe_size, buffer_.size());
     const std::optional<std::size_t> got = reader->read(std::span(buffer_.data(), want));
     if (!got) {
+        prefix.unreadable = true;
         return prefix;
     }
     count_read(*got);

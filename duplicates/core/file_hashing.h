@@ -39,6 +39,10 @@ struct FileDigest {
 // What the first bytes of a file showed.
 struct FilePrefix {
     bool readable = false;
+    // The file is there but could not be opened or read (no right to, held
+    // by another program, an I/O error); a file that is gone or has changed
+    // is merely not readable.
+    bool unreadable = false;
     FileStamp stamp{};
 };
 

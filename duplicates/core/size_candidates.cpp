@@ -6,9 +6,9 @@
 
 namespace vantorel {
 
-// Step 1: the members of every size shared by two or more non-empty files,
-// sizes in order of first appearance, members in catalogue order.
-// Sorting (size, position) pairs costs one small array, where a map of
+// Step 1: the members of every size shared by two or more non-empty files
+// (links to files left out), sizes in order of first appearance, members in
+// catalogue order. Sorting (size, position) pairs costs one small array, where a map of
 // sizes to lists would allocate for every size.
 std::vector<Candidate> size_candidates(const Records& records) {
     struct Sized {
@@ -18,9 +18,11 @@ std::vector<Candidate> size_candidates(const Records& records) {
     std::vector<Sized> sized;
     sized.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::uint64_t size = records[i].size;
-        if (size != 0) {
-            sized.push_back({size, static_cast<std::uint32_t>(i)});
+        // A link holds none of the bytes it shows: kept as "the copy", it
+        // would leave the content to whatever its target becomes.
+        const FileRecord record = records[i];
+        if (record.size != 0 && !record.link) {
+            sized.push_back({record.size, static_cast<std::uint32_t>(i)});
         }
     }
     std::ranges::sort(sized, {}, [](const Sized& s) { return std::pair(s.size, s.position); });

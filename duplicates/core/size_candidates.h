@@ -25,6 +25,7 @@ struct Candidate {
     std::uint64_t partner_key = 0;  // set while the file awaits the partner check
     ContentKey key;                 // none when the file takes no further part
     bool awaiting_partner = false;
+    bool unreadable = false;  // there, but its bytes could not be read
 
     bool large() const { return size >= kQuickHashLimit; }
     // The bytes step 2 reads of the file.
@@ -35,8 +36,9 @@ struct Candidate {
     }
 };
 
-// Step 1: the members of every size shared by two or more non-empty files,
-// sizes in order of first appearance, members in catalogue order.
+// Step 1: the members of every size shared by two or more non-empty files
+// (links to files left out: a link holds no bytes of its own), sizes in
+// order of first appearance, members in catalogue order.
 // Sorting (size, position) pairs costs one small array, where a map of
 // sizes to lists would allocate for every size.
 std::vector<Candidate> size_candidates(const Records& records);

@@ -11,9 +11,11 @@
 #include "tests/support/temp_tree.h"
 
 #ifndef _WIN32
-#include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "tests/support/scoped_mount.h"
 #include "tests/support/unprivileged.h"
 #endif
 
@@ -105,17 +107,44 @@ TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     EXPECT_TRUE(exists_as_entry(outside.path("empty")));
 }
 
-// Root may mount; elsewhere the case is skipped.
-TEST(SearchEmptyFolders, LeavesOutMountPoints) {
-    TempTree tree;
-    tree.folder("mounted");
-    tree.folder("plain");
-    if (::mount("none", tree.path("mounted").c_str(), "tmpfs", 0, nullptr) != 0) {
-        GTEST_SKIP() << "cannot mount here";
+// A folder where another file system or a bind mount is attached is
+// neither entered nor reported: its empty folders are not the tree's. Root
+// may mount; elsewhere the cases are skipped.
+TEST(SearchEmptyFolders, StaysOnTheFileSystemOfTheStart) {
+    for (const bool bind : {false, true}) {
+        TempTree tree, outside;
+        outside.folder("empty_outside");
+        tree.folder("mounted");
+        tree.folder("plain");
+        const testing::ScopedMount mount =
+            bind ? testing::ScopedMount::bind(outside.root(), tree.path("mounted"))
+                 : testing::ScopedMount::tmpfs(tree.path("mounted"));
+        if (!mount.mounted()) {
+            GTEST_SKIP() << "cannot mount here";
+        }
+        if (!bind) {
+            tree.folder("mounted/empty_inside");
+        }
+        EXPECT_EQ(found_below(tree.root()), std::vector<std::string>{"plain"}) << bind;
     }
-    const std::vector<std::string> found = found_below(tree.root());
-    ::umount(tree.path("mounted").c_str());
-    EXPECT_EQ(found, std::vector<std::string>{"plain"});
+}
+
+// A folder whose path is past the system's limit is walked a piece at a
+// time and found like any other.
+TEST(SearchEmptyFolders, FindsEmptyFoldersPastThePathLimit) {
+    TempTree tree;
+    tree.file("x.txt", "keep");
+    int fd = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
+    std::string deep;
+    for (int level = 0; level < 2100; ++level) {  // 4,200 characters
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        deep += level == 0 ? "d" : "/d";
+    }
+    ::close(fd);
+    EXPECT_EQ(found_paths(tree.root()), Paths{tree.path(deep)});
 }
 
 // The list is read while the user looks at it; a folder on the way may be

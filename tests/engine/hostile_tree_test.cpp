@@ -24,6 +24,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "tests/support/scoped_mount.h"
 #include "tests/support/unprivileged.h"
 #endif
 
@@ -53,8 +54,11 @@ TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
     tree.file("a/locked/secret.txt");
     tree.file("a/locked/deeper/more.txt");
     tree.file("a/z/after.txt");
+    tree.file("a/listed_only/hidden_by_rights.txt");
     tree.file("top.txt");
     ::chmod(tree.path("a/locked").c_str(), 0);
+    // Listed but not entered: the names show, their status cannot be read.
+    ::chmod(tree.path("a/listed_only").c_str(), 0444);
     const auto lines = testing::run_unprivileged([&] {
         Catalogue catalogue;
         scan_folder(tree.root(), catalogue);
@@ -62,7 +66,7 @@ TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
         for (const auto& record : catalogue.snapshot()) {
             found.push_back(record->path().substr(tree.root().size() + 1));
         }
-        const UnreadableFolders unreadable = catalogue.unreadable_folders();
+        const NotedPaths unreadable = catalogue.gaps().unreadable;
         found.push_back("unreadable " + std::to_string(unreadable.count));
         for (const NativeString& folder : unreadable.first) {
             found.push_back("unreadable " + folder.substr(tree.root().size() + 1));
@@ -71,8 +75,10 @@ TEST(HostileTree, UnlistableFolderCostsOnlyItsSubtree) {
     });
     const std::set<std::string> paths(lines.begin(), lines.end());
     ::chmod(tree.path("a/locked").c_str(), 0755);
-    EXPECT_EQ(paths, (std::set<std::string>{"a/before.txt", "a/z/after.txt", "top.txt",
-                                            "unreadable 1", "unreadable a/locked"}));
+    ::chmod(tree.path("a/listed_only").c_str(), 0755);
+    EXPECT_EQ(paths,
+              (std::set<std::string>{"a/before.txt", "a/z/after.txt", "top.txt", "unreadable 2",
+                                     "unreadable a/locked", "unreadable a/listed_only"}));
 }
 
 TEST(HostileTree, LinksAreNeverFollowedIntoFolders) {
@@ -90,10 +96,44 @@ TEST(HostileTree, LinksAreNeverFollowedIntoFolders) {
     Catalogue catalogue;
     scan_folder(tree.root(), catalogue);
     for (const auto& record : catalogue.snapshot()) {
+        EXPECT_EQ(record->link, record->name() == "file_link");
         if (record->name() == "file_link") {
             EXPECT_EQ(record->size, 2u);  // status read through the link
         }
     }
+}
+
+// Another file system mounted below, or a bind mount (of another folder, or
+// of the tree itself, a loop), is listed as a folder and never entered:
+// nothing done to the catalogue can reach it, and no file counts twice.
+// Root may mount; elsewhere the case is skipped.
+TEST(HostileTree, StaysOnTheFileSystemOfTheScannedFolder) {
+    TempTree tree, outside;
+    tree.file("own.txt");
+    outside.file("theirs.txt");
+    tree.folder("tmp");
+    tree.folder("bound");
+    tree.folder("loop");
+    const testing::ScopedMount mounts[] = {
+        testing::ScopedMount::tmpfs(tree.path("tmp")),
+        testing::ScopedMount::bind(outside.root(), tree.path("bound")),
+        testing::ScopedMount::bind(tree.root(), tree.path("loop")),
+    };
+    if (!mounts[0].mounted() || !mounts[1].mounted() || !mounts[2].mounted()) {
+        GTEST_SKIP() << "cannot mount here";
+    }
+    tree.file("tmp/in_tmpfs.txt");
+    Catalogue catalogue;
+    scan_folder(tree.root(), catalogue);
+    std::set<std::string> paths;
+    for (const auto& record : catalogue.snapshot()) {
+        paths.insert(record->path().substr(tree.root().size() + 1));
+    }
+    EXPECT_EQ(paths, std::set<std::string>{"own.txt"});
+    const NotedPaths other = catalogue.gaps().other_file_system;
+    EXPECT_EQ(other.count, 3u);
+    EXPECT_EQ(std::set<NativeString>(other.first.begin(), other.first.end()),
+              (std::set<NativeString>{tree.path("tmp"), tree.path("bound"), tree.path("loop")}));
 }
 
 TEST(HostileTree, SpecialFilesAreListedButNeverOpened) {
@@ -203,7 +243,7 @@ TEST(HostileTree, VeryDeepTreeIsWalkedWhole) {
     EXPECT_TRUE(saw_first);
     EXPECT_TRUE(saw_last);
     EXPECT_EQ(deep_files, 10u);  // one every 500 levels
-    EXPECT_EQ(catalogue.unreadable_folders().count, 0u);
+    EXPECT_EQ(catalogue.gaps().unreadable.count, 0u);
 }
 
 // With hardly a descriptor to spare, the listing threads take turns instead
@@ -221,7 +261,7 @@ TEST(HostileTree, FewDescriptorsCostNoFiles) {
     Catalogue catalogue;
     scan_folder(tree.root(), catalogue, {}, {}, {.threads = 16});
     EXPECT_EQ(catalogue.size(), 300u);
-    EXPECT_EQ(catalogue.unreadable_folders().count, 0u);
+    EXPECT_EQ(catalogue.gaps().unreadable.count, 0u);
 }
 
 #else
