@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QPushButton>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -139,18 +140,24 @@ void DuplicatesController::_find_duplicates_thread(std::shared_ptr<const Catalog
             return;
         }
         auto groups = std::make_shared<DuplicateGroups>(std::move(outcome.groups));
-        post_current([self, groups] { self->_find_complete(std::move(*groups)); });
+        post_current([self, groups, unreadable = outcome.unreadable.count] {
+            self->_find_complete(std::move(*groups), unreadable);
+        });
     } catch (const std::exception& error) {
         post_current(
             [self, text = qstring(texts::find_failed(error.what()))] { self->_find_failed(text); });
     }
 }
 
-void DuplicatesController::_find_complete(DuplicateGroups groups) {
+void DuplicatesController::_find_complete(DuplicateGroups groups, std::size_t unreadable) {
     searching_ = false;
     ctx_.state.duplicates = std::move(groups);
     view_->update_duplicates_view(ctx_.state.duplicates);
-    ctx_.set_status(qstring(texts::search_result(ctx_.state.duplicates)));
+    std::string status = texts::search_result(ctx_.state.duplicates);
+    if (unreadable > 0) {
+        status += " · " + texts::unreadable_files(unreadable);
+    }
+    ctx_.set_status(qstring(status));
 }
 
 void DuplicatesController::_show_no_duplicates() {
@@ -315,9 +322,28 @@ void DuplicatesController::_delete_duplicates_thread(NativeString root, Duplicat
     const BulkDeleteSink progress = [&](const BulkDeleteProgress& at) {
         show({at.done, at.total, display_qstring(at.current->native_name())});
     };
+    // The deletes reach the list a few times a second, not one by one: a
+    // list of many groups is rebuilt each time.
+    std::vector<DuplicateMember> deleted;
+    auto last_shown = std::chrono::steady_clock::now();
+    const auto show_deleted = [&] {
+        post([self, batch = std::move(deleted)] { self->_show_deleted(batch); });
+        deleted.clear();
+        last_shown = std::chrono::steady_clock::now();
+    };
+    const BulkDeleteResultSink after_each = [&](const DuplicateMember& member,
+                                                const OpError& skipped) {
+        if (!skipped) {
+            deleted.push_back(member);
+        }
+        if (std::chrono::steady_clock::now() - last_shown >= std::chrono::milliseconds(250)) {
+            show_deleted();
+        }
+    };
     const EitherStop stop(std::move(cancel), std::move(app_stop));
     auto outcome = std::make_shared<BulkDeleteOutcome>(
-        delete_duplicate_members(root, groups, chosen, progress, stop.token()));
+        delete_duplicate_members(root, groups, chosen, progress, stop.token(), after_each));
+    show_deleted();
     // Which folders are left empty is read here: each takes a listing.
     auto emptied = std::make_shared<std::vector<NativeString>>();
     try {
@@ -335,18 +361,25 @@ void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t t
     }
 }
 
-void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome,
-                                                   const std::vector<NativeString>& emptied) {
-    close_progress_window(progress_);
-    remove_deleted_members(ctx_.state.duplicates, outcome.deleted);
-    std::vector<NativeString> deleted;
-    for (const DuplicateMember& member : outcome.deleted) {
-        deleted.push_back(member.record->path());
+void DuplicatesController::_show_deleted(const std::vector<DuplicateMember>& deleted) {
+    if (deleted.empty()) {
+        return;
     }
-    ctx_.state.removals.files_deleted(deleted);
+    remove_deleted_members(ctx_.state.duplicates, deleted);
+    std::vector<NativeString> paths;
+    for (const DuplicateMember& member : deleted) {
+        paths.push_back(member.record->path());
+    }
+    ctx_.state.removals.files_deleted(paths);
     if (!searching_) {  // a search started meanwhile owns the list
         view_->update_duplicates_view(ctx_.state.duplicates);
     }
+}
+
+// Every delete has reached the list by now: they were posted before this.
+void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome,
+                                                   const std::vector<NativeString>& emptied) {
+    close_progress_window(progress_);
     ctx_.set_status(qstring(texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed)));
     report_delete(QStringLiteral("完成"), texts::bulk_delete_report(outcome), emptied);
 }

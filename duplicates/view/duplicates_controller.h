@@ -55,7 +55,8 @@ private:
                                         UiQueue::Poster post, DuplicatesController* self,
                                         std::uint64_t search, std::stop_token app_stop,
                                         std::stop_token search_stop);
-    void _find_complete(DuplicateGroups groups);
+    // `unreadable`: files that could not be read, told in the status line.
+    void _find_complete(DuplicateGroups groups, std::size_t unreadable = 0);
     void _show_no_duplicates();
     void _find_failed(const QString& text);
 
@@ -74,6 +75,9 @@ private:
                                           DuplicatesController* self, std::stop_token cancel,
                                           std::stop_token app_stop);
     void _show_delete_progress(std::size_t done, std::size_t total, const QString& name);
+    // Takes the members deleted meanwhile off the groups and the list, so
+    // the window shows each delete as it happens, however it ends.
+    void _show_deleted(const std::vector<DuplicateMember>& deleted);
     void _delete_chosen_complete(const BulkDeleteOutcome& outcome,
                                  const std::vector<NativeString>& emptied);
     // Offers the folders a delete left empty for removal, then shows the box

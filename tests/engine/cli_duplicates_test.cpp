@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/json_text.h"
 #include "tests/support/run_program.h"
@@ -167,6 +168,34 @@ TEST(CliDuplicates, KeepInNeedsAFolderOfTheScan) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "请选择有效的目录！\n");
     EXPECT_EQ(outside.out + missing.out, "");
+}
+
+// Two copies of the program with opposite rules, started together on one
+// pair of large copies, the newer in a/ and the older in b/: each waits for
+// the other's delete, checks the copy it keeps at its path, and so never
+// deletes the last one; nothing is left under a hidden name.
+TEST(CliDuplicates, TwoProgramsAtOnceNeverDeleteBothCopies) {
+    for (int round = 0; round < 3; ++round) {
+        TempTree tree, scratch_oldest, scratch_newest;
+        const NativeString newer = tree.sized_file("a/x.bin", 24 << 20, 7);
+        const NativeString older = tree.sized_file("b/x.bin", 24 << 20, 7);
+        testing::set_modified_time(older, 1'600'000'000);
+        ProgramResult oldest, newest;
+        std::thread other([&] {
+            newest = run_cli({"duplicates", tree.text(), "--keep", "newest", "--delete"},
+                             scratch_newest);
+        });
+        oldest =
+            run_cli({"duplicates", tree.text(), "--keep", "oldest", "--delete"}, scratch_oldest);
+        other.join();
+        EXPECT_TRUE(std::filesystem::exists(newer) || std::filesystem::exists(older))
+            << oldest.out << newest.out;
+        for (const char* folder : {"a", "b"}) {
+            for (const auto& entry : std::filesystem::directory_iterator(tree.path(folder))) {
+                EXPECT_EQ(entry.path().filename(), "x.bin");
+            }
+        }
+    }
 }
 
 }  // namespace

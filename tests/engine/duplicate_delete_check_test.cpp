@@ -1,5 +1,5 @@
 // The check before deleting a duplicate: never the last copy of a content,
-// and a copy refused is back under its own name.
+// and a copy refused stays as it was.
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,10 @@ TEST(DuplicateDeleteCheck, DeletesWhileAnotherCopyHoldsTheSameBytes) {
     fs::remove(f.b);
     EXPECT_EQ(f.delete_member(0), std::nullopt);  // c still holds it
     EXPECT_FALSE(fs::exists(f.a));
-    EXPECT_EQ(entries_in(f.tree.root()), 1u);  // c, and nothing set aside
+    EXPECT_EQ(entries_in(f.tree.root()), 1u);  // c, and nothing hidden
 }
 
-TEST(DuplicateDeleteCheck, RefusesWhenNoOtherCopyIsLeftAndPutsTheMemberBack) {
+TEST(DuplicateDeleteCheck, RefusesWhenNoOtherCopyIsLeft) {
     const std::function<void(Fixture&)> spoil_others[] = {
         [](Fixture& f) { fs::remove(f.b), fs::remove(f.c); },  // deleted meanwhile
         [](Fixture& f) {  // changed after the search, same size
@@ -156,6 +156,27 @@ TEST(DuplicateDeleteCheck, SeesACopyRewrittenWithItsTimesRestored) {
               texts::kNoOtherCopy);
     EXPECT_TRUE(fs::exists(a));
 }
+
+#ifndef _WIN32
+// A link holds no bytes of its own: one standing where the other copy was,
+// pointing at a file with the same bytes outside the folder, vouches for
+// nothing; nor is a member turned into a link deleted in its place.
+TEST(DuplicateDeleteCheck, ALinkNeverVouchesNorGoesForAMember) {
+    for (const bool member_is_link : {false, true}) {
+        TempTree tree, outside;
+        const NativeString a = tree.file("a", "same content"), b = tree.file("b", "same content");
+        const DuplicateGroup group = searched(a, b, 10 * kSecond);
+        const NativeString swapped = member_is_link ? a : b;
+        fs::remove(swapped);
+        fs::create_symlink(outside.file("elsewhere", "same content"), swapped);
+        EXPECT_NE(delete_duplicate_member(tree.root(), group, {group.id, group.members[0]}),
+                  std::nullopt)
+            << member_is_link;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(a)) && fs::exists(fs::symlink_status(b)));
+        EXPECT_TRUE(fs::exists(outside.path("elsewhere")));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace vantorel

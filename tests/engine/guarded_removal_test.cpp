@@ -12,6 +12,8 @@
 #include "platform/win_util.h"
 #else
 #include <sys/mount.h>
+
+#include "tests/support/scoped_mount.h"
 #endif
 
 namespace vantorel {
@@ -182,6 +184,29 @@ TEST(RemoveTreeBeneath, NeverEntersAnotherFileSystem) {
     ::umount(tree.path("cache/mounted").c_str());
     EXPECT_EQ(error, std::string(kOtherFileSystem));
     EXPECT_TRUE(kept);
+}
+
+// A file system mounted below the folder after its scan: no removal or
+// rename reaches into it, whatever lies there.
+TEST(GuardedRemoval, NeverActsInAnotherFileSystemBelowTheBase) {
+    for (const bool bind : {false, true}) {
+        TempTree tree, outside;
+        tree.folder("m");
+        const testing::ScopedMount mount =
+            bind ? testing::ScopedMount::bind(outside.root(), tree.path("m"))
+                 : testing::ScopedMount::tmpfs(tree.path("m"));
+        if (!mount.mounted()) {
+            GTEST_SKIP() << "cannot mount here";
+        }
+        tree.file("m/f.txt", "keep");
+        tree.folder("m/empty");
+        const std::string other(kOtherFileSystem);
+        EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("m/f.txt")), other) << bind;
+        EXPECT_EQ(remove_empty_folder_beneath(tree.root(), tree.path("m/empty")), other) << bind;
+        EXPECT_EQ(rename_beneath(tree.root(), tree.path("m/f.txt"), native("g.txt")), other)
+            << bind;
+        EXPECT_TRUE(exists_as_entry(tree.path("m/f.txt")) && exists_as_entry(tree.path("m/empty")));
+    }
 }
 
 #else
