@@ -1,7 +1,8 @@
-#include <sddl.h>
-
 #include "platform/delete_lock.h"
 #include "platform/win_util.h"
+
+// After windows.h, which it needs.
+#include <sddl.h>
 
 namespace vantorel {
 namespace {

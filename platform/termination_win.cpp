@@ -4,38 +4,39 @@
 #include "platform/win_util.h"
 
 namespace vantorel {
+namespace {
 
-struct TerminationWatch::State {
+struct Watched {
     std::stop_source stop;
     std::atomic<bool> requested{false};
     std::atomic<int> requests{0};
     win::Handle ended{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
-namespace {
-
 // The console calls its handlers on a thread of its own, with no way to
 // pass them anything: the watch in force is the one piece of process-wide
 // state they need.
-std::atomic<TerminationWatch::State*> watch_in_force{nullptr};
+std::atomic<Watched*> watch_in_force{nullptr};
 
 BOOL WINAPI on_console_event(DWORD event) {
-    TerminationWatch::State* state = watch_in_force.load();
-    if (state == nullptr || state->requests++ > 0) {
+    Watched* watched = watch_in_force.load();
+    if (watched == nullptr || watched->requests++ > 0) {
         return FALSE;  // the default: the process ends
     }
-    state->requested = true;
-    state->stop.request_stop();
+    watched->requested = true;
+    watched->stop.request_stop();
     // On closing, logoff and shutdown the process ends when the handler
     // returns: wait (within the system's few seconds) for the command to
     // finish the file in hand and say what it did.
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
-        ::WaitForSingleObject(state->ended.get(), 4500);
+        ::WaitForSingleObject(watched->ended.get(), 4500);
     }
     return TRUE;
 }
 
 }  // namespace
+
+struct TerminationWatch::State : Watched {};
 
 TerminationWatch::TerminationWatch(std::stop_source stop) : state_(std::make_unique<State>()) {
     state_->stop = std::move(stop);

@@ -90,10 +90,6 @@ private:
         return std::nullopt;
     }
 
-    DuplicateGroup only(std::size_t voucher) const {
-        return {group_.id, {group_.members[voucher]}, {}, group_.searched_at};
-    }
-
     DuplicateGroup remaining() const {
         DuplicateGroup left{group_.id, {}, {}, group_.searched_at};
         const bool stamped = group_.stamps.size() == group_.members.size();
