@@ -98,7 +98,8 @@ TEST(GetFolderSize, CountsFilesDownToItsDepthLimitAndNoLinks) {
     tree.file("top/1/b.bin", std::string(20, 'b'));
     tree.file("top/1/2/c.bin", std::string(40, 'c'));
     tree.file("deep/1/2/3/4/5/d.bin", std::string(7, 'd'));
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
     outside.file("big.bin", std::string(1000, 'x'));
     tree.symlink(outside.path("big.bin"), "top/link.bin");
     tree.symlink(outside.root(), "top/link_dir");

@@ -237,7 +237,7 @@ TEST(CleanupResult, SaysWhenNoneOfTheFoldersExists) {
     EXPECT_EQ(result->note_label->text(), "所选项目的文件夹在此系统上都不存在，没有可清理的内容");
 }
 
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links: Windows needs privileges for them, and Wine makes none
 TEST(CleanupResult, ARefusedEntryAddsTheFailureLine) {
     TempTree tree;
     tree.file("outside/keep.txt", "keep");
