@@ -247,7 +247,7 @@ TEST(CleanupResult, ARefusedEntryAddsTheFailureLine) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(texts_of({result->freed_label, result->count_label, result->failure_label}),
               QStringList({"释放空间: 0.00 B", "清理文件: 0 个",
-                           "⚠️ 1 个文件清理失败（可能被占用）"}));
+                           "⚠️ 1 个文件清理失败（为安全起见未清理）"}));
     EXPECT_TRUE(std::filesystem::exists(tree.path("outside/keep.txt")));
 }
 #endif
