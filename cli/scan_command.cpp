@@ -31,7 +31,13 @@ int write_report_file(std::string_view path, std::string_view folder, const Reco
         print_error("导出失败: " + std::string(path) + ": " + *problem);
         return kExitFailure;
     }
-    const OpError error = write_file_replacing(typed_path(typed), [&](std::ostream& out) {
+    std::string device;
+    const std::optional<NativeString> file = typed_path(typed, &device);
+    if (!file) {
+        print_error("导出失败: " + std::string(path) + ": " + device);
+        return kExitFailure;
+    }
+    const OpError error = write_file_replacing(*file, [&](std::ostream& out) {
         if (json) {
             write_json_report(out, facts, records);
         } else {

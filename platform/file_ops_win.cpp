@@ -31,6 +31,17 @@ bool is_folder(const EntryInfo& info) {
     return (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The entry opened on `path` as a link when its folder lists a link there
+// that the handle went through (see win::went_through_link).
+EntryInfo as_listed(const NativeString& path, EntryInfo opened) {
+    const std::optional<win::ListedEntry> listed = win::listed_entry(path);
+    if (listed &&
+        win::went_through_link(listed->attributes, listed->reparse_tag, opened.attributes)) {
+        return EntryInfo{listed->attributes, listed->reparse_tag};
+    }
+    return opened;
+}
+
 // Opens the entry itself, never what a link points to.
 win::Handle open_entry(const NativeString& path, DWORD access, DWORD share) {
     return win::Handle(
@@ -56,7 +67,7 @@ OpError hold_folders_on_the_way(const NativeString& base, const std::vector<Nati
         if (!info) {
             return win::last_error_text();
         }
-        if (is_link(*info)) {
+        if (is_link(as_listed(prefix, *info))) {
             return std::string(kLinkOnTheWay);
         }
         if (!is_folder(*info)) {
@@ -101,7 +112,7 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     if (!info) {
         return win::last_error_text();
     }
-    if (OpError error = refusal(*info, kind)) {
+    if (OpError error = refusal(as_listed(path, *info), kind)) {
         return error;
     }
     // Deleting through the handle removes the entry that was checked; a

@@ -88,5 +88,9 @@ private:
 std::vector<FileIdentity> folder_and_ancestors(const NativeString& path);
 
 inline constexpr std::string_view kLinkNotFolder = "是指向文件夹的链接，为安全起见未清理";
+// A link that the system cannot remove as itself (Wine's handles on a link
+// to a folder hold the folder it points to).
+inline constexpr std::string_view kLinkNotRemovable =
+    "遇到系统无法单独删除的文件夹链接，为安全起见未删除";
 
 }  // namespace vantorel

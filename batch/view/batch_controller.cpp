@@ -117,11 +117,18 @@ void BatchController::batch_copy() {
     if (!folder) {
         return;
     }
+    std::string device;
+    const std::optional<NativeString> into = typed_path(native_from_qstring(*folder), &device);
+    if (!into) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                qstring(texts::copy_failed(folder->toStdString() + ": " + device)));
+        return;
+    }
     const Shown shown{texts::kCopyWindow, files.size(), bytes_of(files), true};
     start_batch(
         shown,
-        [files = std::move(files), into = typed_path(native_from_qstring(*folder))](
-            const BatchProgressSink& progress, std::stop_token stop) {
+        [files = std::move(files), into = *into](const BatchProgressSink& progress,
+                                                 std::stop_token stop) {
             return copy_files(files, into, progress, stop);
         },
         [this, total = shown.files, folder = folder->toStdString()](const BatchOutcome& outcome) {

@@ -41,10 +41,15 @@ void ScanController::scan_files() {
         return;
     }
     const QString text = ctx_.window.path_entry->text();  // used exactly as typed
-    const NativeString root = typed_path(native_from_qstring(text));
-    if (text.isEmpty() || !path_exists(root)) {
+    std::string device;
+    const std::optional<NativeString> root = typed_path(native_from_qstring(text), &device);
+    // A file, or a device such as NUL, is no folder to scan.
+    const std::optional<EntryStatus> status =
+        root && !text.isEmpty() ? status_following(*root) : std::nullopt;
+    if (!status || status->kind != OwnKind::folder) {
+        const std::string why = root ? "" : "\n\n" + text.toStdString() + ": " + device;
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                qstring(texts::kInvalidFolder));
+                                qstring(texts::kInvalidFolder + why));
         return;
     }
     ctx_.state.current_path = text;
@@ -53,7 +58,7 @@ void ScanController::scan_files() {
         scan_started_();
     }
     ctx_.set_status(qstring(texts::kScanStarted));
-    std::thread(_scan_files_thread, root, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
+    std::thread(_scan_files_thread, *root, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
         .detach();
 }
 

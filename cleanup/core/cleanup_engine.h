@@ -11,10 +11,11 @@
 namespace vantorel {
 
 struct CleanupResult {
-    std::uint64_t cleaned_size = 0;     // bytes of what was removed (folders depth-limited)
-    std::size_t cleaned_count = 0;      // top-level entries removed
-    std::vector<std::string> errors;    // "{entry path}: {error text}" or "{pattern}: {reason}"
-    std::size_t denied = 0;             // of the errors, those for lack of rights
+    std::uint64_t cleaned_size = 0;   // bytes of what was removed (folders depth-limited)
+    std::size_t cleaned_count = 0;    // top-level entries removed
+    std::vector<std::string> errors;  // "{entry path}: {error text}" or "{pattern}: {reason}"
+    std::size_t denied = 0;           // of the errors, those for lack of rights
+    std::size_t refused = 0;          // of the errors, the guards' refusals (left alone for safety)
     std::vector<NativeString> removed;  // the top-level entries removed, in order
 };
 
@@ -34,7 +35,9 @@ inline constexpr std::int64_t kLogKeepDays = 30;
 // as opened, and emptied only through that open folder. A base folder that
 // is too broad to empty (a root, a system or user folder or one holding
 // any, a folder inside Windows other than its temporary, update and log
-// folders) is refused with an error. In `log_files`, entries with content
+// folders) is refused with an error, and so is each variable of a category
+// whose value is no usable folder (see `CleanupCategory::unusable`). In
+// `log_files`, entries with content
 // modified, at any depth, within the last 30 days before `now` (seconds
 // since the epoch) are kept.
 CleanupResult clean_categories(const CleanupCatalogue& catalogue,

@@ -54,9 +54,9 @@ QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result,
                                  colors_["text"]);
     add_centred(lines, count_label, 5, 5);
     if (!result.errors.empty()) {
-        failure_label =
-            coloured_label(qstring(texts::cleanup_failures(result.errors.size(), result.denied)),
-                           app_font(10), colors_["warning"]);
+        failure_label = coloured_label(
+            qstring(texts::cleanup_failures(result.errors.size(), result.denied, result.refused)),
+            app_font(10), colors_["warning"]);
         add_centred(lines, failure_label, 5, 5);
     }
     // Nothing freed because none of the folders is there (any system but

@@ -132,7 +132,8 @@ TEST(CopyFiles, OntoItselfFailsAndLeavesTheBytes) {
     std::filesystem::create_hard_link(file, tree.path("other/keep.txt"));
     EXPECT_NE(copy_files(files_of({file}), tree.root()).error, std::nullopt);  // its own folder
     EXPECT_NE(copy_files(files_of({file}), tree.path("other")).error, std::nullopt);  // a hard link
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
     tree.symlink(file, "links/keep.txt");
     EXPECT_NE(copy_files(files_of({file}), tree.path("links")).error, std::nullopt);  // a link
 #endif

@@ -7,6 +7,7 @@
 
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
+#include "cleanup/core/cleanup_texts.h"
 #include "cleanup/core/drive_analysis.h"
 #include "cleanup/core/folder_size.h"
 #include "tests/support/temp_tree.h"
@@ -97,7 +98,8 @@ TEST(GetFolderSize, CountsFilesDownToItsDepthLimitAndNoLinks) {
     tree.file("top/1/b.bin", std::string(20, 'b'));
     tree.file("top/1/2/c.bin", std::string(40, 'c'));
     tree.file("deep/1/2/3/4/5/d.bin", std::string(7, 'd'));
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
     outside.file("big.bin", std::string(1000, 'x'));
     tree.symlink(outside.path("big.bin"), "top/link.bin");
     tree.symlink(outside.root(), "top/link_dir");
@@ -199,18 +201,70 @@ TEST(CleanCategories, EmptiesTheCacheOfEveryBrowserProfile) {
         fixture.drive.path("local/Mozilla/Firefox/Profiles/b2.work/cache2/doomed")));
 }
 
-TEST(CleanCategories, NeverResolvesARelativeTempAgainstTheWorkingFolder) {
-    FixtureDrive fixture;
-    fixture.drive.file("work/tmp/keep.txt", "x");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(fixture.drive.path("work"));
-    CleanupEnvironment environment = fixture.environment();
-    environment.temp = native("tmp");
-    environment.tmp = NativeString();
-    const CleanupResult result = fixture.clean({"temp_files"}, environment);
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(result.cleaned_count, 0u);
-    EXPECT_TRUE(exists_as_entry(fixture.drive.path("work/tmp/keep.txt")));
+// A TEMP, TMP or LOCALAPPDATA that names no folder by itself is neither
+// resolved against the working folder nor dropped without a word: it is
+// listed with its reason, and a cleanup reports it as refused.
+TEST(CleanCategories, UnusableFolderVariablesAreReportedNotResolved) {
+    const struct {
+        NativeString value;
+        std::string_view reason;
+    } cases[] = {
+        {native("tmp"), "不是完整路径，会落在当前文件夹中，为安全起见未清理"},
+        {NativeString(), "值为空，为安全起见未清理"},
+        {native_from_utf8("\"") + absolute("/tmp") + native_from_utf8("\""),
+         "值带有引号，为安全起见未清理"},
+        {native_from_utf8("%USERPROFILE%") + native("/tmp"),
+         "值含有未展开的变量（%…%），为安全起见未清理"},
+    };
+    for (const auto& c : cases) {
+        FixtureDrive fixture;
+        fixture.drive.file("work/tmp/keep.txt", "x");
+        fixture.drive.file("work/Google/Chrome/User Data/Default/Cache/keep.bin", "x");
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(fixture.drive.path("work"));
+        CleanupEnvironment environment = fixture.environment();
+        environment.temp = environment.local_app_data = c.value;
+        const CleanupCatalogue catalogue = safe_cleanup_paths(environment);
+        const CleanupResult result =
+            clean_categories(catalogue, {"temp_files", "browser_cache"}, environment, kNow);
+        std::filesystem::current_path(previous);
+        const std::string shown = display_text(c.value);
+        const auto& temp_files = catalogue[0];
+        ASSERT_EQ(temp_files.unusable.size(), 1u) << shown;
+        EXPECT_EQ(temp_files.unusable[0].variable, "TEMP");
+        EXPECT_EQ(unusable_folder_text(temp_files.unusable[0]),
+                  "TEMP=" + shown + ": " + std::string(c.reason));
+        EXPECT_EQ(result.errors, (std::vector<std::string>{
+                                     "TEMP=" + shown + ": " + std::string(c.reason),
+                                     "LOCALAPPDATA=" + shown + ": " + std::string(c.reason)}));
+        EXPECT_EQ(result.refused, 2u) << shown;
+        EXPECT_EQ(result.cleaned_count, 0u) << shown;
+        EXPECT_TRUE(exists_as_entry(fixture.drive.path("work/tmp/keep.txt"))) << shown;
+        EXPECT_TRUE(exists_as_entry(
+            fixture.drive.path("work/Google/Chrome/User Data/Default/Cache/keep.bin")));
+    }
+}
+
+// The summary says why entries stayed: the guards' refusals are not
+// "possibly in use".
+TEST(CleanupTexts, TheFailureSummaryNamesEachCause) {
+    EXPECT_EQ(texts::cleanup_failures(2), "⚠️ 2 个文件清理失败（可能被占用）");
+    EXPECT_EQ(texts::cleanup_failures(2, 2),
+              "⚠️ 2 个文件清理失败（需要管理员权限）");
+    EXPECT_EQ(
+        texts::cleanup_failures(3, 1),
+        "⚠️ 3 个文件清理失败（1 个需要管理员权限，其余可能被占用）");
+    EXPECT_EQ(texts::cleanup_failures(2, 0, 2),
+              "⚠️ 2 个文件清理失败（为安全起见未清理）");
+    EXPECT_EQ(texts::cleanup_failures(3, 0, 1),
+              "⚠️ 3 个文件清理失败（1 "
+              "个为安全起见未清理，其余可能被占用）");
+    EXPECT_EQ(texts::cleanup_failures(3, 2, 1),
+              "⚠️ 3 个文件清理失败（1 "
+              "个为安全起见未清理，其余需要管理员权限）");
+    EXPECT_EQ(texts::cleanup_failures(6, 2, 1),
+              "⚠️ 6 个文件清理失败（1 个为安全起见未清理，2 "
+              "个需要管理员权限，其余可能被占用）");
 }
 
 TEST(CleanCategories, LogFoldersKeepTheLastThirtyDays) {

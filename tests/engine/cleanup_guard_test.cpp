@@ -76,7 +76,8 @@ TEST(CleanupGuard, EmptiesTheCatalogueFoldersInsideWindows) {
     EXPECT_TRUE(result.errors.empty());
 }
 
-#ifndef _WIN32  // links and mounts as Linux makes them; Wine shows neither
+#ifndef _WIN32  // links, exchanges and mounts as Linux makes them; windows_links_test.cpp
+                // checks Linux links to folders under Wine
 
 // The home reached through a link has real parents that its text does not
 // show: TEMP set to the real parent must still be refused.

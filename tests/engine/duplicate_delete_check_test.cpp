@@ -58,7 +58,8 @@ TEST(DuplicateDeleteCheck, RefusesWhenNoOtherCopyIsLeft) {
         [](Fixture& f) {  // now only other names of the member itself
             fs::remove(f.b), fs::remove(f.c);
             fs::create_hard_link(f.a, f.b);
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
             fs::create_symlink(f.a, f.c);
 #endif
         },

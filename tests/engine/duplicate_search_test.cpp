@@ -190,7 +190,8 @@ TEST(DuplicateSearch, AFileReachedTwiceCountsOnce) {
     const NativeString hard = tree.path("hard.txt");
     fs::create_hard_link(file, hard);
     Paths names = {file, hard};  // of one file
-#ifndef _WIN32                   // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
     names.insert(names.begin(), tree.symlink(file, "soft.txt"));
 #endif
     EXPECT_TRUE(search(records_of(names)).groups.empty());

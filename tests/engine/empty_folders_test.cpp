@@ -86,9 +86,10 @@ TEST(SearchEmptyFolders, EmptyStartReportsNothing) {
 }
 
 #ifndef _WIN32
-// Links, mount points and permission bits as POSIX has them. Wine hides links
-// to folders; the Windows platform tests check which reparse points are
-// links.
+// Links, mount points and permission bits as POSIX has them. A dangling
+// Linux link does not show under Wine at all; windows_links_test.cpp checks
+// Linux links to folders there, and the Windows platform tests which
+// reparse points are links.
 
 TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     TempTree tree, outside;

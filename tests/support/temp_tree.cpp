@@ -1,7 +1,5 @@
 #include "tests/support/temp_tree.h"
 
-#include <filesystem>
-
 namespace vantorel::testing {
 
 NativeString TempTree::path(std::string_view relative) const {
@@ -20,13 +18,6 @@ NativeString TempTree::sized_file(std::string_view relative, std::size_t size, u
         c = static_cast<char>(state >> 16);
     }
     return file(relative, content);
-}
-
-NativeString TempTree::symlink(const NativeString& target, std::string_view relative) {
-    const NativeString full = path(relative);
-    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-    std::filesystem::create_symlink(target, full);
-    return full;
 }
 
 }  // namespace vantorel::testing
