@@ -19,6 +19,13 @@ namespace vantorel {
 // Error text on failure, nothing on success.
 using OpError = std::optional<std::string>;
 
+// What the removal of a folder with everything in it did: its first failure,
+// and how many sockets, FIFOs and devices it left where they were.
+struct TreeOutcome {
+    OpError error;
+    std::size_t special_left = 0;
+};
+
 // Reasons a guarded removal refuses, shown to the user after the failure
 // text of the action.
 inline constexpr std::string_view kNotBelowBase = "路径不在扫描的文件夹之内";
@@ -36,8 +43,9 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
 // Removes `path` below `base` with everything in it. A file or a link goes
 // as itself; a folder is emptied and removed, every link inside it removed
 // as a link and never entered, and no other file system (nor bind mount)
-// inside it is entered. An entry that cannot be removed stays, with the
-// folders holding it, and the rest goes; the first failure is returned.
+// inside it is entered. Sockets, FIFOs and devices stay, with the folders
+// holding them, and so does an entry that cannot be removed; the rest goes,
+// and the first failure is returned.
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
 // Renames the file `path` below `base` to `new_name` in the same folder. An

@@ -109,7 +109,7 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     if (!parent) {
         return error;
     }
-    return posix::remove_tree_at(parent->get(), name);
+    return posix::remove_tree_at(parent->get(), name).error;
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {

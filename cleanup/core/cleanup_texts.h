@@ -34,6 +34,8 @@ std::string cleaned_files(std::size_t count);  // "清理文件: {n} 个"
 // "（需要管理员权限）" when all did, "（{denied} 个需要管理员权限，其余可能被占用）"
 // when some did.
 std::string cleanup_failures(std::size_t count, std::size_t denied = 0);
+// "已保留 {n} 个套接字、管道或设备文件（供运行中的程序使用）"
+std::string special_files_left(std::size_t count);
 std::string cleanup_done_status(std::uint64_t bytes);  // "清理完成 | 释放空间: {size}"
 
 // "总容量: {total} | 已用: {used} ({pct}%) | 可用: {free}"
