@@ -43,8 +43,13 @@ bool exists_as_entry(const NativeString& path) {
 struct FixtureDrive {
     TempTree drive;
     CleanupEnvironment environment() const {
-        return {drive.path("temp"),     drive.path("temp"), drive.path("local"),
-                drive.path("Users/me"), drive.root(),       {}};
+        return {drive.path("temp"),
+                drive.path("temp"),
+                drive.path("local"),
+                drive.path("Users/me"),
+                drive.root(),
+                {},
+                {}};
     }
     CleanupResult clean(const std::vector<std::string>& keys,
                         const CleanupEnvironment& environment) const {
@@ -60,7 +65,8 @@ std::vector<NativeString> patterns_of(const CleanupCatalogue& catalogue, std::st
 }
 
 TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive"), {}});
+    const CleanupCatalogue catalogue =
+        safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive"), {}, {}});
     std::vector<std::string> keys, names;
     for (const CleanupCategory& category : catalogue) {
         keys.push_back(category.key);
@@ -80,8 +86,13 @@ TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
 }
 
 TEST(CleanupCatalogue, DropsEmptyAndRelativeValuesAndJoinsTheWindowsWay) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths(
-        {NativeString(), native("relative/tmp"), absolute("/local/"), {}, absolute("/drive"), {}});
+    const CleanupCatalogue catalogue = safe_cleanup_paths({NativeString(),
+                                                           native("relative/tmp"),
+                                                           absolute("/local/"),
+                                                           {},
+                                                           absolute("/drive"),
+                                                           {},
+                                                           {}});
     EXPECT_EQ(patterns_of(catalogue, "temp_files"), Paths{absolute("/drive/Windows/Temp/*")});
     const auto browsers = patterns_of(catalogue, "browser_cache");
     ASSERT_EQ(browsers.size(), 3u);
