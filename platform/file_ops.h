@@ -52,21 +52,6 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 // existing entry of that name is never replaced: the rename fails instead.
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name);
 
-// Told how many bytes of the file have been copied so far, every few
-// megabytes while a copy runs; returning false stops the copy.
-using CopyWatch = std::function<bool(std::uint64_t bytes_copied)>;
-inline constexpr std::string_view kCopyStopped = "复制已停止";
-
-// Copies the regular file `source` into `folder` as `name`, with its
-// modification and access times and permission bits. The copy is written to
-// a temporary file beside the destination, which replaces an existing entry
-// of that name only once it is complete (a link there is replaced as a link,
-// never written through); a failure leaves the destination as it was and no
-// temporary file behind. Copying a file onto itself is refused. A copy that
-// `watch` stops fails with `kCopyStopped`, leaving things as a failure does.
-OpError copy_file_replacing(const NativeString& source, const NativeString& folder, NativeView name,
-                            const CopyWatch& watch = {});
-
 // Whether `error`, a failure text of these operations, says the user lacks
 // the rights (as for system folders without an administrator).
 bool is_lack_of_rights(std::string_view error);
@@ -87,9 +72,6 @@ std::optional<std::string> name_part_problem(NativeView part);
 // on what the user typed, before the system's rules for typed paths could
 // turn "nul.csv" into a device or drop a trailing dot.
 std::optional<std::string> new_file_name_problem(NativeView path);
-
-inline constexpr std::string_view kSameFile = "源文件和目标文件是同一个文件";
-inline constexpr std::string_view kReadOnlyDestination = "目标文件是只读文件，未替换";
 
 // What makes two paths the same file: device and file number, read
 // following links. File numbers on Windows' ReFS take 128 bits.

@@ -54,6 +54,40 @@ std::optional<std::uint64_t> temporary_name_process(NativeView entry, NativeView
     return process;
 }
 
+std::optional<std::uint64_t> temporary_name_owner(NativeView entry) {
+    // Read from the end: ".{name}.{process}-{8 hex digits}.vantorel-tmp",
+    // where the name may hold dots, dashes and digits of its own.
+    const NativeString suffix = ascii(".vantorel-tmp");
+    constexpr std::size_t kTag = 8;
+    if (!entry.starts_with(NativeChar('.')) || !entry.ends_with(suffix)) {
+        return std::nullopt;
+    }
+    NativeView rest = entry.substr(1, entry.size() - 1 - suffix.size());
+    if (rest.size() < kTag + 1 || rest[rest.size() - kTag - 1] != NativeChar('-')) {
+        return std::nullopt;
+    }
+    for (const NativeChar digit : rest.substr(rest.size() - kTag)) {
+        const bool hex = (digit >= NativeChar('0') && digit <= NativeChar('9')) ||
+                         (digit >= NativeChar('a') && digit <= NativeChar('f'));
+        if (!hex) {
+            return std::nullopt;
+        }
+    }
+    rest.remove_suffix(kTag + 1);
+    const std::size_t dot = rest.rfind(NativeChar('.'));
+    if (dot == 0 || dot == NativeView::npos || dot + 1 == rest.size()) {
+        return std::nullopt;  // no name, or no process
+    }
+    std::uint64_t process = 0;
+    for (const NativeChar digit : rest.substr(dot + 1)) {
+        if (digit < NativeChar('0') || digit > NativeChar('9') || process > UINT64_MAX / 10 - 9) {
+            return std::nullopt;
+        }
+        process = process * 10 + static_cast<std::uint64_t>(digit - NativeChar('0'));
+    }
+    return process;
+}
+
 NativeString set_aside_name(NativeView name, std::uint32_t tag, std::size_t limit) {
     NativeString hidden = ascii(".vantorel-");
     append_hex(hidden, tag);

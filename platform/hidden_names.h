@@ -17,6 +17,9 @@ NativeString temporary_name(NativeView name, std::uint64_t process, std::uint32_
 // The process that wrote `entry`, when it is a temporary name of `name`.
 std::optional<std::uint64_t> temporary_name_process(NativeView entry, NativeView name);
 
+// The process that wrote `entry`, when it is a temporary name of any name.
+std::optional<std::uint64_t> temporary_name_owner(NativeView entry);
+
 // The name a file named `name` is moved aside to: ".vantorel-{tag}-{name}",
 // the name cut so that the whole fits within `limit` characters.
 NativeString set_aside_name(NativeView name, std::uint32_t tag, std::size_t limit);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -221,6 +222,26 @@ int open_by_long_path(const NativeString& path, int flags) {
         ::close(folder);
     }
     return -1;
+}
+
+OpError rename_no_replace(int folder, const NativeString& from, const NativeString& to) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return last_error();
+    }
+    // A file system without the no-replace rename: a new hard link cannot
+    // replace anything either, and the old name goes only once it exists.
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
+        return last_error();
+    }
+    if (::unlinkat(folder, from.c_str(), 0) != 0) {
+        const OpError unlink_error = last_error();
+        ::unlinkat(folder, to.c_str(), 0);
+        return unlink_error;
+    }
+    return std::nullopt;
 }
 
 OpError step_error(int parent, const NativeString& name) {

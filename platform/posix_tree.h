@@ -39,6 +39,11 @@ enum class TreeMode {
 // it would leave, without changing anything.
 TreeOutcome remove_tree_at(int parent, const NativeString& name, TreeMode mode = TreeMode::remove);
 
+// Renames `from` to `to` in the open folder `folder`, never replacing an
+// entry named `to` (then the error is the system's text for EEXIST, and
+// errno is EEXIST).
+OpError rename_no_replace(int folder, const NativeString& from, const NativeString& to);
+
 // Opens `path` with `flags` like open(), also when it is longer than the
 // system allows a path to be: then it is entered a piece at a time.
 int open_by_long_path(const NativeString& path, int flags);

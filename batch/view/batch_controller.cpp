@@ -117,16 +117,57 @@ void BatchController::batch_copy() {
     if (!folder) {
         return;
     }
-    const Shown shown{texts::kCopyWindow, files.size(), bytes_of(files), true};
+    std::string error;
+    std::optional<CopyPlan> planned =
+        plan_copy(std::move(files), typed_path(native_from_qstring(*folder)), error);
+    if (!planned) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                qstring(texts::copy_failed(error)));
+        return;
+    }
+    const std::optional<TakenNames> taken = ask_about_taken_names(planned->taken_count());
+    if (!taken) {
+        return;
+    }
+    const auto plan = std::make_shared<const CopyPlan>(std::move(*planned));
+    const auto outcome = std::make_shared<CopyOutcome>();
+    const Shown shown{texts::kCopyWindow, plan->files.size(), bytes_of(plan->files), true};
+    // The outcome is read on the UI thread once the worker has posted its end.
     start_batch(
         shown,
-        [files = std::move(files), into = typed_path(native_from_qstring(*folder))](
-            const BatchProgressSink& progress, std::stop_token stop) {
-            return copy_files(files, into, progress, stop);
+        [plan, outcome, taken = *taken](const BatchProgressSink& progress, std::stop_token stop) {
+            *outcome = copy_files(*plan, taken, progress, stop);
+            return outcome->batch;
         },
-        [this, total = shown.files, folder = folder->toStdString()](const BatchOutcome& outcome) {
-            report(outcome, total, texts::copy_failed, texts::copied_files(outcome.done, folder));
+        [this, plan, outcome, folder = folder->toStdString()](const BatchOutcome& batch) {
+            if (batch.error) {
+                ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                        qstring(texts::copy_failed(*batch.error)));
+            }
+            outcome->batch = batch;  // the worker's own, or what an exception left
+            ctx_.dialogs.show_info(
+                &ctx_.window, QStringLiteral("完成"),
+                qstring(texts::copy_report(*outcome, *plan, plan->files.size(), folder)));
         });
+}
+
+std::optional<TakenNames> BatchController::ask_about_taken_names(std::size_t count) const {
+    if (count == 0) {
+        return TakenNames::skip;  // names that appear meanwhile are numbered
+    }
+    enum Button { kReplace, kSkip, kCancel };
+    const int pressed = ctx_.dialogs.ask_choice(
+        &ctx_.window, qstring(texts::kNamesTakenTitle), qstring(texts::names_taken_question(count)),
+        {qstring(texts::kReplaceTaken), qstring(texts::kSkipTaken), qstring(texts::kCancelBatch)},
+        kSkip);
+    switch (pressed) {
+        case kReplace:
+            return TakenNames::replace;
+        case kSkip:
+            return TakenNames::skip;
+        default:
+            return std::nullopt;
+    }
 }
 
 void BatchController::batch_delete() {

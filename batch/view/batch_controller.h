@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "batch/core/batch_copy.h"
 #include "batch/core/batch_operations.h"
 #include "batch/core/batch_texts.h"
 #include "ui/app_context.h"
@@ -60,6 +61,9 @@ private:
                                   std::stop_token app_stop);
     void _show_batch_progress(const Shown& shown, const BatchProgress& at);
     void _batch_complete(const BatchOutcome& outcome, const Completion& complete);
+    // How a copy that would reuse `count` names treats them, as the user
+    // chooses; nothing when the user cancels the copy.
+    std::optional<TakenNames> ask_about_taken_names(std::size_t count) const;
     // The boxes at a batch's end: the failure if any, then how many of
     // `total` were done, or, when stopped, how many were left.
     void report(const BatchOutcome& outcome, std::size_t total,
