@@ -201,15 +201,29 @@ void BatchController::batch_delete() {
         });
 }
 
+BatchController::~BatchController() {
+    finish();
+}
+
+void BatchController::finish() {
+    cancel_.request_stop();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
 void BatchController::start_batch(const Shown& shown, Work work, Completion complete) {
-    auto cancel = std::make_shared<std::stop_source>();
+    // The worker before has posted its end already: it is gone or going.
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    cancel_ = std::stop_source();
     progress_ = open_progress_window(
         &ctx_.window,
         {qstring(shown.window.title), qstring(shown.window.starting), qstring(texts::kCancelBatch)},
-        [cancel] { cancel->request_stop(); });
-    std::thread(_run_batch_thread, std::move(work), ctx_.ui.poster(), this, shown,
-                std::move(complete), cancel->get_token(), ctx_.stop)
-        .detach();
+        [cancel = cancel_]() mutable { cancel.request_stop(); });
+    worker_ = std::thread(_run_batch_thread, std::move(work), ctx_.ui.poster(), this, shown,
+                          std::move(complete), cancel_.get_token(), ctx_.stop);
 }
 
 void BatchController::_run_batch_thread(Work work, UiQueue::Poster post, BatchController* self,

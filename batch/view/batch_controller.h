@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <functional>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 #include "batch/core/batch_copy.h"
@@ -25,6 +26,7 @@ class BatchController : public QObject {
 public:
     // `rescan` starts a new scan of the folder in the window's entry.
     BatchController(const AppContext& context, FilesView& files, std::function<void()> rescan);
+    ~BatchController() override;
 
     // Opens a rename window for the selected files.
     void batch_rename();
@@ -35,6 +37,11 @@ public:
 
     // The progress window of the batch under way, while there is one.
     QProgressDialog* progress() const { return progress_; }
+
+    // Stops the batch under way, if any, and waits for its worker, which
+    // first finishes or undoes the file in hand: a copy broken off leaves no
+    // temporary file. Its end is no longer shown once the application goes.
+    void finish();
 
 private:
     // What a batch does on its worker, and what follows on the UI thread.
@@ -73,6 +80,8 @@ private:
     FilesView& files_;
     std::function<void()> rescan_;
     QPointer<QProgressDialog> progress_;
+    std::stop_source cancel_;  // of the batch under way
+    std::thread worker_;       // of the last batch, until joined
 };
 
 }  // namespace vantorel
