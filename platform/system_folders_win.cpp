@@ -43,11 +43,15 @@ std::vector<NativeString> subfolders(const NativeString& folder) {
 std::optional<NativeString> profiles_folder() {
     DWORD size = 0;
     ::GetProfilesDirectoryW(nullptr, &size);
-    NativeString folder(size, L'\0');
-    if (size == 0 || !::GetProfilesDirectoryW(folder.data(), &size)) {
+    // Room for the terminator too: Wine's size leaves it out.
+    NativeString folder(size + 1, L'\0');
+    DWORD capacity = size + 1;
+    if (size == 0 || !::GetProfilesDirectoryW(folder.data(), &capacity)) {
         return std::nullopt;
     }
-    folder.resize(folder.find(L'\0'));
+    if (const std::size_t end = folder.find(L'\0'); end != NativeString::npos) {
+        folder.resize(end);
+    }
     return folder;
 }
 
