@@ -14,6 +14,7 @@
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/file_hashing.h"
 #include "platform/console_text_win.h"
+#include "platform/file_copy.h"
 #include "platform/file_ops.h"
 #include "platform/folder_walk.h"
 #include "platform/file_status.h"
@@ -57,10 +58,16 @@ TEST(NameForms, EveryOperationActsOnTheNamedEntry) {
         }
         EXPECT_TRUE(found) << c.name;
         EXPECT_EQ(calculate_md5(file), md5_hex("mine")) << c.name;
-        EXPECT_EQ(copy_file_replacing(file, tree.path("copies"),
-                                      NativeView(file).substr(file.rfind(L'\\') + 1)),
-                  std::nullopt)
-            << c.name;
+        const NativeView name = NativeView(file).substr(file.rfind(L'\\') + 1);
+        std::string error;
+        const std::optional<CopyFolder> copies = CopyFolder::open(tree.path("copies"), &error);
+        ASSERT_TRUE(copies) << error;
+        std::optional<CopiedFile> copied = copies->copy(file, name, {}, error);
+        ASSERT_TRUE(copied) << c.name << ": " << error;
+        bool taken = true;
+        EXPECT_EQ(copied->place_new(name, taken), std::nullopt) << c.name;
+        EXPECT_FALSE(taken) << c.name;
+        EXPECT_TRUE(copies->has_entry(name)) << c.name;
         EXPECT_EQ(rename_beneath(tree.root(), file, L"renamed"), std::nullopt) << c.name;
         const NativeString renamed = join_path(file.substr(0, file.rfind(L'\\')), L"renamed");
         EXPECT_EQ(delete_file_beneath(tree.root(), renamed), std::nullopt) << c.name;
