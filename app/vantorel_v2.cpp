@@ -45,7 +45,14 @@ VantorelV2::~VantorelV2() {
 
 int VantorelV2::run() {
     root_->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    stop_file_work();
+    return status;
+}
+
+void VantorelV2::stop_file_work() {
+    stop_.request_stop();
+    batch_->finish();
 }
 
 void VantorelV2::create_widgets() {

@@ -189,6 +189,9 @@ int run_cleanup(std::span<const std::string_view> args) {
     if (!result.errors.empty()) {
         out << texts::cleanup_failures(result.errors.size(), result.denied, result.refused) << '\n';
     }
+    if (result.special_left > 0) {
+        out << texts::special_files_left(result.special_left) << '\n';
+    }
     const bool written = output.finish();
     for (const std::string& error : result.errors) {
         print_error(error);

@@ -138,7 +138,7 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     if (!parent) {
         return error;
     }
-    return parent->remove_tree(NativeView(path).substr(slash + 1));
+    return parent->remove_tree(NativeView(path).substr(slash + 1)).error;
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {

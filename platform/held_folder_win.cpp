@@ -57,6 +57,19 @@ bool is_folder(const OpenInfo& open) {
     return (open.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A Unix-domain socket's entry, which a running program listens on: a
+// reparse point of its own tag (IO_REPARSE_TAG_AF_UNIX, missing from
+// MinGW's headers).
+constexpr DWORD kSocketTag = 0x80000023;
+
+bool is_socket_entry(DWORD attributes, DWORD reparse_tag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && reparse_tag == kSocketTag;
+}
+
+bool is_socket(const OpenInfo& open) {
+    return is_socket_entry(open.info.dwFileAttributes, open.reparse_tag);
+}
+
 EntryStatus status_of(DWORD attributes, DWORD reparse_tag, std::uint64_t size,
                       const LARGE_INTEGER& written) {
     const FILETIME time{written.LowPart, static_cast<DWORD>(written.HighPart)};
@@ -188,10 +201,13 @@ std::optional<std::vector<OwnEntry>> entries_of(HANDLE folder, std::string* erro
             const NativeView name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..") {
                 // For a reparse point the listing carries its tag in EaSize.
-                entries.push_back({NativeString(name),
-                                   status_of(entry->FileAttributes, entry->EaSize,
-                                             static_cast<std::uint64_t>(entry->EndOfFile.QuadPart),
-                                             entry->LastWriteTime)});
+                EntryStatus status = status_of(
+                    entry->FileAttributes, entry->EaSize,
+                    static_cast<std::uint64_t>(entry->EndOfFile.QuadPart), entry->LastWriteTime);
+                if (is_socket_entry(entry->FileAttributes, entry->EaSize)) {
+                    status.kind = OwnKind::other;
+                }
+                entries.push_back({NativeString(name), status});
             }
             if (entry->NextEntryOffset == 0) {
                 break;
@@ -330,11 +346,13 @@ namespace {
 enum class TreeMode { remove, check };
 
 // A folder being emptied, held open (with the right to delete it, and not
-// sharing that right), with its entries still to handle.
+// sharing that right), with its entries still to handle, and whether
+// something in it stays (so that it stays too).
 struct OpenLevel {
     win::Handle handle;
     std::vector<OwnEntry> entries;
     std::size_t next = 0;
+    bool keeps_content = false;
 };
 
 // Removes a tree depth first, each entry opened relative to the folder held
@@ -344,7 +362,7 @@ public:
     TreeRemoval(TreeMode mode, std::uint64_t volume) : mode_(mode), volume_(volume) {}
 
     // `listed_link`: whether the folder lists `name` as a link.
-    OpError run(HANDLE parent, NativeView name, bool listed_link) {
+    TreeOutcome run(HANDLE parent, NativeView name, bool listed_link) {
         open(parent, name, listed_link);
         while (!stack_.empty()) {
             OpenLevel& top = stack_.back();
@@ -356,19 +374,26 @@ public:
             // Emptied (or as empty as it gets): the folder goes through its
             // own handle; one still holding what stayed is no failure of its
             // own.
-            if (mode_ == TreeMode::remove && !win::mark_for_deletion(top.handle.get()) &&
-                !(::GetLastError() == ERROR_DIR_NOT_EMPTY && first_error_)) {
-                keep(win::last_error_text());
-            }
+            const bool keeps_content = top.keeps_content;
+            const bool removed =
+                mode_ == TreeMode::check || win::mark_for_deletion(top.handle.get());
+            const DWORD error = removed ? 0 : ::GetLastError();
             stack_.pop_back();
+            if (!removed) {
+                if (!(error == ERROR_DIR_NOT_EMPTY && keeps_content)) {
+                    keep(win::error_text(error));
+                } else if (!stack_.empty()) {
+                    stack_.back().keeps_content = true;
+                }
+            }
         }
-        return std::move(first_error_);
+        return std::move(outcome_);
     }
 
 private:
     // Removes entry `name` of `parent` if it is a file or a link; holds it
-    // to be emptied first if it is a real folder. What the listing shows as a
-    // link is never entered, whatever the handle shows.
+    // to be emptied first if it is a real folder; leaves a socket. What the
+    // listing shows as a link is never entered, whatever the handle shows.
     void open(HANDLE parent, NativeView name, bool listed_link) {
         win::Handle entry =
             win::open_relative(parent, name,
@@ -382,6 +407,11 @@ private:
         }
         if (listed_link && (info->info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
             keep(std::string(kLinkNotRemovable));  // the handle holds the link's target
+            return;
+        }
+        if (is_socket(*info)) {
+            ++outcome_.special_left;
+            held_content();
             return;
         }
         if (!is_folder(*info) || is_link(*info)) {
@@ -405,26 +435,35 @@ private:
         stack_.push_back({std::move(entry), std::move(*entries)});
     }
 
-    void keep(OpError error) {
-        if (error && !first_error_) {
-            first_error_ = std::move(error);
+    // The folder being emptied keeps some of its content.
+    void held_content() {
+        if (!stack_.empty()) {
+            stack_.back().keeps_content = true;
         }
+    }
+
+    // Keeps the first failure; the folder being emptied keeps what failed.
+    void keep(OpError error) {
+        if (error && !outcome_.error) {
+            outcome_.error = std::move(error);
+        }
+        held_content();
     }
 
     TreeMode mode_;
     std::uint64_t volume_;
     std::vector<OpenLevel> stack_;
-    OpError first_error_;
+    TreeOutcome outcome_;
 };
 
 }  // namespace
 
-OpError HeldFolder::remove_tree(NativeView name) const {
+TreeOutcome HeldFolder::remove_tree(NativeView name) const {
     return TreeRemoval(TreeMode::remove, identity_.device)
         .run(raw(handle_), name, listed_as_link(join_path(path_, name)));
 }
 
-OpError HeldFolder::check_tree_removal(NativeView name) const {
+TreeOutcome HeldFolder::check_tree_removal(NativeView name) const {
     return TreeRemoval(TreeMode::check, identity_.device)
         .run(raw(handle_), name, listed_as_link(join_path(path_, name)));
 }

@@ -219,9 +219,13 @@ std::optional<NativeString> folder_variable(const char* name) {
 
 CleanupEnvironment CleanupEnvironment::from_process(NativeString drive_root) {
     const std::optional<NativeString> home = folder_variable(user_home_variable());
-    return {folder_variable("TEMP"),         folder_variable("TMP"),
-            folder_variable("LOCALAPPDATA"), home,
-            std::move(drive_root),           system_folders_never_emptied(home)};
+    return {folder_variable("TEMP"),
+            folder_variable("TMP"),
+            folder_variable("LOCALAPPDATA"),
+            home,
+            std::move(drive_root),
+            system_folders_never_emptied(home),
+            vantorel::user_homes()};
 }
 
 }  // namespace vantorel

@@ -45,6 +45,9 @@ struct CleanupEnvironment {
     // The system's own folders, never emptied nor held by an emptied folder,
     // besides the drive's Windows, program and user folders.
     std::vector<NativeString> protected_folders;
+    // The home folders of every user the system lists, protected with their
+    // own folders as the user's home is.
+    std::vector<NativeString> user_homes;
 
     // The values of this process, read now.
     static CleanupEnvironment from_process(NativeString drive_root);

@@ -48,7 +48,8 @@ public:
                 clean_link(entry.name, entry.status.mtime);
                 break;
             case OwnKind::other:
-                break;  // FIFOs, sockets and devices are left alone
+                ++result_.special_left;  // running programs listen on them
+                break;
         }
     }
 
@@ -60,9 +61,10 @@ private:
         if (!size) {
             return;
         }
-        const OpError error =
+        const TreeOutcome removal =
             mode_ == CleanupMode::remove ? base_.remove_tree(name) : base_.check_tree_removal(name);
-        done(name, *size, error);
+        result_.special_left += removal.special_left;
+        done(name, *size, removal.error);
     }
 
     // The size of folder `name`, or nothing when it stays: it holds recent

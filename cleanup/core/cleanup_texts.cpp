@@ -62,6 +62,10 @@ std::string cleanup_failures(std::size_t count, std::size_t denied, std::size_t 
     return "⚠️ " + std::to_string(count) + " 个文件清理失败（" + reason + "）";
 }
 
+std::string special_files_left(std::size_t count) {
+    return "已保留 " + std::to_string(count) + " 个套接字、管道或设备文件（供运行中的程序使用）";
+}
+
 std::string cleanup_done_status(std::uint64_t bytes) {
     return "清理完成 | " + freed_space(bytes);
 }

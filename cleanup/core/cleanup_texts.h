@@ -36,6 +36,8 @@ std::string cleaned_files(std::size_t count);  // "清理文件: {n} 个"
 // rest: "（{denied} 个需要管理员权限，其余可能被占用）",
 // "（{refused} 个为安全起见未清理，其余需要管理员权限）".
 std::string cleanup_failures(std::size_t count, std::size_t denied = 0, std::size_t refused = 0);
+// "已保留 {n} 个套接字、管道或设备文件（供运行中的程序使用）"
+std::string special_files_left(std::size_t count);
 std::string cleanup_done_status(std::uint64_t bytes);  // "清理完成 | 释放空间: {size}"
 
 // "总容量: {total} | 已用: {used} ({pct}%) | 可用: {free}"

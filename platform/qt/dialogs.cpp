@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 
 #include "platform/qt/file_dialog_setup.h"
 
@@ -35,6 +38,25 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
                     title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::ask_choice(QWidget* parent, const QString& title, const QString& text,
+                          const QStringList& buttons, int default_button) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    // One role for all keeps them in the order given.
+    std::vector<QPushButton*> added;
+    for (const QString& label : buttons) {
+        added.push_back(box.addButton(label, QMessageBox::AcceptRole));
+    }
+    if (added.empty()) {
+        return -1;
+    }
+    box.setDefaultButton(added.at(static_cast<std::size_t>(default_button)));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto pressed = std::ranges::find(added, box.clickedButton());
+    return pressed == added.end() ? static_cast<int>(added.size()) - 1
+                                  : static_cast<int>(pressed - added.begin());
 }
 
 std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& title,

@@ -15,7 +15,11 @@
 #ifdef _WIN32
 #include "platform/win_util.h"
 #else
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "tests/support/unprivileged.h"
 #endif
@@ -40,8 +44,13 @@ bool exists_as_entry(const NativeString& path) {
 struct FixtureDrive {
     TempTree drive;
     CleanupEnvironment environment() const {
-        return {drive.path("temp"),     drive.path("temp"), drive.path("local"),
-                drive.path("Users/me"), drive.root(),       {}};
+        return {drive.path("temp"),
+                drive.path("temp"),
+                drive.path("local"),
+                drive.path("Users/me"),
+                drive.root(),
+                {},
+                {}};
     }
     CleanupResult clean(const std::vector<std::string>& keys,
                         const CleanupEnvironment& environment) const {
@@ -57,7 +66,8 @@ std::vector<NativeString> patterns_of(const CleanupCatalogue& catalogue, std::st
 }
 
 TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive"), {}});
+    const CleanupCatalogue catalogue =
+        safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive"), {}, {}});
     std::vector<std::string> keys, names;
     for (const CleanupCategory& category : catalogue) {
         keys.push_back(category.key);
@@ -77,8 +87,13 @@ TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
 }
 
 TEST(CleanupCatalogue, DropsEmptyAndRelativeValuesAndJoinsTheWindowsWay) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths(
-        {NativeString(), native("relative/tmp"), absolute("/local/"), {}, absolute("/drive"), {}});
+    const CleanupCatalogue catalogue = safe_cleanup_paths({NativeString(),
+                                                           native("relative/tmp"),
+                                                           absolute("/local/"),
+                                                           {},
+                                                           absolute("/drive"),
+                                                           {},
+                                                           {}});
     EXPECT_EQ(patterns_of(catalogue, "temp_files"), Paths{absolute("/drive/Windows/Temp/*")});
     const auto browsers = patterns_of(catalogue, "browser_cache");
     ASSERT_EQ(browsers.size(), 3u);
@@ -290,6 +305,63 @@ TEST(CleanCategories, LogFoldersKeepTheLastThirtyDays) {
     EXPECT_FALSE(exists_as_entry(fixture.drive.path("Windows/Logs/old_dir")));
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Panther/setup/today.log")));
 }
+
+#ifndef _WIN32  // sockets, FIFOs and devices
+// A socket bound at `path`, left in place when the descriptor closes.
+bool make_socket(const NativeString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// The X server's, ssh agents' and tmux's sockets live in subfolders of the
+// temporary folder: they stay at any depth, with the folders holding them,
+// and the preview counts them as the cleanup does.
+TEST(CleanCategories, LeavesSocketsFifosAndDevicesAtAnyDepthAndCountsThem) {
+    FixtureDrive fixture;
+    fixture.drive.folder("temp/.X11-unix");
+    fixture.drive.folder("temp/ssh-XYZ/deeper");
+    fixture.drive.folder("temp/tmux-0");
+    ASSERT_TRUE(make_socket(fixture.drive.path("temp/.X11-unix/X0")));
+    ASSERT_TRUE(make_socket(fixture.drive.path("temp/ssh-XYZ/agent.123")));
+    ASSERT_TRUE(make_socket(fixture.drive.path("temp/tmux-0/default")));
+    ASSERT_EQ(::mkfifo(fixture.drive.path("temp/ssh-XYZ/deeper/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(fixture.drive.path("temp/top.pipe").c_str(), 0600), 0);
+    std::size_t specials = 5;
+    if (::mknod(fixture.drive.path("temp/tmux-0/null").c_str(), S_IFCHR | 0600, makedev(1, 3)) ==
+        0) {
+        ++specials;  // root may make a device
+    }
+    fixture.drive.file("temp/ssh-XYZ/deeper/junk.tmp", "123");
+    fixture.drive.file("temp/ssh-XYZ/old.tmp", "45");
+    fixture.drive.file("temp/plain/junk.tmp", "6");
+
+    const CleanupEnvironment environment = fixture.environment();
+    const CleanupResult preview = clean_categories(safe_cleanup_paths(environment), {"temp_files"},
+                                                   environment, kNow, CleanupMode::preview);
+    const CleanupResult result = fixture.clean({"temp_files"});
+    for (const CleanupResult* run : {&preview, &result}) {
+        EXPECT_EQ(run->special_left, specials);
+        EXPECT_TRUE(run->errors.empty()) << run->errors.front();
+    }
+    for (const char* kept : {"temp/.X11-unix/X0", "temp/ssh-XYZ/agent.123",
+                             "temp/ssh-XYZ/deeper/pipe", "temp/tmux-0/default", "temp/top.pipe"}) {
+        EXPECT_TRUE(exists_as_entry(fixture.drive.path(kept))) << kept;
+    }
+    for (const char* gone :
+         {"temp/ssh-XYZ/deeper/junk.tmp", "temp/ssh-XYZ/old.tmp", "temp/plain"}) {
+        EXPECT_FALSE(exists_as_entry(fixture.drive.path(gone))) << gone;
+    }
+}
+#endif
 
 #ifdef _WIN32
 // Here the entry is a folder with a file that another program holds open

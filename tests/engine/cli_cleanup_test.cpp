@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
@@ -82,6 +86,10 @@ TEST(CliCleanup, WithADriveOnlyTheNamedTempFolderIsEmptied) {
     TempTree drive, real_temp, named_temp, scratch;
     real_temp.file("keep.tmp", "mine");
     named_temp.file("junk.tmp", "x");
+#ifndef _WIN32
+    named_temp.folder("app");
+    ASSERT_EQ(::mkfifo(named_temp.path("app/pipe").c_str(), 0600), 0);
+#endif
     const ScopedVariable temp("TEMP", real_temp.text()), tmp("TMP", real_temp.text());
     const ProgramResult without =
         run_cli({"cleanup", "temp_files", "--yes", "--drive", drive.text()}, scratch);
@@ -90,6 +98,13 @@ TEST(CliCleanup, WithADriveOnlyTheNamedTempFolderIsEmptied) {
         {"cleanup", "temp_files", "--yes", "--drive", drive.text(), "--temp", named_temp.text()},
         scratch);
     EXPECT_EQ(named.status, 0) << named.err;
+#ifndef _WIN32
+    EXPECT_NE(named.out.find("\n已保留 1 个套接字、管道或设备文件（供运行中的程序使用）\n"),
+              std::string::npos)
+        << named.out;
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::symlink_status(named_temp.path("app/pipe"))));
+#endif
     EXPECT_TRUE(std::filesystem::exists(real_temp.path("keep.tmp")));
     EXPECT_FALSE(std::filesystem::exists(named_temp.path("junk.tmp")));
 }

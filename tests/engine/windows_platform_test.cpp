@@ -15,6 +15,7 @@
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/file_hashing.h"
 #include "platform/console_text_win.h"
+#include "platform/file_copy.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/folder_walk.h"
@@ -81,7 +82,14 @@ TEST(NameForms, EveryOperationActsOnTheNamedEntryUnderEverySpellingOfTheRoot) {
             EXPECT_EQ(found, 1u) << label;
             EXPECT_EQ(calculate_md5(file), md5_hex("mine")) << label;
             const NativeString copies = join_path(join_path(*root, L"copies"), folder);
-            EXPECT_EQ(copy_file_replacing(file, copies, name), std::nullopt) << label;
+            std::string error;
+            const std::optional<CopyFolder> into = CopyFolder::open(copies, &error);
+            ASSERT_TRUE(into) << label << ": " << error;
+            std::optional<CopiedFile> copied = into->copy(file, name, {}, error);
+            ASSERT_TRUE(copied) << label << ": " << error;
+            bool taken = true;
+            EXPECT_EQ(copied->place_new(name, taken), std::nullopt) << label;
+            EXPECT_FALSE(taken) << label;
             EXPECT_EQ(calculate_md5(join_path(copies, name)), md5_hex("mine")) << label;
             EXPECT_EQ(rename_beneath(*root, file, L"renamed"), std::nullopt) << label;
             const NativeString renamed = join_path(file.substr(0, file.rfind(L'\\')), L"renamed");
