@@ -1,0 +1,32 @@
+#pragma once
+// Which volume a scan may read through its Master File Table, and whether
+// this process may.
+
+#include <optional>
+#include <string>
+
+#include "platform/native_path.h"
+
+namespace vantorel {
+
+// The volume device to read when `root` is the root of a local NTFS drive
+// ("C:\" → "\\.\C:"); nothing for any other folder. On systems other than
+// Windows nothing: a mounted NTFS drive is walked unless asked otherwise.
+std::optional<NativeString> ntfs_drive_device(const NativeString& root);
+
+// The volume to read when the table is asked for explicitly: on Windows the
+// device of a drive root, whatever its file system says (the boot sector
+// decides); elsewhere `root` itself, an image file or a partition. Nothing,
+// with `why` (a product text), when `root` cannot name one.
+std::optional<NativeString> table_device(const NativeString& root, std::string& why);
+
+// Whether the table is read from a drive of this system, whose links the
+// system can follow; otherwise from an image, whose absolute links are
+// taken as pointing into the image itself.
+bool table_is_system_drive();
+
+// Whether the process runs with the rights a raw read of a volume needs
+// (an elevated administrator on Windows; root elsewhere).
+bool process_is_elevated();
+
+}  // namespace vantorel

@@ -1,0 +1,27 @@
+#include <unistd.h>
+
+#include "platform/ntfs_volume.h"
+
+namespace vantorel {
+
+std::optional<NativeString> ntfs_drive_device(const NativeString&) {
+    return std::nullopt;
+}
+
+std::optional<NativeString> table_device(const NativeString& root, std::string& why) {
+    if (root.empty()) {
+        why = "没有给出映像文件或分区";
+        return std::nullopt;
+    }
+    return root;
+}
+
+bool table_is_system_drive() {
+    return false;
+}
+
+bool process_is_elevated() {
+    return ::geteuid() == 0;
+}
+
+}  // namespace vantorel
