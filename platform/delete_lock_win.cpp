@@ -1,7 +1,9 @@
+// windows.h (through win_util.h) before the headers that build on it.
+#include "platform/win_util.h"
+
 #include <sddl.h>
 
 #include "platform/delete_lock.h"
-#include "platform/win_util.h"
 
 namespace vantorel {
 namespace {

@@ -24,8 +24,11 @@ public:
     // Whether an end was requested while the watch lived.
     bool requested() const;
 
-private:
+    // What the platform keeps; public so that its signal or console
+    // handlers, which are no members, can name it.
     struct State;
+
+private:
     std::unique_ptr<State> state_;
 };
 
