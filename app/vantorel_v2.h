@@ -35,6 +35,9 @@ public:
 
     // Shows the main window and runs the event loop until it is closed.
     int run();
+    // Scans `folder` once the event loop runs: the folder the program was
+    // started with (an elevated start for a drive's Master File Table).
+    void scan_at_start(const QString& folder);
 
     MainWindow& root() { return *root_; }
     AppState& state() { return state_; }

@@ -24,6 +24,7 @@ std::string catalogue_summary(std::size_t count, std::uint64_t total_bytes);
 // scan source's note.
 std::string scan_complete(std::size_t count, std::uint64_t total_bytes, const ScanGaps& gaps = {});
 inline constexpr const char* kTableScan = "快速扫描 (MFT)";
+inline constexpr const char* kElevatedScan = "以管理员身份快速扫描";
 // "未用快速扫描：{reason}"
 std::string walked_instead(const std::string& reason);
 // "快速扫描失败：{reason}"

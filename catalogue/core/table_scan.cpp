@@ -1,6 +1,7 @@
 #include "catalogue/core/table_scan.h"
 
 #include "catalogue/core/file_table.h"
+#include "catalogue/core/scan_method.h"
 #include "platform/block_source.h"
 #include "platform/entry_status.h"
 #include "platform/hidden_names.h"
@@ -97,7 +98,7 @@ TableScan scan_volume_table(const NativeString& root, const NativeString& device
     TableScan scan;
     OpenedVolume volume = open_volume(device);
     if (!volume.source) {
-        scan.why = volume.denied ? "需要管理员权限" : "无法打开卷：" + volume.error;
+        scan.why = volume.denied ? kNeedsAdministrator : "无法打开卷：" + volume.error;
         return scan;
     }
     const std::optional<ntfs::TableLayout> layout = ntfs::locate_table(*volume.source, scan.why);

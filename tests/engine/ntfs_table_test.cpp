@@ -196,3 +196,52 @@ TEST(NtfsTable, TicksBecomeSecondsRoundedDown) {
 
 }  // namespace
 }  // namespace vantorel
+
+#ifdef _WIN32
+namespace vantorel {
+namespace {
+
+// The Windows read path: scripts/run-windows-tests.sh maps the fixture
+// image as the device of a drive (Wine's "n::"), named here by
+// VANTOREL_NTFS_DRIVE, so the volume is opened as "\\.\N:" and read in
+// aligned blocks as a real drive would be.
+TEST(NtfsTableOnWindows, ReadsAFixtureThroughADriveLetter) {
+    const char* drive = std::getenv("VANTOREL_NTFS_DRIVE");
+    if (drive == nullptr) {
+        GTEST_SKIP() << "no fixture image mapped as a drive";
+    }
+    const NativeString root = native_from_utf8(std::string(drive) + "\\");
+    Catalogue catalogue;
+    scan_by_method(root, catalogue, ScanMethod::table);
+    ASSERT_TRUE(catalogue.gaps().source.table) << catalogue.gaps().source.why_not_table;
+    // An absolute link ("\??\C:\small.txt") names the system's drive C:
+    // here, not the image's root as ntfs-3g takes it: no row.
+    std::vector<NtfsRow> expected = read_ntfs_rows(fixture("cases.img.rows"));
+    std::erase_if(expected, [](const NtfsRow& row) { return row.path == "reparse/absolute-link"; });
+    EXPECT_EQ(catalogue_rows(catalogue.snapshot(), root, kMetafilesFolder), expected);
+}
+
+}  // namespace
+}  // namespace vantorel
+#endif
+
+namespace vantorel {
+namespace {
+
+TEST(NtfsTable, OffersAnElevatedScanOnlyWhenRightsWereMissing) {
+    const struct {
+        ScanSource source;
+        bool offered;
+    } cases[] = {
+        {{false, kNeedsAdministrator, 0}, true},
+        {{true, {}, 0}, false},                           // read already
+        {{false, {}, 0}, false},                          // a folder, walked
+        {{false, "主文件表的第一条记录无效", 0}, false},  // rights would not help
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(offers_elevated_scan(c.source), c.offered) << c.source.why_not_table;
+    }
+}
+
+}  // namespace
+}  // namespace vantorel
