@@ -1,9 +1,11 @@
+// windows.h (through win_util.h) before the headers that build on it.
+#include "platform/win_util.h"
+
 #include <winioctl.h>
 
 #include <algorithm>
 
 #include "platform/block_source.h"
-#include "platform/win_util.h"
 
 namespace vantorel {
 namespace {

@@ -171,7 +171,7 @@ def fill_fragmented(root, rounds=800, hole=32 * 512):
 def fill_tree(root, files):
     # The scan benchmark's deterministic tree.
     maker = os.environ.get("MAKE_SCAN_TREE", "build/release/bench/make_scan_tree")
-    subprocess.run([maker, root, str(files)], check=True)
+    subprocess.run([maker, root, "--files", str(files)], check=True)
 
 
 def rows(root):
