@@ -6,11 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "catalogue/core/scan_method.h"
 #include "catalogue/core/table_scan.h"
 #include "platform/ntfs_tree.h"
 #include "tests/support/ntfs_rows.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
@@ -166,6 +170,28 @@ TEST(NtfsTable, MetafilesHoldTheSpaceTheVolumeUsesBesideTheFiles) {
     EXPECT_GT(metafiles, 4u << 20);
     EXPECT_LT(metafiles, 32u << 20);
 }
+
+#ifndef _WIN32
+// Where root, FUSE, mkntfs and ntfs-3g are at hand (CI), an image made now
+// by the fixture script: the reader keeps up with the ntfs-3g of the day,
+// and the script keeps working.
+TEST(NtfsTable, GivesTheRowsOfTheWalkOfAnImageMadeNow) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0 || !fs::exists("/dev/fuse") || !fs::exists("/usr/sbin/mkntfs") ||
+        !fs::exists("/usr/bin/ntfs-3g")) {
+        GTEST_SKIP() << "needs root, FUSE, mkntfs and ntfs-3g";
+    }
+    testing::TempTree scratch;
+    const std::string image = scratch.text("made.img");
+    const testing::ProgramResult made =
+        testing::run_program("/bin/sh", {VANTOREL_FIXTURE_MAKER, "cases", image, "24"}, scratch);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const Scanned scanned = scan_image(image);
+    ASSERT_TRUE(scanned.gaps.source.table) << scanned.gaps.source.why_not_table;
+    EXPECT_EQ(catalogue_rows(scanned.records, native_from_utf8(image), kMetafilesFolder),
+              read_ntfs_rows(image + ".rows"));
+}
+#endif
 
 TEST(NtfsTable, RefusesWhatIsNoNtfsVolume) {
     testing::TempTree tree;
