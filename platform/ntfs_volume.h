@@ -9,21 +9,26 @@
 
 namespace vantorel {
 
-// The volume device to read when `root` is the root of a local NTFS drive
+struct TableVolume {
+    NativeString device;  // what to open: "\\.\C:", an image file, a partition
+    // A drive of this system, whose rows are real paths: the system can
+    // follow its links and act on its files. Otherwise an image (or a
+    // partition not mounted as the scanned folder), whose absolute links
+    // are taken as pointing into the image itself.
+    bool system_drive = false;
+};
+
+// The volume to read when `root` is the root of a local NTFS drive
 // ("C:\" → "\\.\C:"); nothing for any other folder. On systems other than
 // Windows nothing: a mounted NTFS drive is walked unless asked otherwise.
-std::optional<NativeString> ntfs_drive_device(const NativeString& root);
+std::optional<TableVolume> ntfs_drive_device(const NativeString& root);
 
 // The volume to read when the table is asked for explicitly: on Windows the
 // device of a drive root, whatever its file system says (the boot sector
-// decides); elsewhere `root` itself, an image file or a partition. Nothing,
-// with `why` (a product text), when `root` cannot name one.
-std::optional<NativeString> table_device(const NativeString& root, std::string& why);
-
-// Whether the table is read from a drive of this system, whose links the
-// system can follow; otherwise from an image, whose absolute links are
-// taken as pointing into the image itself.
-bool table_is_system_drive();
+// decides); otherwise `root` itself, an image file (or, off Windows, a
+// partition). Nothing, with `why` (a product text), when `root` cannot name
+// one.
+std::optional<TableVolume> table_device(const NativeString& root, std::string& why);
 
 // Whether the process runs with the rights a raw read of a volume needs
 // (an elevated administrator on Windows; root elsewhere).

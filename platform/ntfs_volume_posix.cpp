@@ -4,20 +4,16 @@
 
 namespace vantorel {
 
-std::optional<NativeString> ntfs_drive_device(const NativeString&) {
+std::optional<TableVolume> ntfs_drive_device(const NativeString&) {
     return std::nullopt;
 }
 
-std::optional<NativeString> table_device(const NativeString& root, std::string& why) {
+std::optional<TableVolume> table_device(const NativeString& root, std::string& why) {
     if (root.empty()) {
         why = "没有给出映像文件或分区";
         return std::nullopt;
     }
-    return root;
-}
-
-bool table_is_system_drive() {
-    return false;
+    return TableVolume{root, false};
 }
 
 bool process_is_elevated() {

@@ -27,7 +27,7 @@ NativeString device_of(wchar_t letter) {
 
 }  // namespace
 
-std::optional<NativeString> ntfs_drive_device(const NativeString& root) {
+std::optional<TableVolume> ntfs_drive_device(const NativeString& root) {
     const std::optional<wchar_t> letter = drive_letter(root);
     if (!letter) {
         return std::nullopt;
@@ -43,20 +43,20 @@ std::optional<NativeString> ntfs_drive_device(const NativeString& root) {
         NativeView(file_system) != L"NTFS") {
         return std::nullopt;
     }
-    return device_of(*letter);
+    return TableVolume{device_of(*letter), true};
 }
 
-std::optional<NativeString> table_device(const NativeString& root, std::string& why) {
-    const std::optional<wchar_t> letter = drive_letter(root);
-    if (!letter) {
-        why = "只能读取驱动器根目录的主文件表";
+std::optional<TableVolume> table_device(const NativeString& root, std::string& why) {
+    if (const std::optional<wchar_t> letter = drive_letter(root)) {
+        return TableVolume{device_of(*letter), true};
+    }
+    // Anything else must be an image file: a folder has no table of its own.
+    const DWORD attributes = ::GetFileAttributesW(win::extended_path(root).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        why = "只能读取驱动器根目录或映像文件的主文件表";
         return std::nullopt;
     }
-    return device_of(*letter);
-}
-
-bool table_is_system_drive() {
-    return true;
+    return TableVolume{root, false};
 }
 
 bool process_is_elevated() {

@@ -7,7 +7,7 @@ namespace vantorel {
 
 std::size_t scan_by_method(const NativeString& root, Catalogue& catalogue, ScanMethod method,
                            const ScanProgress& progress, std::stop_token stop) {
-    std::optional<NativeString> device;
+    std::optional<TableVolume> device;
     std::string why;
     if (method == ScanMethod::table) {
         device = table_device(root, why);

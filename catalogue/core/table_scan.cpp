@@ -17,8 +17,9 @@ namespace {
 // links that only the system can follow.
 class CatalogueRows final : public ntfs::RowSink {
 public:
-    CatalogueRows(const NativeString& root, FileTableBuilder& table, ScanGaps& gaps)
-        : table_(table), gaps_(gaps) {
+    CatalogueRows(const NativeString& root, bool system_drive, FileTableBuilder& table,
+                  ScanGaps& gaps)
+        : table_(table), gaps_(gaps), system_drive_(system_drive) {
         parents_.push_back(FileTable::kTop);
         names_.push_back(root);
         root_ = table_.add_top_folder(root);
@@ -36,7 +37,7 @@ public:
         if (own_name_of(name).kind != OwnName::Kind::none) {
             // Settled afterwards where they can be reached: on a drive, not
             // inside an image.
-            if (table_is_system_drive()) {
+            if (system_drive_) {
                 gaps_.own_files.push_back(join_path(path_of(folder), name));
             }
             return;
@@ -46,8 +47,7 @@ public:
         if (facts.link == ntfs::LinkKind::outside) {
             // Only the system can follow it: its status, as the walk reads it.
             const std::optional<EntryStatus> target =
-                table_is_system_drive() ? status_following(join_path(path_of(folder), name))
-                                        : std::nullopt;
+                system_drive_ ? status_following(join_path(path_of(folder), name)) : std::nullopt;
             if (!target || target->kind == OwnKind::folder) {
                 return;
             }
@@ -72,6 +72,7 @@ private:
 
     FileTableBuilder& table_;
     ScanGaps& gaps_;
+    bool system_drive_;
     std::uint32_t root_ = 0;
     std::vector<std::uint32_t> parents_;  // by folder number
     std::vector<NativeString> names_;
@@ -91,12 +92,12 @@ void add_metafiles(const std::vector<ntfs::Metafile>& metafiles, std::uint32_t r
 
 }  // namespace
 
-TableScan scan_volume_table(const NativeString& root, const NativeString& device,
+TableScan scan_volume_table(const NativeString& root, const TableVolume& table_volume,
                             Catalogue& catalogue, const ScanProgress& progress,
                             std::stop_token stop) {
     catalogue.clear(root);
     TableScan scan;
-    OpenedVolume volume = open_volume(device);
+    OpenedVolume volume = open_volume(table_volume.device);
     if (!volume.source) {
         scan.why = volume.denied ? kNeedsAdministrator : "无法打开卷：" + volume.error;
         return scan;
@@ -105,7 +106,7 @@ TableScan scan_volume_table(const NativeString& root, const NativeString& device
     if (!layout) {
         return scan;
     }
-    ntfs::Tree tree(layout->record_count, !table_is_system_drive());
+    ntfs::Tree tree(layout->record_count, !table_volume.system_drive);
     std::uint64_t in_use = 0;
     const auto visit = [&](std::uint64_t number, const ntfs::ParsedRecord& record) {
         tree.add(number, record);
@@ -126,7 +127,7 @@ TableScan scan_volume_table(const NativeString& root, const NativeString& device
     gaps.source.damaged_records = streamed->damaged;
     FileTableBuilder table;
     if (!streamed->stopped) {
-        CatalogueRows rows(root, table, gaps);
+        CatalogueRows rows(root, table_volume.system_drive, table, gaps);
         tree.emit(rows.root(), rows);
         add_metafiles(tree.metafiles(), rows.root(), table);
         scan.files = table.size();

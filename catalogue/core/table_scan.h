@@ -10,6 +10,7 @@
 
 #include "catalogue/core/catalogue.h"
 #include "catalogue/core/folder_scan.h"
+#include "platform/ntfs_volume.h"
 
 namespace vantorel {
 
@@ -21,10 +22,10 @@ struct TableScan {
     std::size_t files = 0;
 };
 
-// Empties `catalogue` and fills it from the table of the NTFS volume on
-// `device`, its rows under `root` (as typed). When it fails the catalogue
+// Empties `catalogue` and fills it from the table of the NTFS volume
+// `volume`, its rows under `root` (as typed). When it fails the catalogue
 // is left empty, and `why` says what went wrong.
-TableScan scan_volume_table(const NativeString& root, const NativeString& device,
+TableScan scan_volume_table(const NativeString& root, const TableVolume& volume,
                             Catalogue& catalogue, const ScanProgress& progress = {},
                             std::stop_token stop = {});
 
