@@ -1,7 +1,11 @@
 #include "platform/ntfs_mft.h"
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace vantorel::ntfs {
 namespace {
@@ -99,6 +103,93 @@ bool read_list(BlockSource& source, const TableLayout& layout, const ParsedRecor
     return parse_attribute_list(record.resident_list, entries);
 }
 
+// Reads the table's chunks on a thread of its own, one chunk ahead of the
+// parser, so that reading (from the disk, or copying from the page cache)
+// and parsing overlap.
+class ChunkReader {
+public:
+    struct Chunk {
+        std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kChunkBytes);
+        std::uint64_t first = 0;  // record number
+        std::uint64_t count = 0;  // records
+        bool ready = false;
+        bool failed = false;
+    };
+
+    ChunkReader(BlockSource& source, const TableLayout& layout)
+        : source_(source), layout_(layout), reader_([this] { read_all(); }) {}
+    ~ChunkReader() {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        changed_.notify_all();
+    }
+    ChunkReader(const ChunkReader&) = delete;
+    ChunkReader& operator=(const ChunkReader&) = delete;
+
+    // The next chunk, once read; nothing after the last.
+    Chunk* next() {
+        if (taken_ * per_chunk() >= layout_.record_count) {
+            return nullptr;
+        }
+        Chunk& chunk = chunks_[taken_++ % chunks_.size()];
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return chunk.ready; });
+        return &chunk;
+    }
+    // Hands a chunk back for the reader to fill again.
+    void done_with(Chunk& chunk) {
+        {
+            std::lock_guard lock(mutex_);
+            chunk.ready = false;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::uint64_t per_chunk() const { return kChunkBytes / layout_.geometry.record_size; }
+
+    void read_all() {
+        const std::uint32_t record_size = layout_.geometry.record_size;
+        for (std::uint64_t n = 0, first = 0; first < layout_.record_count;
+             ++n, first += per_chunk()) {
+            Chunk& chunk = chunks_[n % chunks_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return over_ || !chunk.ready; });
+                if (over_) {
+                    return;
+                }
+            }
+            const std::uint64_t count = std::min(per_chunk(), layout_.record_count - first);
+            const bool read = read_mapped(source_, layout_.runs, layout_.geometry.cluster_size,
+                                          first * record_size,
+                                          std::span(chunk.bytes.data(), count * record_size));
+            {
+                std::lock_guard lock(mutex_);
+                chunk.first = first;
+                chunk.count = read ? count : 0;
+                chunk.failed = !read;
+                chunk.ready = true;
+            }
+            changed_.notify_all();
+            if (!read) {
+                return;
+            }
+        }
+    }
+
+    BlockSource& source_;
+    const TableLayout& layout_;
+    std::array<Chunk, 2> chunks_;
+    std::uint64_t taken_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool over_ = false;
+    std::jthread reader_;  // last: started once the rest is in place, joined first
+};
+
 }  // namespace
 
 std::optional<TableLayout> locate_table(BlockSource& source, std::string& why) {
@@ -188,25 +279,17 @@ std::optional<StreamedTable> stream_table(BlockSource& source, const TableLayout
                                           const std::function<void(std::uint64_t)>& progress,
                                           std::stop_token stop) {
     const std::uint32_t record_size = layout.geometry.record_size;
-    const std::uint64_t per_chunk = kChunkBytes / record_size;
     const ParseOptions options{layout.geometry.cluster_size, false};
-    std::vector<std::uint8_t> chunk(kChunkBytes);
+    ChunkReader chunks(source, layout);
     ParsedRecord record;
     StreamedTable streamed;
-    for (std::uint64_t first = 0; first < layout.record_count; first += per_chunk) {
-        if (stop.stop_requested()) {
-            streamed.stopped = true;
-            return streamed;
-        }
-        const std::uint64_t count = std::min(per_chunk, layout.record_count - first);
-        const std::span<std::uint8_t> bytes(chunk.data(), count * record_size);
-        if (!read_mapped(source, layout.runs, layout.geometry.cluster_size, first * record_size,
-                         bytes)) {
+    while (ChunkReader::Chunk* chunk = chunks.next()) {
+        if (chunk->failed) {
             why = "主文件表读取失败：" + source.error();
             return std::nullopt;
         }
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::span<std::uint8_t> one = bytes.subspan(i * record_size, record_size);
+        for (std::uint64_t i = 0; i < chunk->count; ++i) {
+            const std::span<std::uint8_t> one(chunk->bytes.data() + i * record_size, record_size);
             if (std::memcmp(one.data(), "FILE", 4) != 0) {
                 streamed.damaged += std::memcmp(one.data(), "BAAD", 4) == 0 ? 1 : 0;
                 continue;  // never used, or zeroed
@@ -216,11 +299,16 @@ std::optional<StreamedTable> stream_table(BlockSource& source, const TableLayout
             if (read == RecordRead::damaged) {
                 ++streamed.damaged;
             } else if (read == RecordRead::parsed && record.in_use) {
-                visit(first + i, record);
+                visit(chunk->first + i, record);
             }
         }
         if (progress) {
-            progress(first + count);
+            progress(chunk->first + chunk->count);
+        }
+        chunks.done_with(*chunk);
+        if (stop.stop_requested()) {
+            streamed.stopped = true;
+            return streamed;
         }
     }
     return streamed;
