@@ -36,6 +36,9 @@ public:
     // Shows the main window and runs the event loop until it is closed,
     // then stops the work that changes users' files.
     int run();
+    // Scans `folder` once the event loop runs: the folder the program was
+    // started with (an elevated start for a drive's Master File Table).
+    void scan_at_start(const QString& folder);
 
     // Stops every worker and waits for the batch under way (copy, rename,
     // delete) to finish or undo the file in hand, so that nothing is left

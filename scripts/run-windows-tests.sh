@@ -25,6 +25,12 @@ cmake --build build/win -j "$jobs"
 mkdir -p build/win/empty-drive
 ln -sfn "$(pwd)/build/win/empty-drive" "$WINEPREFIX/dosdevices/x:"
 
+# An NTFS fixture image as the device of drive N: ("\\.\N:"), for the
+# test that reads a volume's Master File Table through the Windows read
+# path. Wine opens the image itself; the tests never write to it.
+ln -sfn "$(pwd)/build/win/tests/engine/ntfs/cases.img" "$WINEPREFIX/dosdevices/n::"
+export VANTOREL_NTFS_DRIVE=N:
+
 # CTest runs the Windows test executable through Wine (the toolchain's
 # CMAKE_CROSSCOMPILING_EMULATOR).
 ctest --test-dir build/win --output-on-failure

@@ -14,7 +14,8 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola"
+  tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola
+  ntfs-3g"
 
 # The posix thread model of the cross compiler gives std::thread.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest

@@ -6,7 +6,9 @@
 
 #include "catalogue/core/folder_scan.h"
 #include "catalogue/core/own_files.h"
+#include "catalogue/core/scan_method.h"
 #include "catalogue/core/scan_texts.h"
+#include "platform/elevation.h"
 #include "platform/entry_status.h"
 #include "platform/file_status.h"
 #include "platform/qt/native_qstring.h"
@@ -91,6 +93,24 @@ void ScanController::_scan_complete(const std::string& own_files) {
     const ScanGaps gaps = ctx_.state.files_data->gaps();
     ctx_.set_status(qstring(texts::scan_complete(records.size(), total, gaps) + own_files));
     ctx_.window.stats_label->setText(qstring(texts::catalogue_summary(records.size(), total)));
+    if (offers_elevated_scan(gaps.source)) {
+        offer_elevated_scan();
+    }
+}
+
+// The drive was walked because only an administrator may read its table:
+// the user may start the program again elevated, scanning the same drive.
+void ScanController::offer_elevated_scan() {
+    const QString question = QStringLiteral(
+        "读取此驱动器的主文件表需要管理员权限。以管理员身份重新打开 Vantorel "
+        "并快速扫描此驱动器吗？");
+    if (!ctx_.dialogs.ask_yes_no(&ctx_.window, qstring(texts::kElevatedScan), question)) {
+        return;
+    }
+    const NativeString root = ctx_.state.files_data->root();
+    if (relaunch_elevated(root)) {
+        ctx_.window.close();
+    }
 }
 
 }  // namespace vantorel

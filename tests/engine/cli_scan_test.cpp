@@ -65,7 +65,7 @@ TEST(CliScan, HelpDescribesTheCommands) {
     TempTree scratch;
     const ProgramResult result = run_cli({"--help"}, scratch);
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.out.find("scan DIR [-o FILE]"), std::string::npos);
+    EXPECT_NE(result.out.find("scan DIR [--walk | --mft] [-o FILE]"), std::string::npos);
 }
 
 }  // namespace
