@@ -192,10 +192,37 @@ struct HeldFile::State {
     FileStamp stamp;
 };
 
-std::optional<HeldFile> HeldFile::open(const NativeString& base, const NativeString& path,
+// Every file below it is reached through folders held open one by one (see
+// hold_way_to): the chosen folder itself needs no handle of its own.
+struct ChosenFolder::State {
+    NativeString path;
+};
+
+std::optional<ChosenFolder> ChosenFolder::open(const NativeString& path, std::string& error) {
+    const DWORD attributes = ::GetFileAttributesW(win::extended_path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        error = attributes == INVALID_FILE_ATTRIBUTES ? win::last_error_text()
+                                                      : win::error_text(ERROR_DIRECTORY);
+        return std::nullopt;
+    }
+    auto state = std::make_unique<State>();
+    state->path = path;
+    return ChosenFolder(std::move(state));
+}
+
+ChosenFolder::ChosenFolder(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ChosenFolder::ChosenFolder(ChosenFolder&&) noexcept = default;
+ChosenFolder& ChosenFolder::operator=(ChosenFolder&&) noexcept = default;
+ChosenFolder::~ChosenFolder() = default;
+
+const NativeString& ChosenFolder::path() const {
+    return state_->path;
+}
+
+std::optional<HeldFile> HeldFile::open(const ChosenFolder& base, const NativeString& path,
                                        std::string& error) {
     auto state = std::make_unique<State>();
-    if (OpError refused = hold_way_to(base, path, state->way)) {
+    if (OpError refused = hold_way_to(base.state_->path, path, state->way)) {
         error = *refused;
         return std::nullopt;
     }

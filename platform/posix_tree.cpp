@@ -186,25 +186,40 @@ std::optional<MountKey> mount_key(int fd) {
     return MountKey{device, (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0};
 }
 
-std::optional<Descriptor> open_parent_beneath(const NativeString& base, const NativeString& path,
-                                              NativeString& last, OpError& error) {
+std::optional<OpenTop> open_top(const NativeString& base, OpError& error) {
+    Descriptor fd(::open(base.c_str(), kPassThrough));
+    const std::optional<MountKey> mount = fd.valid() ? mount_key(fd.get()) : std::nullopt;
+    if (!mount) {
+        error = last_error();
+        return std::nullopt;
+    }
+    return OpenTop{std::move(fd), *mount};
+}
+
+std::optional<Descriptor> open_parent_beneath(const OpenTop& top, NativeView base,
+                                              const NativeString& path, NativeString& last,
+                                              OpError& error) {
     const auto names = detail::names_below(base, path);
     if (!names) {
         error = std::string(kNotBelowBase);
         return std::nullopt;
     }
-    Descriptor top(::open(base.c_str(), kPassThrough));
-    const std::optional<MountKey> top_mount = top.valid() ? mount_key(top.get()) : std::nullopt;
-    if (!top_mount) {
-        error = last_error();
-        return std::nullopt;
+    last = NativeString(names->back());
+    if (names->size() == 1) {
+        Descriptor folder(::fcntl(top.fd.get(), F_DUPFD_CLOEXEC, 0));
+        if (!folder.valid()) {
+            error = last_error();
+            return std::nullopt;
+        }
+        return folder;
     }
-    Descriptor folder = std::move(top);
+    Descriptor folder(-1);
     for (std::size_t i = 0; i + 1 < names->size(); ++i) {
+        const int at = folder.valid() ? folder.get() : top.fd.get();
         const NativeString name((*names)[i]);
-        Descriptor next(::openat(folder.get(), name.c_str(), kPassThrough | O_NOFOLLOW));
+        Descriptor next(::openat(at, name.c_str(), kPassThrough | O_NOFOLLOW));
         if (!next.valid()) {
-            error = step_error(folder.get(), name);
+            error = step_error(at, name);
             return std::nullopt;
         }
         folder = std::move(next);
@@ -212,12 +227,20 @@ std::optional<Descriptor> open_parent_beneath(const NativeString& base, const Na
     // Mount IDs are never shared: a parent in the top's mount was reached
     // without crossing into any other on the way.
     const std::optional<MountKey> mount = mount_key(folder.get());
-    if (!mount || *mount != *top_mount) {
+    if (!mount || *mount != top.mount) {
         error = mount ? std::string(kOtherFileSystem) : last_error();
         return std::nullopt;
     }
-    last = NativeString(names->back());
     return folder;
+}
+
+std::optional<Descriptor> open_parent_beneath(const NativeString& base, const NativeString& path,
+                                              NativeString& last, OpError& error) {
+    const std::optional<OpenTop> top = open_top(base, error);
+    if (!top) {
+        return std::nullopt;
+    }
+    return open_parent_beneath(*top, base, path, last, error);
 }
 
 int open_by_long_path(const NativeString& path, int flags) {

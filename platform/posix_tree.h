@@ -45,11 +45,25 @@ TreeOutcome remove_tree_at(int parent, const NativeString& name, TreeMode mode =
 // errno is EEXIST).
 OpError rename_no_replace(int folder, const NativeString& from, const NativeString& to);
 
-// Enters the folders from `base` down to the parent of `path`'s last name
-// and returns that parent, setting `last` to the name. Below `base` no link
-// is followed and no other mount is entered (`kOtherFileSystem`): what is
-// done in the parent stays within the folder the user chose, on its file
-// system. `base` itself is taken as typed, link or not.
+// The folder the user chose, opened once, and the mount it lies on.
+struct OpenTop {
+    Descriptor fd{-1};
+    MountKey mount;
+};
+
+// Opens `base` as typed, link or not: it is what the user picked and what
+// the scan walked.
+std::optional<OpenTop> open_top(const NativeString& base, OpError& error);
+
+// Enters the folders from `base` (opened as `top`) down to the parent of
+// `path`'s last name and returns that parent, setting `last` to the name.
+// Below `base` no link is followed and no other mount is entered
+// (`kOtherFileSystem`): what is done in the parent stays within the folder
+// the user chose, on its file system.
+std::optional<Descriptor> open_parent_beneath(const OpenTop& top, NativeView base,
+                                              const NativeString& path, NativeString& last,
+                                              OpError& error);
+// The same, opening `base` first.
 std::optional<Descriptor> open_parent_beneath(const NativeString& base, const NativeString& path,
                                               NativeString& last, OpError& error);
 
