@@ -10,7 +10,11 @@
 #
 # KIND: cases (every case the tests know), fragmented (a scattered table
 # with an attribute list), tree (the scan benchmark's tree of FILES files).
+#
+# Exits with 77 when this machine cannot mount the image (no mount
+# namespace, or FUSE refused), so callers can tell that from a fault.
 set -eu
+cannot_mount=77
 here="$(cd "$(dirname "$0")" && pwd)"
 kind="$1"
 image="$2"
@@ -18,6 +22,11 @@ mib="${3:-32}"
 sector="${4:-512}"
 cluster="${5:-4096}"
 files="${6:-0}"
+
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  echo "$0: cannot make a mount namespace here" >&2
+  exit $cannot_mount
+fi
 
 rm -f "$image" "$image.rows"
 truncate -s "${mib}M" "$image"
@@ -35,6 +44,12 @@ unshare --mount --propagation private sh -eu -c '
     mountpoint -q "$mount_point" && break
     sleep 0.1
   done
+  if ! mountpoint -q "$mount_point"; then
+    echo "ntfs-3g could not mount the image here" >&2
+    kill "$daemon" 2>/dev/null || true
+    rmdir "$mount_point"
+    exit 77
+  fi
   python3 "$here/ntfs_fixture.py" fill "$kind" "$mount_point" "$files"
   python3 "$here/ntfs_fixture.py" rows "$mount_point" > "$image.rows"
   umount "$mount_point"

@@ -185,6 +185,10 @@ TEST(NtfsTable, GivesTheRowsOfTheWalkOfAnImageMadeNow) {
     const std::string image = scratch.text("made.img");
     const testing::ProgramResult made =
         testing::run_program("/bin/sh", {VANTOREL_FIXTURE_MAKER, "cases", image, "24"}, scratch);
+    constexpr int kCannotMountHere = 77;
+    if (made.status == kCannotMountHere) {
+        GTEST_SKIP() << made.err;
+    }
     ASSERT_EQ(made.status, 0) << made.err;
     const Scanned scanned = scan_image(image);
     ASSERT_TRUE(scanned.gaps.source.table) << scanned.gaps.source.why_not_table;
