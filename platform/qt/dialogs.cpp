@@ -1,5 +1,6 @@
 #include "platform/qt/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -7,6 +8,15 @@
 #include "platform/qt/file_dialog_setup.h"
 
 namespace vantorel {
+namespace {
+
+// The path as the interface shows paths: Qt's dialogs give "C:/Users" on
+// Windows, where the user reads and types "C:\Users".
+QString chosen_path(const QFileDialog& dialog) {
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
 
 std::optional<QString> filter_suffix(const QString& filter) {
     const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
@@ -47,7 +57,7 @@ std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return chosen_path(dialog);
 }
 
 std::optional<QString> QtDialogs::choose_save_file(QWidget* parent, const QString& filters,
@@ -66,7 +76,7 @@ std::optional<QString> QtDialogs::choose_save_file(QWidget* parent, const QStrin
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return chosen_path(dialog);
 }
 
 }  // namespace vantorel
