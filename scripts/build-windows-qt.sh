@@ -16,11 +16,16 @@
 #                                      else) on stdout
 #   build-windows-qt.sh --archive DIR  also writes DIR/<key>.tar.xz and its
 #                                      .sha256, and prints the archive's path
+#   build-windows-qt.sh --check        builds nothing; succeeds when Qt is
+#                                      cached or an archive is at hand, and
+#                                      otherwise says why not on stderr
 set -eu
-usage="usage: $0 [--archive DIR]"
+usage="usage: $0 [--archive DIR | --check]"
 archive_dir=""
+check=0
 case "$#:${1:-}" in
   0:) ;;
+  1:--check) check=1 ;;
   2:--archive)
     mkdir -p "$2"
     archive_dir="$(cd "$2" && pwd)"
@@ -70,7 +75,10 @@ trap on_exit EXIT
 # caller decides.
 matching_archive() {
   folder="${VANTOREL_QT_ARCHIVES:-}"
-  [ -n "$folder" ] || return 1
+  if [ -z "$folder" ]; then
+    say "no archive to take Qt from: VANTOREL_QT_ARCHIVES names no folder."
+    return 1
+  fi
   file="$folder/$name.tar.xz"
   if [ ! -f "$file" ]; then
     if [ ! -d "$folder" ]; then
@@ -199,6 +207,11 @@ write_archive() {
   scratch=""
   say "wrote $archive and $archive.sha256."
 }
+
+if [ "$check" = 1 ]; then
+  [ -f "$prefix/.complete" ] || matching_archive > /dev/null
+  exit
+fi
 
 # Another clone on this machine may be building or unpacking the same Qt:
 # wait for it.
