@@ -1,5 +1,6 @@
 #include "platform/qt/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +11,15 @@
 #include "platform/qt/file_dialog_setup.h"
 
 namespace vantorel {
+namespace {
+
+// The path as the interface shows paths: Qt's dialogs give "C:/Users" on
+// Windows, where the user reads and types "C:\Users".
+QString chosen_path(const QFileDialog& dialog) {
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
 
 std::optional<QString> filter_suffix(const QString& filter) {
     const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
@@ -69,7 +79,7 @@ std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return chosen_path(dialog);
 }
 
 std::optional<QString> QtDialogs::choose_save_file(QWidget* parent, const QString& filters,
@@ -88,7 +98,7 @@ std::optional<QString> QtDialogs::choose_save_file(QWidget* parent, const QStrin
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return chosen_path(dialog);
 }
 
 }  // namespace vantorel

@@ -30,11 +30,12 @@ public:
                            const QStringList& buttons, int default_button) = 0;
     // The folder chooser, with `title` or the default one, opened at
     // `start_folder` (or where the toolkit likes when empty); nothing when
-    // cancelled.
+    // cancelled. Chosen paths have the system's separators.
     virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title = {},
                                                  const QString& start_folder = {}) = 0;
     // A save dialog. `filters` in Qt's form ("CSV 文件 (*.csv);;..."),
-    // `default_suffix` without the dot. Nothing when cancelled.
+    // `default_suffix` without the dot. Nothing when cancelled; the chosen
+    // path has the system's separators.
     virtual std::optional<QString> choose_save_file(QWidget* parent, const QString& filters,
                                                     const QString& default_suffix) = 0;
 };

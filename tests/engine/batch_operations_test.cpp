@@ -18,12 +18,9 @@
 namespace vantorel {
 namespace {
 
+using testing::exists_as_entry;
 using testing::read_whole_file;
 using testing::TempTree;
-
-bool exists_as_entry(const NativeString& path) {
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
-}
 
 // Batch files of `paths`, sized as they are on disk.
 std::vector<BatchFile> files_of(const std::vector<NativeString>& paths) {

@@ -10,6 +10,7 @@
 #include "cleanup/core/cleanup_texts.h"
 #include "cleanup/core/drive_analysis.h"
 #include "cleanup/core/folder_size.h"
+#include "tests/support/fixed_times.h"
 #include "tests/support/temp_tree.h"
 
 #ifdef _WIN32
@@ -28,17 +29,13 @@ namespace vantorel {
 namespace {
 
 using testing::absolute;
+using testing::exists_as_entry;
+using testing::kDay;
+using testing::kNow;
 using testing::native;
 using testing::set_modified_time;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
-
-constexpr std::int64_t kNow = 2'000'000'000;
-constexpr std::int64_t kDay = 24 * 60 * 60;
-
-bool exists_as_entry(const NativeString& path) {
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
-}
 
 // A fixture drive: the drive root, a home folder and a TEMP of their own.
 struct FixtureDrive {

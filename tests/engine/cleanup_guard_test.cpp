@@ -10,6 +10,7 @@
 
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
+#include "tests/support/fixed_times.h"
 #include "tests/support/temp_tree.h"
 
 #ifndef _WIN32
@@ -24,11 +25,10 @@ namespace vantorel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kDay;
+using testing::kNow;
 using testing::set_modified_time;
 using testing::TempTree;
-
-constexpr std::int64_t kNow = 2'000'000'000;
-constexpr std::int64_t kDay = 24 * 60 * 60;
 
 std::size_t files_below(const NativeString& folder) {
     std::size_t count = 0;

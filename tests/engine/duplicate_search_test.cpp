@@ -30,14 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::handles;
+using testing::kMiB;
 using testing::record_of;
 using testing::records_from;
 using testing::records_of;
 using testing::RecordSpec;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
-
-constexpr std::size_t kMiB = 1024 * 1024;
 
 using Reported = StepProgress;
 

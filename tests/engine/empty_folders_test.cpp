@@ -22,6 +22,7 @@
 namespace vantorel {
 namespace {
 
+using testing::exists_as_entry;
 using testing::native;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
@@ -38,10 +39,6 @@ Paths found_paths(const NativeString& root) {
     Paths found;
     search_empty_folders(root, [&](NativeString folder) { found.push_back(std::move(folder)); });
     return found;
-}
-
-bool exists_as_entry(const NativeString& path) {
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
 TEST(SearchEmptyFolders, NestedEmptyFoldersComeToLightOneLevelPerSearch) {

@@ -19,12 +19,9 @@
 namespace vantorel {
 namespace {
 
+using testing::exists_as_entry;
 using testing::native;
 using testing::TempTree;
-
-bool exists_as_entry(const NativeString& path) {
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
-}
 
 struct NamesCase {
     NativeString base;

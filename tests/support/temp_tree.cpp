@@ -20,4 +20,8 @@ NativeString TempTree::sized_file(std::string_view relative, std::size_t size, u
     return file(relative, content);
 }
 
+bool exists_as_entry(const NativeString& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
 }  // namespace vantorel::testing

@@ -41,6 +41,9 @@ private:
     bool linux_links_ = false;  // under Wine: removed from the Linux side
 };
 
+// True when `path` names a directory entry, even a link whose target is gone.
+bool exists_as_entry(const NativeString& path);
+
 // Removes a tree of any depth without following links.
 void remove_tree(const NativeString& path);
 

@@ -19,10 +19,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -90,6 +90,11 @@ TEST(BatchProgress, ADeleteOfThousandsShowsItsProgressAndStopsWhenCancelled) {
 // A sparse gigabyte: the window moves while the one file is copied, and
 // "取消" breaks the copy off, leaving nothing in the destination.
 TEST(BatchProgress, ACopyOfALargeFileShowsProgressWithinItAndStopsWhenCancelled) {
+    if (running_under_wine()) {
+        // Wine's CopyFileExW never calls its progress routine, which is how
+        // a copy on Windows reports and stops within a file.
+        GTEST_SKIP() << "no progress within a file under Wine";
+    }
     TempTree tree, into;
     std::filesystem::resize_file(tree.file("big.bin"), 1ull << 30);
     BatchHarness h;
