@@ -23,6 +23,7 @@
 #include "batch/core/batch_copy.h"
 #include "batch/core/batch_texts.h"
 #include "platform/hidden_names.h"
+#include "tests/support/batch_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
@@ -30,21 +31,13 @@ namespace vantorel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::batch_files_of;
 using testing::read_whole_file;
 using testing::TempTree;
 
-// Batch files of `paths`, sized as they are on disk.
-std::vector<BatchFile> files_of(const std::vector<NativeString>& paths) {
-    std::vector<BatchFile> files;
-    for (const NativeString& path : paths) {
-        files.push_back({path, fs::file_size(path)});
-    }
-    return files;
-}
-
 CopyPlan plan_of(const std::vector<NativeString>& paths, const NativeString& folder) {
     std::string error;
-    std::optional<CopyPlan> plan = plan_copy(files_of(paths), folder, error);
+    std::optional<CopyPlan> plan = plan_copy(batch_files_of(paths), folder, error);
     if (!plan) {
         throw std::runtime_error("no plan: " + error);
     }

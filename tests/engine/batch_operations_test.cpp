@@ -12,6 +12,7 @@
 
 #include "batch/core/batch_copy.h"
 #include "batch/core/batch_operations.h"
+#include "tests/support/batch_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
@@ -19,17 +20,9 @@ namespace vantorel {
 namespace {
 
 using testing::exists_as_entry;
+using testing::batch_files_of;
 using testing::read_whole_file;
 using testing::TempTree;
-
-// Batch files of `paths`, sized as they are on disk.
-std::vector<BatchFile> files_of(const std::vector<NativeString>& paths) {
-    std::vector<BatchFile> files;
-    for (const NativeString& path : paths) {
-        files.push_back({path, std::filesystem::file_size(path)});
-    }
-    return files;
-}
 
 // A rule from UTF-8 texts.
 RenameRule rule(std::string_view prefix, std::string_view suffix, bool numbered) {
@@ -66,7 +59,7 @@ TEST(RenameFiles, StopsAtAConflictWithoutReplacingAndKeepsEarlierNames) {
     const std::vector<NativeString> paths = {tree.file("a.txt", "a"), tree.file("b.txt", "b"),
                                              tree.file("c.txt", "c")};
     tree.file("x_b.txt", "precious");
-    const BatchOutcome outcome = rename_files(tree.root(), files_of(paths), rule("x_", "", false));
+    const BatchOutcome outcome = rename_files(tree.root(), batch_files_of(paths), rule("x_", "", false));
     EXPECT_EQ(outcome.done, 1u);
     EXPECT_NE(outcome.error, std::nullopt);
     EXPECT_EQ(read_whole_file(tree.path("x_a.txt")), "a");
@@ -80,7 +73,7 @@ TEST(RenameFiles, RefusesASeparatorBeforeRenamingAnythingAndKeepsUnchangedNames)
     const std::vector<NativeString> paths = {tree.file("a.txt", "a")};
     tree.folder("sub");
     const BatchOutcome refused =
-        rename_files(tree.root(), files_of(paths), rule("sub/", "", false));
+        rename_files(tree.root(), batch_files_of(paths), rule("sub/", "", false));
     EXPECT_EQ(refused.done, 0u);
     EXPECT_NE(refused.error, std::nullopt);
     EXPECT_TRUE(exists_as_entry(tree.path("a.txt")));
@@ -89,7 +82,7 @@ TEST(RenameFiles, RefusesASeparatorBeforeRenamingAnythingAndKeepsUnchangedNames)
     struct stat before {};
     ::stat(paths[0].c_str(), &before);
 #endif
-    const BatchOutcome same = rename_files(tree.root(), files_of(paths), rule("", "", false));
+    const BatchOutcome same = rename_files(tree.root(), batch_files_of(paths), rule("", "", false));
     EXPECT_EQ(same.done, 1u);
     EXPECT_EQ(same.error, std::nullopt);
 #ifndef _WIN32
@@ -148,7 +141,7 @@ TEST(Batch, AStoppedBatchReportsWhatWasAndWasNotDone) {
                 stop.request_stop();
             }
         };
-        const BatchOutcome outcome = run(tree, files_of(paths), progress, stop.get_token());
+        const BatchOutcome outcome = run(tree, batch_files_of(paths), progress, stop.get_token());
         EXPECT_EQ(outcome.done, 2u);
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(outcome.error, std::nullopt);

@@ -1,5 +1,7 @@
 #include "tests/support/temp_tree.h"
 
+#include <filesystem>
+
 namespace vantorel::testing {
 
 NativeString TempTree::path(std::string_view relative) const {
