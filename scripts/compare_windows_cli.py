@@ -203,6 +203,9 @@ def make_chain_tree(root):
         write(os.path.join(folder, ("sp ", "sp", "sp  ")[depth]), b"space")
         write(os.path.join(folder, ("nul", "con.txt", "aux.json")[depth]), b"device")
         write(os.path.join(folder, f"big {depth}.bin"), bytes(range(256)) * 8192)
+        # Near the file system's 255-byte limit in UTF-8, far below it in
+        # UTF-16: deleted as itself, whatever unit a limit is counted in.
+        write(os.path.join(folder, "长" * 82 + f"{depth}.txt"), b"a long name")
 
 
 def delete_commands(linux_cli, windows_cli, work):
