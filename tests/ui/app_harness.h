@@ -34,8 +34,10 @@ inline QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Runs the event loop until `done` holds or five seconds pass.
-inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000) {
+// Runs the event loop until `done` holds or the time is up. The default is
+// generous: it is no speed target, and sanitizer builds, Wine and a busy
+// machine all slow the workers down. It only ever ends a test that fails.
+inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 60'000) {
     QDeadlineTimer deadline(timeout_ms);
     while (!done()) {
         if (deadline.hasExpired()) {

@@ -408,7 +408,7 @@ TEST(DuplicatesChoice, TheProgressWindowStopsTheDeletion) {
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->text(), "停止");
     QTest::mouseClick(stop, Qt::LeftButton);
-    ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.back().title == "完成"; }, 3000));
+    ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.back().title == "完成"; }, 20'000));
 
     EXPECT_TRUE(exists_as_entry(big_chosen));
     int deleted = 0;

@@ -386,7 +386,7 @@ TEST(Duplicates, ANewScanStopsTheRunningSearch) {
     h.app->duplicates().find_duplicates();
     let_workers_post();
     ASSERT_TRUE(h.scan(qpath(h.tree.path("new"))));
-    EXPECT_TRUE(wait_until([&] { return old_files.expired(); }, 2000));
+    EXPECT_TRUE(wait_until([&] { return old_files.expired(); }, 20'000));
     wait_until([&] { return !h.app->state().duplicates.empty(); }, 300);
     EXPECT_TRUE(h.app->state().duplicates.empty());
     EXPECT_EQ(h.model().rowCount(), 0);
