@@ -1,9 +1,10 @@
 #include <shlobj.h>
 #include <userenv.h>
 
+#include "platform/dot_names.h"
 #include "platform/environment.h"
 #include "platform/system_folders.h"
-#include "platform/win_util.h"
+#include "platform/win_path.h"
 
 namespace vantorel {
 namespace {
@@ -30,8 +31,7 @@ std::vector<NativeString> subfolders(const NativeString& folder) {
     }
     do {
         const NativeView name = entry.cFileName;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." &&
-            name != L"..") {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !is_dot_or_dot_dot(name)) {
             found.push_back(join_path(folder, name));
         }
     } while (::FindNextFileW(find, &entry));
