@@ -1,5 +1,7 @@
 #include "platform/win_path.h"
 
+#include <algorithm>
+
 #include "platform/dot_names.h"
 
 namespace vantorel::win {
