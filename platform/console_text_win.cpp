@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/native_path.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 namespace vantorel::win {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,5 +1,5 @@
 #include "platform/delete_lock.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 // After windows.h, which it needs.
 #include <sddl.h>

@@ -1,5 +1,5 @@
 // windows.h (through win_util.h) before the headers that build on it.
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 #include <shellapi.h>
 

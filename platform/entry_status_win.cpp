@@ -1,5 +1,6 @@
 #include "platform/entry_status.h"
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
+#include "platform/win_handle.h"
 
 namespace vantorel {
 

@@ -95,11 +95,11 @@ public:
     // Gives the copy `name`, replacing a file or a link of that name (a link
     // as a link, its target never written). A folder, device or pipe of that
     // name stays, and so (on Windows) does a read-only file: then it fails.
-    OpError replace(NativeView name);
+    [[nodiscard]] OpError replace(NativeView name);
 
     // Gives the copy `name` unless an entry of that name is there; then
     // `taken` is set, nothing is replaced, and the copy waits for another.
-    OpError place_new(NativeView name, bool& taken);
+    [[nodiscard]] OpError place_new(NativeView name, bool& taken);
 
 private:
     friend class CopyFolder;

@@ -1,9 +1,12 @@
 #include <random>
 
+#include "platform/dot_names.h"
 #include "platform/file_copy.h"
 #include "platform/file_status.h"
 #include "platform/hidden_names.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
+#include "platform/win_stamp.h"
 
 namespace vantorel {
 namespace {
@@ -159,7 +162,7 @@ std::size_t CopyFolder::remove_leftovers() const {
 std::optional<CopiedFile> CopyFolder::copy(const NativeString& source, NativeView name,
                                            const CopyWatch& watch, std::string& error) const {
     // The name is the source's, as listed: "x." or "nul" is copied as itself.
-    if (name.empty() || detail::is_dot_name(name)) {
+    if (name.empty() || is_dot_or_dot_dot(name)) {
         error = *name_problem(name);
         return std::nullopt;
     }

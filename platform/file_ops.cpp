@@ -1,4 +1,5 @@
 #include "platform/file_ops.h"
+#include "platform/dot_names.h"
 
 #include <algorithm>
 
@@ -14,11 +15,6 @@ bool same_char(NativeChar a, NativeChar b) {
 }
 
 }  // namespace
-
-bool is_dot_name(NativeView name) {
-    static constexpr NativeChar kDot = '.';
-    return !name.empty() && name.size() <= 2 && name.find_first_not_of(kDot) == NativeView::npos;
-}
 
 std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView path) {
     if (base.empty() || path.size() <= base.size() ||
@@ -39,7 +35,7 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
             ++end;
         }
         const NativeView name = rest.substr(0, end);
-        if (name.empty() || is_dot_name(name)) {
+        if (name.empty() || is_dot_or_dot_dot(name)) {
             return std::nullopt;
         }
         names.push_back(name);
@@ -79,7 +75,7 @@ std::optional<std::string> name_part_problem(NativeView part) {
 }
 
 std::optional<std::string> name_problem(NativeView name) {
-    if (name.empty() || detail::is_dot_name(name)) {
+    if (name.empty() || is_dot_or_dot_dot(name)) {
         return std::string("文件名不能为空，也不能是 \".\" 或 \"..\"");
     }
     if (std::optional<std::string> problem = name_part_problem(name)) {

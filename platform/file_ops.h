@@ -21,10 +21,14 @@ using OpError = std::optional<std::string>;
 
 // What the removal of a folder with everything in it did: its first failure,
 // and how many sockets, FIFOs and devices it left where they were.
-struct TreeOutcome {
+struct [[nodiscard]] TreeOutcome {
     OpError error;
     std::size_t special_left = 0;
 };
+
+// A tree removal, or a walk as the removal would make it that changes
+// nothing and reports what the removal would refuse or leave.
+enum class TreeMode { remove, check };
 
 // Reasons a guarded removal refuses, shown to the user after the failure
 // text of the action.
@@ -34,11 +38,12 @@ inline constexpr std::string_view kOtherFileSystem = "其中挂载了另一个�
 
 // Deletes the file `path` below `base` permanently (never to a recycle bin).
 // A link is removed as a link; a folder is refused.
-OpError delete_file_beneath(const NativeString& base, const NativeString& path);
+[[nodiscard]] OpError delete_file_beneath(const NativeString& base, const NativeString& path);
 
 // Removes `path` below `base` only if it is an empty folder (not a link to
 // one).
-OpError remove_empty_folder_beneath(const NativeString& base, const NativeString& path);
+[[nodiscard]] OpError remove_empty_folder_beneath(const NativeString& base,
+                                                  const NativeString& path);
 
 // Removes `path` below `base` with everything in it. A file or a link goes
 // as itself; a folder is emptied and removed, every link inside it removed
@@ -46,11 +51,12 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
 // inside it is entered. Sockets, FIFOs and devices stay, with the folders
 // holding them, and so does an entry that cannot be removed; the rest goes,
 // and the first failure is returned.
-OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
+[[nodiscard]] OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
 // Renames the file `path` below `base` to `new_name` in the same folder. An
 // existing entry of that name is never replaced: the rename fails instead.
-OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name);
+[[nodiscard]] OpError rename_beneath(const NativeString& base, const NativeString& path,
+                                     NativeView new_name);
 
 // Whether `error`, a failure text of these operations, says the user lacks
 // the rights (as for system folders without an administrator).
@@ -90,9 +96,6 @@ namespace detail {
 // strictly below `base` (or a name on the way is empty, "." or "..").
 // Separators are the platform's; on Windows '/' counts as one too.
 std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView path);
-
-// "." or "..".
-bool is_dot_name(NativeView name);
 
 }  // namespace detail
 

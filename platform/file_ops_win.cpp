@@ -5,7 +5,10 @@
 #include "platform/held_folder.h"
 
 #include "platform/file_ops.h"
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
+#include "platform/win_stamp.h"
 
 namespace vantorel {
 namespace {

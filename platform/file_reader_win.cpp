@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "platform/file_reader.h"
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
+#include "platform/win_path.h"
+#include "platform/win_stamp.h"
 
 namespace vantorel {
 namespace {

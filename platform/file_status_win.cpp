@@ -1,5 +1,6 @@
 #include "platform/file_status.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
+#include "platform/win_stamp.h"
 
 namespace vantorel {
 

@@ -3,6 +3,7 @@
 // entries, classified, in listing order.
 
 #include <functional>
+#include <optional>
 
 #include "platform/folder_walk.h"
 
@@ -25,5 +26,22 @@ using EntrySink = std::function<void(NativeView name, EntryClass kind, const Fil
 // listing went; entries seen before a failure part-way have been handed on.
 FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink,
                        const WalkFence* stay_on = nullptr);
+
+// Whether the folder a platform's reader opened has no entry, reading no
+// further than the first one. A read that fails ends the listing too, and
+// that must not pass for emptiness.
+template <class Reader>
+std::optional<bool> is_empty(Reader& reader) {
+    if (!reader.is_open()) {
+        return std::nullopt;
+    }
+    if (reader.next() != nullptr) {
+        return false;
+    }
+    if (reader.outcome() != FolderRead::listed) {
+        return std::nullopt;
+    }
+    return true;
+}
 
 }  // namespace vantorel::detail

@@ -1,16 +1,10 @@
 #pragma once
-// Walking folder trees with the platform's own listing calls.
-//
-// The walk is an explicit stack of one-level listings: it never recurses on
-// the call stack and holds one open folder at a time, so a very deep tree
-// cannot overflow the stack or run out of descriptors, and a folder that
-// cannot be listed (or whose path is too long for the system) costs only its
-// own subtree. Links to folders are never followed.
+// Listing folders with the platform's own calls, for the walks built on
+// them (the scan, the empty-folder search): what an entry is, how a listing
+// went, and the file system a walk stays on.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <stop_token>
 #include <vector>
 
 #include "platform/native_path.h"
@@ -36,18 +30,6 @@ struct WalkFence {
 
 // The file system of the folder `path`; nothing when it cannot be opened.
 std::optional<WalkFence> walk_fence(const NativeString& path);
-
-// Called for each file: the folder being walked (as typed, joined with the
-// names below it), the entry's name and its status read following links.
-using FileVisitor =
-    std::function<void(const NativeString& folder, NativeView name, const FileStatus& status)>;
-
-// Visits the files below `root` top-down: a folder's files in listing order,
-// then its subfolders in listing order (depth-first pre-order). Every entry
-// that is not a folder (nor a link to one) and whose status can be read is a
-// file: regular files, FIFOs, sockets and devices are reported from their
-// status and never opened. Stops early when `stop` is requested.
-void walk_files(const NativeString& root, const FileVisitor& visit, std::stop_token stop = {});
 
 // How listing a folder went.
 enum class FolderRead {

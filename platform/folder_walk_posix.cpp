@@ -5,15 +5,12 @@
 
 #include <cerrno>
 
+#include "platform/dot_names.h"
 #include "platform/folder_reader.h"
 #include "platform/posix_tree.h"
 
 namespace vantorel::detail {
 namespace {
-
-bool is_dot_or_dot_dot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 // An open folder listing; closes its descriptor when it goes out of scope.
 class FolderReader {
@@ -161,17 +158,7 @@ std::optional<WalkFence> walk_fence(const NativeString& path) {
 
 std::optional<bool> is_empty_folder(const NativeString& path, const WalkFence* stay_on) {
     detail::FolderReader reader(path, stay_on);
-    if (!reader.is_open()) {
-        return std::nullopt;
-    }
-    // A failed read also ends the listing; it must not pass for emptiness.
-    if (reader.next() != nullptr) {
-        return false;
-    }
-    if (reader.outcome() != FolderRead::listed) {
-        return std::nullopt;
-    }
-    return true;
+    return detail::is_empty(reader);
 }
 
 }  // namespace vantorel

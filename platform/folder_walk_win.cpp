@@ -1,12 +1,11 @@
+#include "platform/dot_names.h"
 #include "platform/folder_reader.h"
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
 
 namespace vantorel::detail {
 namespace {
-
-bool is_dot_or_dot_dot(const wchar_t* name) {
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
 
 // One folder's listing; the search handle closes with it.
 class FolderReader {
@@ -132,10 +131,7 @@ std::optional<WalkFence> walk_fence(const NativeString& path) {
 
 std::optional<bool> is_empty_folder(const NativeString& path, const WalkFence*) {
     detail::FolderReader reader(path);
-    if (!reader.is_open()) {
-        return std::nullopt;
-    }
-    return reader.next() == nullptr;
+    return detail::is_empty(reader);
 }
 
 }  // namespace vantorel

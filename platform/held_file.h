@@ -59,7 +59,7 @@ public:
 
     // Deletes the file for good (never to a recycle bin). Refused when its
     // name has meanwhile been given to another file (`kReplacedMeanwhile`).
-    OpError remove();
+    [[nodiscard]] OpError remove();
 
 private:
     struct State;

@@ -55,7 +55,7 @@ public:
     std::optional<EntryStatus> status_following(NativeView name) const;
 
     // Deletes the file (or link) `name`; a folder is refused.
-    OpError remove_file(NativeView name) const;
+    [[nodiscard]] OpError remove_file(NativeView name) const;
 
     // Removes `name` with everything in it: a file or link as itself; a
     // folder emptied (links inside removed as links, never entered; another
@@ -77,6 +77,7 @@ private:
     HeldFolder(Handle handle, NativeString path, FileIdentity identity)
         : handle_(handle), path_(std::move(path)), identity_(identity) {}
     void close();
+    static void close_handle(Handle handle);  // the one step each system does its own way
 
     Handle handle_ = kNoHandle;
     NativeString path_;
@@ -87,6 +88,17 @@ private:
 // real folders above it, nearest first, up to the root; empty when the
 // folder cannot be opened.
 std::vector<FileIdentity> folder_and_ancestors(const NativeString& path);
+
+namespace detail {
+
+// Hands `text` to a caller who asked for the reason of a failure.
+inline void set_error(std::string* error, std::string text) {
+    if (error != nullptr) {
+        *error = std::move(text);
+    }
+}
+
+}  // namespace detail
 
 inline constexpr std::string_view kLinkNotFolder = "是指向文件夹的链接，为安全起见未清理";
 // A link that the system cannot remove as itself (Wine's handles on a link

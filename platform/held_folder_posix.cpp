@@ -8,11 +8,15 @@
 #include <memory>
 #include <utility>
 
+#include "platform/dot_names.h"
 #include "platform/entry_status_posix.h"
 #include "platform/held_folder.h"
 #include "platform/posix_tree.h"
 
 namespace vantorel {
+
+using detail::set_error;
+
 namespace {
 
 // Listing needs a descriptor opened for reading, not O_PATH.
@@ -22,43 +26,25 @@ std::string errno_text() {
     return std::strerror(errno);
 }
 
-void set_error(std::string* error, std::string text) {
-    if (error != nullptr) {
-        *error = std::move(text);
-    }
-}
-
 FileIdentity identity_of(const struct stat& status) {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-bool is_dot_or_dot_dot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-struct CloseDir {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// The identities of the folder open as `fd` and of every folder above it,
-// walking "..", up to the root; empty when one cannot be read. Takes `fd`.
-std::vector<FileIdentity> chain_up(int fd) {
+// The identities of the folder open as `folder` and of every folder above
+// it, walking "..", up to the root; empty when one cannot be read.
+std::vector<FileIdentity> chain_up(posix::Descriptor folder) {
     std::vector<FileIdentity> chain;
-    while (fd >= 0) {
+    while (folder.valid()) {
         struct stat status {};
-        if (::fstat(fd, &status) != 0) {
-            ::close(fd);
+        if (::fstat(folder.get(), &status) != 0) {
             return {};
         }
         const FileIdentity identity = identity_of(status);
         if (!chain.empty() && chain.back() == identity) {  // the root is its own parent
-            ::close(fd);
             return chain;
         }
         chain.push_back(identity);
-        const int parent = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = parent;
+        folder = posix::Descriptor(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
     return {};
 }
@@ -66,8 +52,8 @@ std::vector<FileIdentity> chain_up(int fd) {
 }  // namespace
 
 std::optional<HeldFolder> HeldFolder::open(const NativeString& path, std::string* error) {
-    const int fd = path.empty() ? -1 : ::open(path.c_str(), kFolder);
-    if (fd < 0) {
+    posix::Descriptor folder(path.empty() ? -1 : ::open(path.c_str(), kFolder));
+    if (!folder.valid()) {
         struct stat own {};
         const bool link = errno == ELOOP || (errno == ENOTDIR && ::lstat(path.c_str(), &own) == 0 &&
                                              S_ISLNK(own.st_mode));
@@ -75,40 +61,20 @@ std::optional<HeldFolder> HeldFolder::open(const NativeString& path, std::string
         return std::nullopt;
     }
     struct stat status {};
-    const std::optional<posix::MountKey> mount = posix::mount_key(fd);
-    if (::fstat(fd, &status) != 0 || !mount) {
+    const std::optional<posix::MountKey> mount = posix::mount_key(folder.get());
+    if (::fstat(folder.get(), &status) != 0 || !mount) {
         set_error(error, errno_text());
-        ::close(fd);
         return std::nullopt;
     }
-    return HeldFolder(fd, path, identity_of(status));
+    return HeldFolder(folder.release(), path, identity_of(status));
 }
 
-HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      path_(std::move(other.path_)),
-      identity_(other.identity_) {}
-
-HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    std::swap(path_, other.path_);
-    std::swap(identity_, other.identity_);
-    return *this;
-}
-
-HeldFolder::~HeldFolder() {
-    close();
-}
-
-void HeldFolder::close() {
-    if (handle_ != kNoHandle) {
-        ::close(static_cast<int>(handle_));
-        handle_ = kNoHandle;
-    }
+void HeldFolder::close_handle(Handle handle) {
+    ::close(static_cast<int>(handle));
 }
 
 std::vector<FileIdentity> HeldFolder::ancestors() const {
-    std::vector<FileIdentity> chain = chain_up(::dup(static_cast<int>(handle_)));
+    std::vector<FileIdentity> chain = chain_up(posix::Descriptor(::dup(static_cast<int>(handle_))));
     if (!chain.empty()) {
         chain.erase(chain.begin());
     }
@@ -116,20 +82,19 @@ std::vector<FileIdentity> HeldFolder::ancestors() const {
 }
 
 std::vector<FileIdentity> folder_and_ancestors(const NativeString& path) {
-    return chain_up(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return chain_up(posix::Descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
 }
 
 bool HeldFolder::is_mount_root() const {
     const int fd = static_cast<int>(handle_);
-    const int parent = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) {
+    const posix::Descriptor parent(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid()) {
         return true;  // not known: taken as the more careful answer
     }
     struct stat status {};
     const std::optional<posix::MountKey> own = posix::mount_key(fd);
-    const std::optional<posix::MountKey> above = posix::mount_key(parent);
-    const bool read = ::fstat(parent, &status) == 0;
-    ::close(parent);
+    const std::optional<posix::MountKey> above = posix::mount_key(parent.get());
+    const bool read = ::fstat(parent.get(), &status) == 0;
     return !read || !own || !above || *own != *above || identity_of(status) == identity_;
 }
 
@@ -141,10 +106,9 @@ std::optional<std::vector<OwnEntry>> HeldFolder::entries(std::string* error) con
         set_error(error, errno_text());
         return std::nullopt;
     }
-    const std::unique_ptr<DIR, CloseDir> dir(::fdopendir(fd));
+    const posix::DirListing dir = posix::list_descriptor(fd);
     if (!dir) {
         set_error(error, errno_text());
-        ::close(fd);
         return std::nullopt;
     }
     std::vector<OwnEntry> entries;
@@ -167,25 +131,23 @@ std::optional<std::vector<OwnEntry>> HeldFolder::entries(std::string* error) con
 std::optional<HeldFolder> HeldFolder::enter(NativeView name, std::string* error) const {
     const NativeString own(name);
     const int parent = static_cast<int>(handle_);
-    const int fd = ::openat(parent, own.c_str(), kFolder);
-    if (fd < 0) {
+    posix::Descriptor folder(::openat(parent, own.c_str(), kFolder));
+    if (!folder.valid()) {
         set_error(error, *posix::step_error(parent, own));
         return std::nullopt;
     }
     struct stat status {};
-    const std::optional<posix::MountKey> mount = posix::mount_key(fd);
+    const std::optional<posix::MountKey> mount = posix::mount_key(folder.get());
     const std::optional<posix::MountKey> here = posix::mount_key(parent);
-    if (::fstat(fd, &status) != 0 || !mount || !here) {
+    if (::fstat(folder.get(), &status) != 0 || !mount || !here) {
         set_error(error, errno_text());
-        ::close(fd);
         return std::nullopt;
     }
     if (*mount != *here) {
         set_error(error, std::string(kOtherFileSystem));
-        ::close(fd);
         return std::nullopt;
     }
-    return HeldFolder(fd, join_path(path_, name), identity_of(status));
+    return HeldFolder(folder.release(), join_path(path_, name), identity_of(status));
 }
 
 std::optional<EntryStatus> HeldFolder::status_following(NativeView name) const {
@@ -208,8 +170,7 @@ TreeOutcome HeldFolder::remove_tree(NativeView name) const {
 }
 
 TreeOutcome HeldFolder::check_tree_removal(NativeView name) const {
-    return posix::remove_tree_at(static_cast<int>(handle_), NativeString(name),
-                                 posix::TreeMode::check);
+    return posix::remove_tree_at(static_cast<int>(handle_), NativeString(name), TreeMode::check);
 }
 
 }  // namespace vantorel

@@ -2,11 +2,18 @@
 
 #include <utility>
 
+#include "platform/dot_names.h"
 #include "platform/held_folder.h"
 #include "platform/volume.h"
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
+#include "platform/win_stamp.h"
 
 namespace vantorel {
+
+using detail::set_error;
+
 namespace {
 
 constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_TRAVERSE;
@@ -14,12 +21,6 @@ constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES
 // held it cannot be renamed, moved or removed.
 constexpr ULONG kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr ULONG kAnyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-void set_error(std::string* error, std::string text) {
-    if (error != nullptr) {
-        *error = std::move(text);
-    }
-}
 
 HANDLE raw(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
@@ -145,7 +146,7 @@ bool is_plain_absolute(NativeView path) {
         while (end < path.size() && !is_path_separator(path[end])) {
             ++end;
         }
-        if (detail::is_dot_name(path.substr(start, end - start))) {
+        if (is_dot_or_dot_dot(path.substr(start, end - start))) {
             return false;
         }
         start = end + 1;
@@ -199,7 +200,7 @@ std::optional<std::vector<OwnEntry>> entries_of(HANDLE folder, std::string* erro
         for (;;) {
             const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
             const NativeView name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..") {
+            if (!is_dot_or_dot_dot(name)) {
                 // For a reparse point the listing carries its tag in EaSize.
                 EntryStatus status = status_of(
                     entry->FileAttributes, entry->EaSize,
@@ -242,27 +243,8 @@ std::optional<HeldFolder> HeldFolder::open(const NativeString& path, std::string
     return HeldFolder(reinterpret_cast<std::intptr_t>(folder.release()), path, identity);
 }
 
-HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      path_(std::move(other.path_)),
-      identity_(other.identity_) {}
-
-HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    std::swap(path_, other.path_);
-    std::swap(identity_, other.identity_);
-    return *this;
-}
-
-HeldFolder::~HeldFolder() {
-    close();
-}
-
-void HeldFolder::close() {
-    if (handle_ != kNoHandle) {
-        ::CloseHandle(raw(handle_));
-        handle_ = kNoHandle;
-    }
+void HeldFolder::close_handle(Handle handle) {
+    ::CloseHandle(raw(handle));
 }
 
 std::vector<FileIdentity> HeldFolder::ancestors() const {
@@ -317,11 +299,12 @@ std::optional<EntryStatus> HeldFolder::status_following(NativeView name) const {
     if (!entry.valid() || !::GetFileInformationByHandle(entry.get(), &info)) {
         return std::nullopt;
     }
-    FILE_BASIC_INFO basic{};
-    ::GetFileInformationByHandleEx(entry.get(), FileBasicInfo, &basic, sizeof basic);
-    return status_of(info.dwFileAttributes & ~FILE_ATTRIBUTE_REPARSE_POINT, 0,
-                     (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-                     basic.LastWriteTime);
+    // The time comes with the rest of the status: no second call that could
+    // fail on its own and leave the time unset.
+    return win::entry_status_of(
+        info.dwFileAttributes & ~FILE_ATTRIBUTE_REPARSE_POINT, 0,
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+        info.ftLastWriteTime);
 }
 
 OpError HeldFolder::remove_file(NativeView name) const {
@@ -342,8 +325,6 @@ OpError HeldFolder::remove_file(NativeView name) const {
 }
 
 namespace {
-
-enum class TreeMode { remove, check };
 
 // A folder being emptied, held open (with the right to delete it, and not
 // sharing that right), with its entries still to handle, and whether

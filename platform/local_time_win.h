@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
 
 namespace vantorel::win {
 

@@ -1,7 +1,7 @@
 // MD5 through Windows' own cryptography provider (CNG), which every Windows
 // has and keeps up to date; no library is shipped for it.
 
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 #include <bcrypt.h>
 

@@ -1,5 +1,5 @@
 #include "platform/native_path.h"
-#include "platform/win_util.h"
+#include "platform/win_path.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "platform/ntfs_tree.h"
 
+#include "platform/dot_names.h"
+
 #include <algorithm>
 
 namespace vantorel::ntfs {
@@ -27,7 +29,7 @@ bool is_low_surrogate(char16_t c) {
 // "..", without separators or NUL. Off Windows it must also be valid
 // UTF-16, which the system's names are made from.
 bool listable(std::u16string_view name) {
-    if (name.empty() || name == u"." || name == u"..") {
+    if (name.empty() || is_dot_or_dot_dot(name)) {
         return false;
     }
     for (std::size_t i = 0; i < name.size(); ++i) {

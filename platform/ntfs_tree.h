@@ -18,6 +18,7 @@
 
 #include "platform/native_path.h"
 #include "platform/ntfs_record.h"
+#include "platform/windows_ticks.h"
 
 namespace vantorel::ntfs {
 
@@ -116,9 +117,6 @@ private:
     bool absolute_from_root_ = false;
 };
 
-// Seconds since the Unix epoch of a time in NTFS ticks, rounded down.
-constexpr std::int64_t unix_seconds_of_ticks(std::uint64_t ticks) {
-    return static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;
-}
+using vantorel::unix_seconds_of_ticks;
 
 }  // namespace vantorel::ntfs

@@ -1,7 +1,8 @@
 #include <optional>
 
 #include "platform/ntfs_volume.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
 
 namespace vantorel {
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
-// A POSIX file descriptor that closes itself.
+// A POSIX file descriptor, and a folder listing, that close themselves.
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace vantorel::posix {
@@ -30,5 +33,22 @@ public:
 private:
     int fd_;
 };
+
+struct CloseDir {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+using DirListing = std::unique_ptr<DIR, CloseDir>;
+
+// Lists the folder open as `fd`, taking the descriptor: it closes with the
+// listing, or at once when the folder cannot be listed (errno says why).
+inline DirListing list_descriptor(int fd) {
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return DirListing(listing);
+}
 
 }  // namespace vantorel::posix

@@ -1,4 +1,5 @@
 #include "platform/posix_tree.h"
+#include "platform/dot_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,22 +22,14 @@ OpError last_error() {
     return std::string(std::strerror(errno));
 }
 
-struct CloseDir {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // A folder being emptied: its listing, its name in the folder above, and
 // whether something in it stays (so that it stays too).
 struct OpenLevel {
-    std::unique_ptr<DIR, CloseDir> listing;
+    DirListing listing;
     NativeString name;
     bool keeps_content = false;
     int fd() const { return ::dirfd(listing.get()); }
 };
-
-bool is_dot_or_dot_dot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 enum class EntryKind { folder, removable, special };
 
@@ -94,9 +87,8 @@ private:
             ::close(fd);
             return fail(std::string(kOtherFileSystem));
         }
-        std::unique_ptr<DIR, CloseDir> listing(::fdopendir(fd));
+        DirListing listing = list_descriptor(fd);
         if (!listing) {
-            ::close(fd);
             return fail(last_error());
         }
         stack_.push_back({std::move(listing), name});

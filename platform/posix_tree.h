@@ -24,11 +24,6 @@ struct MountKey {
 
 std::optional<MountKey> mount_key(int fd);
 
-enum class TreeMode {
-    remove,  // remove everything
-    check,   // walk as a removal would, changing nothing
-};
-
 // Removes entry `name` of the open folder `parent` with everything in it: a
 // file or a link as itself; a folder emptied depth first and removed, links
 // inside removed as links and never entered, no folder of another mount than
@@ -43,7 +38,8 @@ TreeOutcome remove_tree_at(int parent, const NativeString& name, TreeMode mode =
 // Renames `from` to `to` in the open folder `folder`, never replacing an
 // entry named `to` (then the error is the system's text for EEXIST, and
 // errno is EEXIST).
-OpError rename_no_replace(int folder, const NativeString& from, const NativeString& to);
+[[nodiscard]] OpError rename_no_replace(int folder, const NativeString& from,
+                                        const NativeString& to);
 
 // The folder the user chose, opened once, and the mount it lies on.
 struct OpenTop {
@@ -73,6 +69,6 @@ int open_by_long_path(const NativeString& path, int flags);
 
 // The error of a failed step into `name` of `parent`: a link there is named
 // as such, anything else is the system's text for `errno`.
-OpError step_error(int parent, const NativeString& name);
+[[nodiscard]] OpError step_error(int parent, const NativeString& name);
 
 }  // namespace vantorel::posix

@@ -17,8 +17,8 @@ namespace vantorel {
 // a failure `path` is left as it was and no temporary file remains. A device
 // or pipe at `path` (such as /dev/stdout or NUL) is written into instead:
 // replacing it would put a file where the device was.
-OpError write_file_replacing(const NativeString& path,
-                             const std::function<void(std::ostream&)>& write);
+[[nodiscard]] OpError write_file_replacing(const NativeString& path,
+                                           const std::function<void(std::ostream&)>& write);
 
 namespace detail {
 

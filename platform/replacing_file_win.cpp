@@ -2,7 +2,8 @@
 
 #include "platform/hidden_names.h"
 #include "platform/replacing_file.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
 
 namespace vantorel {
 namespace {

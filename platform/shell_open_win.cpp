@@ -1,4 +1,5 @@
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
 
 #include <objbase.h>
 #include <shellapi.h>

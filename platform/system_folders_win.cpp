@@ -1,9 +1,10 @@
 #include <shlobj.h>
 #include <userenv.h>
 
+#include "platform/dot_names.h"
 #include "platform/environment.h"
 #include "platform/system_folders.h"
-#include "platform/win_util.h"
+#include "platform/win_path.h"
 
 namespace vantorel {
 namespace {
@@ -30,8 +31,7 @@ std::vector<NativeString> subfolders(const NativeString& folder) {
     }
     do {
         const NativeView name = entry.cFileName;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." &&
-            name != L"..") {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !is_dot_or_dot_dot(name)) {
             found.push_back(join_path(folder, name));
         }
     } while (::FindNextFileW(find, &entry));
@@ -78,7 +78,9 @@ std::vector<NativeString> listed_profiles() {
         if (::RegGetValueW(list, key, L"ProfileImagePath", RRF_RT_REG_SZ, nullptr, path,
                            &path_size) == ERROR_SUCCESS &&
             is_absolute_path(path)) {
-            profiles.push_back(typed_path(path));
+            if (std::optional<NativeString> profile = typed_path(path)) {
+                profiles.push_back(std::move(*profile));
+            }
         }
     }
     ::RegCloseKey(list);
@@ -89,8 +91,9 @@ std::vector<NativeString> listed_profiles() {
 
 std::vector<NativeString> user_homes() {
     std::vector<NativeString> homes = listed_profiles();
-    if (const std::optional<NativeString> folder = profiles_folder()) {
-        const std::vector<NativeString> inside = subfolders(typed_path(*folder));
+    const std::optional<NativeString> folder = profiles_folder();
+    if (const std::optional<NativeString> root = folder ? typed_path(*folder) : std::nullopt) {
+        const std::vector<NativeString> inside = subfolders(*root);
         homes.insert(homes.end(), inside.begin(), inside.end());
     }
     return homes;

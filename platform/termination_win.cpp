@@ -1,7 +1,7 @@
 #include <atomic>
 
 #include "platform/termination.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 namespace vantorel {
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/text_case.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 namespace vantorel {
 

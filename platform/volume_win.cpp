@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "platform/volume.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 namespace vantorel {
 

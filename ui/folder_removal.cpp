@@ -32,16 +32,21 @@ void FolderRemoval::_remove_folders_thread(NativeString root, std::vector<Native
     const LatestValuePoster<Shown> show(
         post, [self](const Shown& at) { self->_show_progress(at.done, at.total, at.name); });
     const std::stop_callback stop_with_app(app_stop, [cancel] { cancel->request_stop(); });
+    // Kept as each folder goes, so that what went is reported even when
+    // the removal ends by an exception part-way (out of memory at worst).
     std::vector<NativeString> removed;
     try {
-        removed = remove_empty_folders(
+        removed.reserve(folders.size());
+        (void)remove_empty_folders(
             root, folders,
-            [&](const NativeString& folder, std::size_t done, bool) {
+            [&](const NativeString& folder, std::size_t done, bool went) {
+                if (went) {
+                    removed.push_back(folder);
+                }
                 show({done, folders.size(), display_qstring(last_name(folder))});
             },
             cancel->get_token());
     } catch (const std::exception&) {
-        // Out of memory at worst; what went is reported.
     }
     post([self, removed = std::move(removed)] { self->_remove_folders_complete(removed); });
 }

@@ -1,6 +1,7 @@
 #include "catalogue/core/own_files.h"
 
 #include "catalogue/core/scan_texts.h"
+#include "platform/dot_names.h"
 #include "platform/file_ops.h"
 #include "platform/hidden_names.h"
 
@@ -27,7 +28,7 @@ NativeString sibling(const NativeString& path, NativeView name) {
 void settle_set_aside(const NativeString& root, const NativeString& path,
                       const NativeString& original, OwnFilesSettled& settled) {
     if (last_name(path).size() >= kLongestHiddenName || original.empty() ||
-        detail::is_dot_name(original)) {
+        is_dot_or_dot_dot(original)) {
         settled.kept.push_back({path, std::string(texts::kSetAsideNameCut)});
         return;
     }

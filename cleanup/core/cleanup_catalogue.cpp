@@ -189,9 +189,13 @@ CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {
         {"windows_update", "Windows更新缓存",
          patterns_below(drive, {{"Windows", "SoftwareDistribution", "Download", "*"}}),
          "Windows更新下载的临时文件", CleanupRisk::low},
-        {"log_files", "日志文件",
+        {"log_files",
+         "日志文件",
          patterns_below(drive, {{"Windows", "Logs", "*"}, {"Windows", "Panther", "*"}}),
-         "系统日志文件（保留最近30天）", CleanupRisk::low},
+         "系统日志文件（保留最近30天）",
+         CleanupRisk::low,
+         {},
+         kLogKeepDays},
         {"old_windows", "旧版Windows", patterns_below(drive, {{"Windows.old", "*"}}),
          "Windows升级后的旧系统文件", CleanupRisk::medium},
     };
@@ -219,12 +223,9 @@ std::optional<NativeString> folder_variable(const char* name) {
 
 CleanupEnvironment CleanupEnvironment::from_process(NativeString drive_root) {
     const std::optional<NativeString> home = folder_variable(user_home_variable());
-    return {folder_variable("TEMP"),
-            folder_variable("TMP"),
-            folder_variable("LOCALAPPDATA"),
-            home,
-            std::move(drive_root),
-            system_folders_never_emptied(home),
+    return {folder_variable("TEMP"),         folder_variable("TMP"),
+            folder_variable("LOCALAPPDATA"), home,
+            std::move(drive_root),           system_folders_never_emptied(home),
             vantorel::user_homes()};
 }
 

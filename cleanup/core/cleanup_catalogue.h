@@ -3,6 +3,7 @@
 // drive cleanup may empty, in the order they are shown, with the path
 // patterns each one covers.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ struct UnusableFolder {
     std::string reason;  // ends in "为安全起见未清理"
 };
 
+// Log folders keep what changed within this many days.
+inline constexpr std::int64_t kLogKeepDays = 30;
+
 struct CleanupCategory {
     std::string key;                  // "temp_files", ...
     std::string name;                 // shown to the user
@@ -30,6 +34,9 @@ struct CleanupCategory {
     std::string description;
     CleanupRisk risk = CleanupRisk::low;
     std::vector<UnusableFolder> unusable;  // variables of this category left out
+    // Entries changed within this many days stay (the log folders keep
+    // their recent history); none: everything goes.
+    std::optional<std::int64_t> keep_recent_days;
 };
 
 using CleanupCatalogue = std::vector<CleanupCategory>;

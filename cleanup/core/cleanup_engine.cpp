@@ -203,13 +203,14 @@ CleanupResult clean_categories(const CleanupCatalogue& catalogue,
         if (category == catalogue.end()) {
             continue;
         }
-        // The log category promises to keep the last 30 days.
         for (const UnusableFolder& unusable : category->unusable) {
             result.errors.push_back(unusable_folder_text(unusable));
             ++result.refused;
         }
         const std::optional<std::int64_t> keep_since =
-            key == "log_files" ? std::optional(now - kLogKeepDays * kSecondsPerDay) : std::nullopt;
+            category->keep_recent_days
+                ? std::optional(now - *category->keep_recent_days * kSecondsPerDay)
+                : std::nullopt;
         for (const NativeString& pattern : category->paths) {
             run.clean_pattern(pattern, keep_since);
         }

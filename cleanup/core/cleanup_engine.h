@@ -24,9 +24,6 @@ struct CleanupResult {
 // reports removed is what a cleanup would try to remove.
 enum class CleanupMode { remove, preview };
 
-// Log folders keep what changed within this many days.
-inline constexpr std::int64_t kLogKeepDays = 30;
-
 // Empties, for each key of `selected` in catalogue order and each of its
 // patterns, the pattern's base folder: every top-level file and real folder
 // goes (a folder with everything in it), but sockets, FIFOs and devices stay

@@ -59,8 +59,9 @@ BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const Dupli
 
 // Deletes the one member `member` of `group` as a chosen member of the
 // bulk delete goes: nothing when it was deleted, otherwise why not.
-OpError delete_duplicate_member(const NativeString& base, const DuplicateGroup& group,
-                                const DuplicateMember& member, std::stop_token stop = {});
+[[nodiscard]] OpError delete_duplicate_member(const NativeString& base, const DuplicateGroup& group,
+                                              const DuplicateMember& member,
+                                              std::stop_token stop = {});
 
 // Removes the `deleted` members from `groups`, as deleting each singly
 // would: groups left with fewer than two members go, the others keep their

@@ -16,7 +16,7 @@ class DesktopShell {
 public:
     virtual ~DesktopShell() = default;
     // Opens a document or folder with its default application, not waiting.
-    virtual OpError open(const NativeString& path) = 0;
+    [[nodiscard]] virtual OpError open(const NativeString& path) = 0;
     // Shows the folder holding `path` with the file highlighted where the
     // desktop can, otherwise just the folder, without waiting. `failed` runs
     // on the UI thread (perhaps later, while `context` lives) with the error
@@ -27,7 +27,7 @@ public:
 
 class SystemShell final : public DesktopShell {
 public:
-    OpError open(const NativeString& path) override;
+    [[nodiscard]] OpError open(const NativeString& path) override;
     void reveal(const NativeString& path, QObject* context,
                 std::function<void(const std::string& error)> failed) override;
 };

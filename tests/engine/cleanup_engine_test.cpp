@@ -14,7 +14,7 @@
 #include "tests/support/temp_tree.h"
 
 #ifdef _WIN32
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 #else
 #include <sys/socket.h>
 #include <sys/stat.h>

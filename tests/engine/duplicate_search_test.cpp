@@ -14,7 +14,7 @@
 #include <thread>
 
 #ifdef _WIN32
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 #else
 #include <dirent.h>
 #include <sys/stat.h>

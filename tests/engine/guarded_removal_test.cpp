@@ -9,7 +9,7 @@
 
 #ifdef _WIN32
 #include "platform/file_status.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 #else
 #include <sys/mount.h>
 

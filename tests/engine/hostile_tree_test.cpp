@@ -9,13 +9,14 @@
 #include <set>
 
 #include "catalogue/core/folder_scan.h"
+#include "platform/folder_reader.h"
 #include "platform/folder_walk.h"
 #include "tests/support/temp_tree.h"
 
 #ifdef _WIN32
 #include "duplicates/core/file_hashing.h"
 #include "platform/file_status.h"
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 #else
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -158,17 +159,28 @@ TEST(HostileTree, FileRemovedBetweenListingAndStatusIsSkipped) {
     tree.file("dir/one.txt");
     tree.file("dir/two.txt");
     tree.file("dir/sub/three.txt");
-    std::vector<std::string> seen;
-    walk_files(tree.root(), [&](const NativeString& folder, NativeView name, const FileStatus&) {
-        seen.emplace_back(name);
-        if (seen.size() == 1) {
-            // The listing already holds the sibling; remove it before its status is read.
-            const std::string other = name == "one.txt" ? "two.txt" : "one.txt";
-            ::unlink((folder + "/" + other).c_str());
-        }
-    });
-    EXPECT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen.back(), "three.txt");
+    const NativeString folder = tree.path("dir");
+    std::vector<std::string> files;
+    std::vector<std::string> gone;  // gone meanwhile: no file, and no unreadable one
+    const FolderRead read = detail::read_folder(
+        folder, true, [&](NativeView name, detail::EntryClass kind, const FileStatus&) {
+            if (kind == detail::EntryClass::file) {
+                files.emplace_back(name);
+                if (files.size() == 1) {
+                    // The listing already holds the sibling; remove it before
+                    // its status is read.
+                    const std::string other = name == "one.txt" ? "two.txt" : "one.txt";
+                    ::unlink((folder + "/" + other).c_str());
+                }
+            } else if (kind == detail::EntryClass::unreadable) {
+                gone.emplace_back(name);
+            } else {
+                EXPECT_EQ(kind, detail::EntryClass::folder) << std::string(name);
+            }
+        });
+    EXPECT_EQ(read, FolderRead::listed);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(gone.size(), 1u);
 }
 
 TEST(HostileTree, NamesThatAreNotUtf8KeepTheirExactBytes) {

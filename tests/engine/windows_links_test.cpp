@@ -18,7 +18,7 @@
 #include "platform/file_ops.h"
 #include "platform/held_folder.h"
 #include "platform/md5.h"
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 

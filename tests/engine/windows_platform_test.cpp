@@ -4,7 +4,8 @@
 // online-only cloud files, empty drive roots, command lines, the console and
 // the system's time-zone rules.
 
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
+#include "platform/win_path.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>

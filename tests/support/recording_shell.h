@@ -15,7 +15,7 @@ public:
     std::vector<NativeString> revealed;
     OpError failure;  // returned by every call when set
 
-    OpError open(const NativeString& path) override {
+    [[nodiscard]] OpError open(const NativeString& path) override {
         opened.push_back(path);
         return failure;
     }

@@ -1,4 +1,4 @@
-#include "platform/win_util.h"
+#include "platform/win_handle.h"
 
 #include <atomic>
 #include <string>

@@ -1,4 +1,6 @@
-#include "platform/win_util.h"
+#include "platform/win_entry.h"
+#include "platform/win_handle.h"
+#include "platform/win_path.h"
 
 #include <functional>
 #include <random>

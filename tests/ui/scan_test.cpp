@@ -3,12 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
 
 namespace vantorel::testing {
 namespace {
+
+// The threads of this process, where the system lists them.
+std::optional<long> running_threads() {
+#ifdef __linux__
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(begin(tasks), end(tasks));
+#else
+    return std::nullopt;
+#endif
+}
 
 TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
     TempTree tree;
@@ -99,16 +112,22 @@ TEST(Scan, BrowseStartsAtTheFolderInTheEntryWhenItIsOne) {
     }
 }
 
-TEST(Scan, ClosingTheAppDuringAScanNeitherHangsNorCrashes) {
+TEST(Scan, ClosingTheAppDuringAScanStopsItsWorker) {
     TempTree tree;
     for (int i = 0; i < 3000; ++i) {
         tree.file("d" + std::to_string(i % 30) + "/f" + std::to_string(i), "");
     }
     auto harness = std::make_unique<AppHarness>();
+    const std::optional<long> threads_before = running_threads();
     harness->window().path_entry->setText(qpath(tree.root()));
     QTest::mouseClick(harness->window().scan_button, Qt::LeftButton);
-    harness.reset();  // the worker is abandoned; its later posts are dropped
-    wait_until([] { return false; }, 300);
+    harness.reset();  // the worker sees the stop; its later posts are dropped
+    if (threads_before) {
+        EXPECT_TRUE(wait_until([&] { return running_threads() <= threads_before; }))
+            << "the scan's worker is still running";
+    } else {
+        wait_until([] { return false; }, 300);
+    }
 }
 
 }  // namespace
