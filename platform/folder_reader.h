@@ -23,7 +23,9 @@ using EntrySink = std::function<void(NativeView name, EntryClass kind, const Fil
 // come with an empty status and plain files cost no extra call. With
 // `stay_on`, a folder outside that file system is not listed. Says how the
 // listing went; entries seen before a failure part-way have been handed on.
+// With `own_allocated`, what the folder's own listing takes on disk is
+// written there (0 where the system does not tell).
 FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink,
-                       const WalkFence* stay_on = nullptr);
+                       const WalkFence* stay_on = nullptr, std::uint64_t* own_allocated = nullptr);
 
 }  // namespace vantorel::detail

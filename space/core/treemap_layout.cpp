@@ -14,8 +14,8 @@ public:
         : totals_(totals), options_(options) {}
 
     std::vector<TreemapCell> build(std::uint32_t root, Rect bounds) {
-        cells_.push_back({bounds, TreemapCell::Kind::folder, root, TreemapCell::kNoCell, 0,
-                          totals_.total(root).bytes});
+        cells_.push_back({bounds, TreemapCell::Kind::folder, totals_.main_type(root), false, root,
+                          TreemapCell::kNoCell, 0, totals_.total(root).amount(options_.measure)});
         // An explicit stack: a deep tree cannot overflow the call stack.
         std::vector<std::uint32_t> folders{0};
         while (!folders.empty()) {
@@ -31,8 +31,12 @@ private:
     // subfolders on `folders` to be filled in turn.
     void fill_folder(std::uint32_t cell, std::vector<std::uint32_t>& folders) {
         const std::uint32_t folder = cells_[cell].item;
-        const Rect inside = cells_[cell].rect.inset(options_.frame);
-        const std::uint64_t bytes = totals_.total(folder).bytes;
+        const Rect& bounds = cells_[cell].rect;
+        const bool framed =
+            bounds.width >= options_.framed_side && bounds.height >= options_.framed_side;
+        cells_[cell].framed = framed;
+        const Rect inside = framed ? bounds.inset(options_.frame) : bounds;
+        const std::uint64_t bytes = totals_.total(folder).amount(options_.measure);
         if (bytes == 0 || inside.width < options_.min_side || inside.height < options_.min_side) {
             return;
         }
@@ -41,7 +45,8 @@ private:
         const auto min_bytes = static_cast<std::uint64_t>(
             std::ceil(options_.min_side * options_.min_side * bytes_per_pixel));
         LeftOut left_out;
-        std::vector<FolderItem> items = items_by_size(totals_, folder, min_bytes, &left_out);
+        std::vector<FolderItem> items =
+            items_by_size(totals_, folder, options_.measure, min_bytes, &left_out);
         if (left_out.bytes > 0) {
             const auto at = std::ranges::find_if(
                 items, [&](const FolderItem& item) { return item.bytes < left_out.bytes; });
@@ -60,14 +65,16 @@ private:
             }
             const FolderItem& item = items[i];
             if (item.index == kLeftOut && !item.is_folder) {
-                cells_.push_back({rect, TreemapCell::Kind::left_out, folder, cell,
-                                  static_cast<std::uint32_t>(left_out.count), item.bytes});
+                cells_.push_back({rect, TreemapCell::Kind::left_out, left_out.main_type(), false,
+                                  folder, cell, static_cast<std::uint32_t>(left_out.count),
+                                  item.bytes});
             } else if (item.is_folder) {
-                cells_.push_back(
-                    {rect, TreemapCell::Kind::folder, item.index, cell, 0, item.bytes});
+                cells_.push_back({rect, TreemapCell::Kind::folder, totals_.main_type(item.index),
+                                  false, item.index, cell, 0, item.bytes});
                 folders.push_back(static_cast<std::uint32_t>(cells_.size() - 1));
             } else {
-                cells_.push_back({rect, TreemapCell::Kind::file, item.index, cell, 0, item.bytes});
+                cells_.push_back({rect, TreemapCell::Kind::file, totals_.table().type(item.index),
+                                  false, item.index, cell, 0, item.bytes});
             }
         }
     }
