@@ -17,7 +17,17 @@ ScanController::ScanController(const AppContext& context, std::function<void()> 
                                std::function<void()> refresh_views)
     : ctx_(context),
       scan_started_(std::move(scan_started)),
-      refresh_views_(std::move(refresh_views)) {}
+      refresh_views_(std::move(refresh_views)) {
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, ctx_.window.stats_label,
+                     [this] { show_catalogue_summary(); });
+}
+
+// The header card: what the catalogue holds now.
+void ScanController::show_catalogue_summary() {
+    const auto records = ctx_.state.files_data->snapshot();
+    ctx_.window.stats_label->setText(
+        qstring(texts::catalogue_summary(records.size(), total_size(records))));
+}
 
 void ScanController::browse_folder() {
     // The chooser starts at the folder in the entry, when there is one; a
@@ -42,7 +52,9 @@ void ScanController::scan_files() {
     }
     const QString text = ctx_.window.path_entry->text();  // used exactly as typed
     const NativeString root = typed_path(native_from_qstring(text));
-    if (text.isEmpty() || !path_exists(root)) {
+    const std::optional<EntryStatus> status =
+        text.isEmpty() ? std::nullopt : status_following(root);
+    if (!status || status->kind != OwnKind::folder) {  // a file is no folder to scan
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 qstring(texts::kInvalidFolder));
         return;
@@ -85,7 +97,7 @@ void ScanController::_scan_complete(const std::string& own_files) {
     const auto total = total_size(records);
     const ScanGaps gaps = ctx_.state.files_data->gaps();
     ctx_.set_status(qstring(texts::scan_complete(records.size(), total, gaps) + own_files));
-    ctx_.window.stats_label->setText(qstring(texts::catalogue_summary(records.size(), total)));
+    show_catalogue_summary();
 }
 
 }  // namespace vantorel

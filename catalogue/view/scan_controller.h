@@ -30,6 +30,8 @@ private:
     // `own_files`: what became of the program's own leftovers met, for the status line.
     void _scan_complete(const std::string& own_files);
 
+    void show_catalogue_summary();
+
     const AppContext& ctx_;
     std::function<void()> scan_started_;
     std::function<void()> refresh_views_;

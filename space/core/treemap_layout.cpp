@@ -14,8 +14,9 @@ public:
         : totals_(totals), options_(options) {}
 
     std::vector<TreemapCell> build(std::uint32_t root, Rect bounds) {
-        cells_.push_back({bounds, TreemapCell::Kind::folder, totals_.main_type(root), false, root,
-                          TreemapCell::kNoCell, 0, totals_.total(root).amount(options_.measure)});
+        cells_.push_back({bounds, TreemapCell::Kind::folder, totals_.main_type(root), false, false,
+                          root, TreemapCell::kNoCell, 0,
+                          totals_.total(root).amount(options_.measure)});
         // An explicit stack: a deep tree cannot overflow the call stack.
         std::vector<std::uint32_t> folders{0};
         while (!folders.empty()) {
@@ -35,7 +36,13 @@ private:
         const bool framed =
             bounds.width >= options_.framed_side && bounds.height >= options_.framed_side;
         cells_[cell].framed = framed;
-        const Rect inside = framed ? bounds.inset(options_.frame) : bounds;
+        Rect inside = framed ? bounds.inset(options_.frame) : bounds;
+        if (framed && options_.title > 0 && inside.width >= options_.titled_width &&
+            inside.height >= 3 * options_.title) {
+            cells_[cell].titled = true;
+            inside.y += options_.title;
+            inside.height -= options_.title;
+        }
         const std::uint64_t bytes = totals_.total(folder).amount(options_.measure);
         if (bytes == 0 || inside.width < options_.min_side || inside.height < options_.min_side) {
             return;
@@ -66,15 +73,15 @@ private:
             const FolderItem& item = items[i];
             if (item.index == kLeftOut && !item.is_folder) {
                 cells_.push_back({rect, TreemapCell::Kind::left_out, left_out.main_type(), false,
-                                  folder, cell, static_cast<std::uint32_t>(left_out.count),
+                                  false, folder, cell, static_cast<std::uint32_t>(left_out.count),
                                   item.bytes});
             } else if (item.is_folder) {
                 cells_.push_back({rect, TreemapCell::Kind::folder, totals_.main_type(item.index),
-                                  false, item.index, cell, 0, item.bytes});
+                                  false, false, item.index, cell, 0, item.bytes});
                 folders.push_back(static_cast<std::uint32_t>(cells_.size() - 1));
             } else {
                 cells_.push_back({rect, TreemapCell::Kind::file, totals_.table().type(item.index),
-                                  false, item.index, cell, 0, item.bytes});
+                                  false, false, item.index, cell, 0, item.bytes});
             }
         }
     }

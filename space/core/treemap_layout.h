@@ -21,8 +21,10 @@ struct TreemapCell {
     // A file's type; the main type of a folder's subtree or of the items
     // left out.
     FileType type = FileType::other;
-    // A folder whose items lie inside a frame of its own.
+    // A folder whose items lie inside a frame of its own; `titled`: with a
+    // band for its name above them.
     bool framed = false;
+    bool titled = false;
     // The folder or file in the table; for `left_out`, the folder whose
     // small items it stands for.
     std::uint32_t item = 0;
@@ -41,6 +43,11 @@ struct TreemapOptions {
     // have none, so that a deep tree of small folders is not all frames.
     double frame = 1;
     double framed_side = 24;
+    // The height of the band above the items of a framed folder for its
+    // name, for folders at least `titled_width` wide and three bands high;
+    // 0: none.
+    double title = 0;
+    double titled_width = 80;
 };
 
 // Cells for `root` and everything below it that shows in `bounds`, sized

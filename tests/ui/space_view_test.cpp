@@ -78,6 +78,8 @@ protected:
 
 TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     FolderTreeModel& model = space().model();
+    QTest::mouseClick(space().size_button, Qt::LeftButton);  // "按大小": shares of the bytes
+    EXPECT_EQ(model.measure(), SpaceMeasure::apparent);
     ASSERT_EQ(model.rowCount(), 1);
     const QModelIndex top = model.index(0, 0);
     EXPECT_EQ(top.data().toString(), QString::fromStdString(tree.text()));
@@ -95,8 +97,7 @@ TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     EXPECT_EQ(space().treemap->folder(), folder(""));
     EXPECT_FALSE(space().up_button->isEnabled());
 
-    const QModelIndex photos = model.index(0, 0, top);
-    space().folder_tree->setCurrentIndex(photos);
+    space().select_in_tree({true, folder("photos")});
     space().folder_tree->sortByColumn(FolderTreeModel::kName, Qt::AscendingOrder);
     EXPECT_EQ(rows(), QStringList({"docs 10.3%", "empty 0.0%", "photos 41.4%", "big.zip 48.3%"}));
     EXPECT_EQ(current(), (Node{true, folder("photos")}));  // the current row follows
