@@ -10,6 +10,7 @@
 
 #include "platform/delete_lock.h"
 #include "platform/posix_descriptor.h"
+#include "platform/system_error.h"
 
 namespace vantorel {
 namespace {
@@ -29,18 +30,18 @@ int open_lock_file(std::string& error) {
             }
         }
         if (fd < 0) {
-            error = std::string(kLockFile) + ": " + std::strerror(errno);
+            error = std::string(kLockFile) + ": " + system_error_text(errno);
             return -1;
         }
         struct stat status {};
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             ::close(fd);
-            error = std::string(kLockFile) + ": " + std::strerror(EINVAL);
+            error = std::string(kLockFile) + ": " + system_error_text(EINVAL);
             return -1;
         }
         return fd;
     }
-    error = std::string(kLockFile) + ": " + std::strerror(EAGAIN);
+    error = std::string(kLockFile) + ": " + system_error_text(EAGAIN);
     return -1;
 }
 
@@ -84,7 +85,7 @@ std::optional<DeleteLock> DeleteLock::take(std::stop_token stop, std::string& er
             continue;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            error = std::string(kLockFile) + ": " + std::strerror(errno);
+            error = std::string(kLockFile) + ": " + system_error_text(errno);
             return std::nullopt;
         }
         if (stop.stop_requested()) {

@@ -9,6 +9,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/posix_descriptor.h"
+#include "platform/system_error.h"
 #include "platform/temporary_file_posix.h"
 
 namespace vantorel {
@@ -17,7 +18,7 @@ namespace {
 using posix::Descriptor;
 
 std::string error_text(int error) {
-    return std::strerror(error);
+    return system_error_text(error);
 }
 
 bool same_file(const struct stat& a, const struct stat& b) {

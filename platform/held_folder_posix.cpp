@@ -11,6 +11,7 @@
 #include "platform/entry_status_posix.h"
 #include "platform/held_folder.h"
 #include "platform/posix_tree.h"
+#include "platform/system_error.h"
 
 namespace vantorel {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr int kFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::string errno_text() {
-    return std::strerror(errno);
+    return system_error_text(errno);
 }
 
 void set_error(std::string* error, std::string text) {

@@ -1,4 +1,5 @@
 #include "platform/posix_tree.h"
+#include "platform/system_error.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +18,7 @@ namespace {
 constexpr int kPassThrough = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 OpError last_error() {
-    return std::string(std::strerror(errno));
+    return std::string(system_error_text(errno));
 }
 
 struct CloseDir {
@@ -226,7 +227,7 @@ OpError step_error(int parent, const NativeString& name) {
         S_ISLNK(status.st_mode)) {
         return std::string(kLinkOnTheWay);
     }
-    return std::string(std::strerror(error));
+    return std::string(system_error_text(error));
 }
 
 OpError remove_tree_at(int parent, const NativeString& name, TreeMode mode) {

@@ -1,5 +1,7 @@
 #include "platform/win_util.h"
 
+#include "platform/system_error.h"
+
 #include <winternl.h>
 
 #include <algorithm>
@@ -161,6 +163,39 @@ bool mark_for_deletion(HANDLE entry) {
     return false;
 }
 
+namespace {
+
+std::optional<CommonError> common_error(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_BAD_NETPATH:
+            return CommonError::missing;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_PRIVILEGE_NOT_HELD:
+            return CommonError::no_rights;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return CommonError::in_use;
+        case ERROR_WRITE_PROTECT:
+        case ERROR_FILE_READ_ONLY:
+            return CommonError::read_only;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return CommonError::disk_full;
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BUFFER_OVERFLOW:  // "The file name is too long."
+            return CommonError::name_too_long;
+        case ERROR_DIR_NOT_EMPTY:
+            return CommonError::not_empty;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 std::string error_text(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -171,7 +206,8 @@ std::string error_text(DWORD code) {
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) {
         text.pop_back();
     }
-    return display_text(text) + " (" + std::to_string(code) + ")";
+    return error_with_reason(common_error(code),
+                             display_text(text) + " (" + std::to_string(code) + ")");
 }
 
 FileIdentity identity_of(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info) {

@@ -158,6 +158,10 @@ TEST_F(FilesViewTest, DeleteFailureReportsAndKeepsTheRow) {
     ASSERT_EQ(harness.dialogs.shown.size(), 2u);
     EXPECT_EQ(harness.dialogs.shown[1].kind, "error");
     EXPECT_TRUE(harness.dialogs.shown[1].text.startsWith("删除失败："));
+#ifndef _WIN32  // the system's own words follow the Chinese
+    EXPECT_EQ(harness.dialogs.shown[1].text,
+              "删除失败：文件或文件夹不存在（No such file or directory）");
+#endif
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(harness.app->state().files_data->size(), 3u);
 }
