@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         // The theme goes first so that every widget is built with its fonts.
         vantorel::apply_theme(app, vantorel::Palette{});
         vantorel::VantorelV2 vantorel(dialogs, shell);
+        // A folder given on the command line is scanned at once.
+        if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
+            vantorel.scan_at_start(arguments.at(1));
+        }
         status = vantorel.run();
         // Workers may still be running: end the process now rather than wait
         // for them or tear down objects they might still be using.

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "analyses/view/empty_folders_controller.h"
 #include "analyses/view/large_files_controller.h"
@@ -45,7 +46,19 @@ VantorelV2::~VantorelV2() {
 
 int VantorelV2::run() {
     root_->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    stop_file_work();
+    return status;
+}
+
+void VantorelV2::stop_file_work() {
+    stop_.request_stop();
+    batch_->finish();
+}
+
+void VantorelV2::scan_at_start(const QString& folder) {
+    root_->path_entry->setText(folder);
+    QTimer::singleShot(0, this, [this] { scan_->scan_files(); });
 }
 
 void VantorelV2::create_widgets() {

@@ -33,8 +33,17 @@ public:
     VantorelV2(Dialogs& dialogs, DesktopShell& shell);
     ~VantorelV2() override;
 
-    // Shows the main window and runs the event loop until it is closed.
+    // Shows the main window and runs the event loop until it is closed,
+    // then stops the work that changes users' files.
     int run();
+    // Scans `folder` once the event loop runs: the folder the program was
+    // started with (an elevated start for a drive's Master File Table).
+    void scan_at_start(const QString& folder);
+
+    // Stops every worker and waits for the batch under way (copy, rename,
+    // delete) to finish or undo the file in hand, so that nothing is left
+    // under a temporary name when the process ends.
+    void stop_file_work();
 
     MainWindow& root() { return *root_; }
     AppState& state() { return state_; }

@@ -18,16 +18,21 @@ int run_analyze(std::span<const std::string_view> args) {
         print_error("用法: vantorel-cli analyze [ROOT]");
         return kExitUsage;
     }
-    const NativeString drive =
-        args.empty() ? default_drive_root() : typed_path(native_from_utf8(args[0]));
+    std::string problem;
+    const std::optional<NativeString> drive =
+        args.empty() ? default_drive_root() : typed_path(native_from_utf8(args[0]), &problem);
+    if (!drive) {
+        print_error(std::string(args[0]) + ": " + problem);
+        return kExitUsage;
+    }
     CommandOutput output = standard_output();
     std::ostream& out = output.stream();
-    if (const std::optional<VolumeSpace> space = volume_space(drive)) {
+    if (const std::optional<VolumeSpace> space = volume_space(*drive)) {
         out << texts::drive_line(*space) << '\n';
     }
-    for (const FolderShare& row : folder_shares(measure_main_folders(drive))) {
-        out << texts::folder_label(row.name) << '\t' << format_size(row.size)
-            << '\t' << texts::share_text(row.share) << '\n';
+    for (const FolderShare& row : folder_shares(measure_main_folders(*drive))) {
+        out << texts::folder_label(row.name) << '\t' << format_size(row.size) << '\t'
+            << texts::share_text(row.share) << '\n';
     }
     if (!output.finish()) {
         return kExitFailure;

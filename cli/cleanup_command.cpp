@@ -29,14 +29,40 @@ struct CleanupArguments {
     std::optional<NativeString> temp, tmp, local_app_data;
 };
 
-// The folder option `name` of `args` at `i`, taking its value.
-bool folder_option(std::span<const std::string_view> args, std::size_t& i, std::string_view name,
-                   std::optional<NativeString>& value) {
+enum class Taken { no, yes, refused };
+
+// The folder option `name` of `args` at `i`, taking its value. A relative
+// folder is taken in the working folder, as any path typed on a command
+// line; text that names no folder at all (empty, a device) is refused with
+// its reason.
+Taken folder_option(std::span<const std::string_view> args, std::size_t& i, std::string_view name,
+                    std::optional<NativeString>& value) {
     if (args[i] != name || i + 1 >= args.size()) {
-        return false;
+        return Taken::no;
     }
-    value = typed_path(native_from_utf8(args[++i]));
-    return true;
+    const std::string_view typed = args[++i];
+    std::string problem = "路径为空";
+    const std::optional<NativeString> path =
+        typed.empty() ? std::nullopt : typed_path(native_from_utf8(typed), &problem);
+    if (!path) {
+        print_error(std::string(name) + " " + std::string(typed) + ": " + problem);
+        return Taken::refused;
+    }
+    value = absolute_path(*path);
+    return Taken::yes;
+}
+
+// The folder options' values, or why one was refused.
+Taken any_folder_option(std::span<const std::string_view> args, std::size_t& i,
+                        CleanupArguments& parsed) {
+    for (auto [name, value] :
+         {std::pair{"--drive", &parsed.drive}, std::pair{"--temp", &parsed.temp},
+          std::pair{"--tmp", &parsed.tmp}, std::pair{"--local-app-data", &parsed.local_app_data}}) {
+        if (const Taken taken = folder_option(args, i, name, *value); taken != Taken::no) {
+            return taken;
+        }
+    }
+    return Taken::no;
 }
 
 std::optional<CleanupArguments> parse(std::span<const std::string_view> args,
@@ -45,12 +71,16 @@ std::optional<CleanupArguments> parse(std::span<const std::string_view> args,
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--yes") {
             parsed.confirmed = true;
-        } else if (folder_option(args, i, "--drive", parsed.drive) ||
-                   folder_option(args, i, "--temp", parsed.temp) ||
-                   folder_option(args, i, "--tmp", parsed.tmp) ||
-                   folder_option(args, i, "--local-app-data", parsed.local_app_data)) {
             continue;
-        } else if (std::ranges::find(known, args[i], &CleanupCategory::key) != known.end()) {
+        }
+        const Taken folder = any_folder_option(args, i, parsed);
+        if (folder == Taken::refused) {
+            return std::nullopt;
+        }
+        if (folder == Taken::yes) {
+            continue;
+        }
+        if (std::ranges::find(known, args[i], &CleanupCategory::key) != known.end()) {
             parsed.keys.emplace_back(args[i]);
         } else {
             print_error(kUsage);
@@ -101,6 +131,10 @@ void list_categories(const CleanupCatalogue& catalogue, const CleanupEnvironment
     for (const CleanupCategory& category : catalogue) {
         out << category.key << '\t' << category.name << '\t' << texts::risk_tag(category.risk)
             << '\n';
+        for (const UnusableFolder& unusable : category.unusable) {
+            out << "  " << output.name(unusable.variable + "=" + display_text(unusable.value))
+                << "\t不会清理: " << unusable.reason << '\n';
+        }
         for (const NativeString& pattern : category.paths) {
             const std::vector<NativeString> bases = base_folders(pattern);
             if (bases.empty()) {  // a wildcard matching no folder
@@ -153,7 +187,10 @@ int run_cleanup(std::span<const std::string_view> args) {
     out << texts::freed_space(result.cleaned_size) << '\n'
         << texts::cleaned_files(result.cleaned_count) << '\n';
     if (!result.errors.empty()) {
-        out << texts::cleanup_failures(result.errors.size(), result.denied) << '\n';
+        out << texts::cleanup_failures(result.errors.size(), result.denied, result.refused) << '\n';
+    }
+    if (result.special_left > 0) {
+        out << texts::special_files_left(result.special_left) << '\n';
     }
     const bool written = output.finish();
     for (const std::string& error : result.errors) {

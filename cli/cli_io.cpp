@@ -5,13 +5,20 @@
 
 #include "catalogue/core/scan_texts.h"
 #include "platform/console.h"
-#include "platform/file_status.h"
+#include "platform/entry_status.h"
 
 namespace vantorel::cli {
 
 std::optional<NativeString> valid_folder_argument(std::string_view dir) {
-    NativeString native = typed_path(native_from_utf8(dir));
-    if (dir.empty() || !path_exists(native)) {
+    std::string problem;
+    const std::optional<NativeString> native = typed_path(native_from_utf8(dir), &problem);
+    if (!native) {
+        print_error(std::string(dir) + ": " + problem);
+    }
+    // A file, or a device such as NUL, is no folder to scan.
+    const std::optional<EntryStatus> status =
+        native && !dir.empty() ? status_following(*native) : std::nullopt;
+    if (!status || status->kind != OwnKind::folder) {
         print_error(texts::kInvalidFolder);
         return std::nullopt;
     }

@@ -11,7 +11,8 @@
 namespace vantorel::cli {
 
 // Prints "请选择有效的目录！" on standard error and returns nothing when `dir`
-// is empty or names nothing that exists; otherwise its native form.
+// is empty or names no folder (nothing, a file, a device: a device path
+// also prints "{dir}: {reason}" first); otherwise its native form.
 std::optional<NativeString> valid_folder_argument(std::string_view dir);
 
 // Writes text to standard error followed by a line break.

@@ -14,7 +14,10 @@ namespace {
 using vantorel::cli::Command;
 
 const std::array<Command, 7> kCommands = {{
-    {"scan", "scan DIR [-o FILE]    扫描 DIR，把文件目录以 CSV 报告写到标准输出或 FILE",
+    {"scan",
+     "scan DIR [--walk | --mft] [-o FILE]  扫描 DIR，把文件目录以 CSV 报告写到标准输出或 "
+     "FILE；NTFS 驱动器根目录读主文件表（--walk 逐个文件夹扫描，--mft 只读主文件表，"
+     "也可读 NTFS 映像文件或分区）",
      vantorel::cli::run_scan},
     {"large", "large DIR [--threshold MB]  列出 DIR 中不小于 MB（默认 100）的文件，从大到小",
      vantorel::cli::run_large},

@@ -1,5 +1,8 @@
-// vantorel-cli scan DIR [-o FILE]: the catalogue as the CSV report, or the
-// JSON report for a FILE ending in ".json".
+// vantorel-cli scan DIR [--walk | --mft] [-o FILE]: the catalogue as the
+// CSV report, or the JSON report for a FILE ending in ".json". The drive
+// root of a local NTFS drive is read from its Master File Table where the
+// process may; --walk always walks, --mft reads the table or fails (and
+// reads an NTFS image file or partition given as DIR).
 
 #include <iostream>
 
@@ -31,7 +34,13 @@ int write_report_file(std::string_view path, std::string_view folder, const Reco
         print_error("导出失败: " + std::string(path) + ": " + *problem);
         return kExitFailure;
     }
-    const OpError error = write_file_replacing(typed_path(typed), [&](std::ostream& out) {
+    std::string device;
+    const std::optional<NativeString> file = typed_path(typed, &device);
+    if (!file) {
+        print_error("导出失败: " + std::string(path) + ": " + device);
+        return kExitFailure;
+    }
+    const OpError error = write_file_replacing(*file, [&](std::ostream& out) {
         if (json) {
             write_json_report(out, facts, records);
         } else {
@@ -53,16 +62,27 @@ int write_report(const Records& records) {
 
 }  // namespace
 
+constexpr std::string_view kUsage = "用法: vantorel-cli scan DIR [--walk | --mft] [-o FILE]";
+
 int run_scan(std::span<const std::string_view> args) {
     const auto parsed =
-        parse_arguments(args, {.usage = "用法: vantorel-cli scan DIR [-o FILE]", .valued = {"-o"}});
+        parse_arguments(args, {.usage = kUsage, .switches = {"--walk", "--mft"}, .valued = {"-o"}});
     if (!parsed) {
         return kExitUsage;
     }
+    if (parsed->has("--walk") && parsed->has("--mft")) {
+        print_error(kUsage);
+        return kExitUsage;
+    }
+    const ScanMethod method = parsed->has("--walk")  ? ScanMethod::walk
+                              : parsed->has("--mft") ? ScanMethod::table
+                                                     : ScanMethod::automatic;
     const std::optional<std::string_view> output = parsed->value("-o");
 
     Catalogue catalogue;
-    scan_for_command(parsed->folder, catalogue);
+    if (!scan_for_command(parsed->folder, catalogue, {}, method)) {
+        return kExitFailure;
+    }
     const Records records = catalogue.take();
 
     const int status = output ? write_report_file(*output, display_text(parsed->folder), records)

@@ -21,18 +21,36 @@ namespace vantorel {
 
 class DeleteLock {
 public:
-    // Waits for the lock until it is free or `stop` is requested. Nothing
-    // when stopped first, or when the lock cannot be had (`error` says why).
-    static std::optional<DeleteLock> take(std::stop_token stop, std::string& error);
+    // The machine's lock, opened (not taken); nothing when it cannot be
+    // opened (`error` says why).
+    static std::optional<DeleteLock> open(std::string& error);
 
     DeleteLock(DeleteLock&&) noexcept;
     DeleteLock& operator=(DeleteLock&&) noexcept;
-    // Lets go. On Windows the thread that took the lock must let it go.
     ~DeleteLock();
+
+    // The lock taken by this program until it goes out of scope. On Windows
+    // the thread that took the lock must let it go.
+    class Held {
+    public:
+        Held(Held&& other) noexcept;
+        Held& operator=(Held&&) = delete;
+        ~Held();
+
+    private:
+        friend class DeleteLock;
+        explicit Held(DeleteLock* lock) : lock_(lock) {}
+        DeleteLock* lock_;
+    };
+
+    // Waits for the lock until it is free or `stop` is requested. Nothing
+    // when stopped first, or when the lock cannot be had (`error` says why).
+    std::optional<Held> take(std::stop_token stop, std::string& error);
 
 private:
     struct State;
     explicit DeleteLock(std::unique_ptr<State> state);
+    void let_go();
     std::unique_ptr<State> state_;
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/delete_lock.h"
 #include "platform/posix_descriptor.h"
@@ -16,6 +17,10 @@ namespace vantorel {
 namespace {
 
 constexpr const char* kLockFile = "/tmp/vantorel-delete.lock";
+
+std::string failure(int error) {
+    return std::string(kLockFile) + ": " + system_error_text(error);
+}
 
 // Opens the lock file, making it when missing. Never through a link, and
 // never anything but a regular file: whoever made the name first (another
@@ -30,18 +35,18 @@ int open_lock_file(std::string& error) {
             }
         }
         if (fd < 0) {
-            error = std::string(kLockFile) + ": " + system_error_text(errno);
+            error = failure(errno);
             return -1;
         }
         struct stat status {};
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             ::close(fd);
-            error = std::string(kLockFile) + ": " + system_error_text(EINVAL);
+            error = failure(EINVAL);
             return -1;
         }
         return fd;
     }
-    error = std::string(kLockFile) + ": " + system_error_text(EAGAIN);
+    error = failure(EAGAIN);
     return -1;
 }
 
@@ -59,33 +64,35 @@ bool still_the_lock_file(int fd) {
 
 struct DeleteLock::State {
     posix::Descriptor file{-1};
-    ~State() {
-        if (file.valid()) {
-            ::flock(file.get(), LOCK_UN);
-        }
-    }
 };
 
-std::optional<DeleteLock> DeleteLock::take(std::stop_token stop, std::string& error) {
+std::optional<DeleteLock> DeleteLock::open(std::string& error) {
     auto state = std::make_unique<State>();
+    state->file = posix::Descriptor(open_lock_file(error));
+    if (!state->file.valid()) {
+        return std::nullopt;
+    }
+    return DeleteLock(std::move(state));
+}
+
+std::optional<DeleteLock::Held> DeleteLock::take(std::stop_token stop, std::string& error) {
     using namespace std::chrono_literals;
     for (auto pause = 1ms;; pause = std::min(pause * 2, 20ms)) {
-        if (!state->file.valid()) {
-            state->file = posix::Descriptor(open_lock_file(error));
-            if (!state->file.valid()) {
+        if (!state_->file.valid()) {
+            state_->file = posix::Descriptor(open_lock_file(error));
+            if (!state_->file.valid()) {
                 return std::nullopt;
             }
         }
-        if (::flock(state->file.get(), LOCK_EX | LOCK_NB) == 0) {
-            if (still_the_lock_file(state->file.get())) {
-                return DeleteLock(std::move(state));
+        if (::flock(state_->file.get(), LOCK_EX | LOCK_NB) == 0) {
+            if (still_the_lock_file(state_->file.get())) {
+                return Held(this);
             }
-            ::flock(state->file.get(), LOCK_UN);
-            state->file = posix::Descriptor(-1);
+            state_->file = posix::Descriptor(-1);  // closing it lets go
             continue;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            error = std::string(kLockFile) + ": " + system_error_text(errno);
+            error = failure(errno);
             return std::nullopt;
         }
         if (stop.stop_requested()) {
@@ -95,9 +102,20 @@ std::optional<DeleteLock> DeleteLock::take(std::stop_token stop, std::string& er
     }
 }
 
+void DeleteLock::let_go() {
+    ::flock(state_->file.get(), LOCK_UN);
+}
+
 DeleteLock::DeleteLock(std::unique_ptr<State> state) : state_(std::move(state)) {}
 DeleteLock::DeleteLock(DeleteLock&&) noexcept = default;
 DeleteLock& DeleteLock::operator=(DeleteLock&&) noexcept = default;
 DeleteLock::~DeleteLock() = default;
+
+DeleteLock::Held::Held(Held&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
+DeleteLock::Held::~Held() {
+    if (lock_ != nullptr) {
+        lock_->let_go();
+    }
+}
 
 }  // namespace vantorel

@@ -4,6 +4,8 @@
 // After windows.h, which it needs.
 #include <sddl.h>
 
+#include <utility>
+
 namespace vantorel {
 namespace {
 
@@ -35,27 +37,24 @@ win::Handle open_mutex(std::string& error) {
 
 struct DeleteLock::State {
     win::Handle mutex{nullptr};
-    bool owned = false;
-    ~State() {
-        if (owned) {
-            ::ReleaseMutex(mutex.get());
-        }
-    }
 };
 
-std::optional<DeleteLock> DeleteLock::take(std::stop_token stop, std::string& error) {
+std::optional<DeleteLock> DeleteLock::open(std::string& error) {
     auto state = std::make_unique<State>();
     state->mutex = open_mutex(error);
     if (!state->mutex.valid()) {
         return std::nullopt;
     }
+    return DeleteLock(std::move(state));
+}
+
+std::optional<DeleteLock::Held> DeleteLock::take(std::stop_token stop, std::string& error) {
     for (;;) {
         // An abandoned mutex was held by a program that ended: every delete
         // is whole or not made, so there is nothing to repair.
-        const DWORD waited = ::WaitForSingleObject(state->mutex.get(), 20);
+        const DWORD waited = ::WaitForSingleObject(state_->mutex.get(), 20);
         if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
-            state->owned = true;
-            return DeleteLock(std::move(state));
+            return Held(this);
         }
         if (waited != WAIT_TIMEOUT) {
             error = win::last_error_text();
@@ -67,9 +66,20 @@ std::optional<DeleteLock> DeleteLock::take(std::stop_token stop, std::string& er
     }
 }
 
+void DeleteLock::let_go() {
+    ::ReleaseMutex(state_->mutex.get());
+}
+
 DeleteLock::DeleteLock(std::unique_ptr<State> state) : state_(std::move(state)) {}
 DeleteLock::DeleteLock(DeleteLock&&) noexcept = default;
 DeleteLock& DeleteLock::operator=(DeleteLock&&) noexcept = default;
 DeleteLock::~DeleteLock() = default;
+
+DeleteLock::Held::Held(Held&& other) noexcept : lock_(std::exchange(other.lock_, nullptr)) {}
+DeleteLock::Held::~Held() {
+    if (lock_ != nullptr) {
+        lock_->let_go();
+    }
+}
 
 }  // namespace vantorel

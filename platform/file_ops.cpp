@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/windows_names.h"
+
 namespace vantorel::detail {
 namespace {
 
@@ -51,29 +53,6 @@ std::optional<std::vector<NativeView>> names_below(NativeView base, NativeView p
 }  // namespace vantorel::detail
 
 namespace vantorel {
-namespace {
-
-// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any letter case,
-// alone or before an extension ("nul.txt", "Com1.log"): Windows programs
-// that open such a name reach the device instead.
-[[maybe_unused]] bool is_reserved_device_name(std::wstring_view name) {
-    const std::wstring_view stem = name.substr(0, name.find(L'.'));
-    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; };
-    std::wstring folded;
-    for (const wchar_t c : stem) {
-        folded.push_back(static_cast<wchar_t>(upper(c)));
-    }
-    while (!folded.empty() && folded.back() == L' ') {
-        folded.pop_back();  // "NUL .txt" is NUL too
-    }
-    if (folded == L"CON" || folded == L"PRN" || folded == L"AUX" || folded == L"NUL") {
-        return true;
-    }
-    return folded.size() == 4 && (folded.starts_with(L"COM") || folded.starts_with(L"LPT")) &&
-           folded[3] >= L'1' && folded[3] <= L'9';
-}
-
-}  // namespace
 
 std::optional<std::string> new_file_name_problem(NativeView path) {
     std::size_t start = path.size();
@@ -110,7 +89,7 @@ std::optional<std::string> name_problem(NativeView name) {
     if (name.back() == L'.' || name.back() == L' ') {
         return std::string("文件名不能以点或空格结尾");
     }
-    if (is_reserved_device_name(name)) {
+    if (windows_names::is_reserved_device_name(name)) {
         return std::string(
             "文件名不能是 Windows 的设备名（CON、PRN、AUX、NUL、COM1–COM9、LPT1–LPT9）");
     }

@@ -19,6 +19,13 @@ namespace vantorel {
 // Error text on failure, nothing on success.
 using OpError = std::optional<std::string>;
 
+// What the removal of a folder with everything in it did: its first failure,
+// and how many sockets, FIFOs and devices it left where they were.
+struct TreeOutcome {
+    OpError error;
+    std::size_t special_left = 0;
+};
+
 // Reasons a guarded removal refuses, shown to the user after the failure
 // text of the action.
 inline constexpr std::string_view kNotBelowBase = "路径不在扫描的文件夹之内";
@@ -36,28 +43,14 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
 // Removes `path` below `base` with everything in it. A file or a link goes
 // as itself; a folder is emptied and removed, every link inside it removed
 // as a link and never entered, and no other file system (nor bind mount)
-// inside it is entered. An entry that cannot be removed stays, with the
-// folders holding it, and the rest goes; the first failure is returned.
+// inside it is entered. Sockets, FIFOs and devices stay, with the folders
+// holding them, and so does an entry that cannot be removed; the rest goes,
+// and the first failure is returned.
 OpError remove_tree_beneath(const NativeString& base, const NativeString& path);
 
 // Renames the file `path` below `base` to `new_name` in the same folder. An
 // existing entry of that name is never replaced: the rename fails instead.
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name);
-
-// Told how many bytes of the file have been copied so far, every few
-// megabytes while a copy runs; returning false stops the copy.
-using CopyWatch = std::function<bool(std::uint64_t bytes_copied)>;
-inline constexpr std::string_view kCopyStopped = "复制已停止";
-
-// Copies the regular file `source` into `folder` as `name`, with its
-// modification and access times and permission bits. The copy is written to
-// a temporary file beside the destination, which replaces an existing entry
-// of that name only once it is complete (a link there is replaced as a link,
-// never written through); a failure leaves the destination as it was and no
-// temporary file behind. Copying a file onto itself is refused. A copy that
-// `watch` stops fails with `kCopyStopped`, leaving things as a failure does.
-OpError copy_file_replacing(const NativeString& source, const NativeString& folder, NativeView name,
-                            const CopyWatch& watch = {});
 
 // Whether `error`, a failure text of these operations, says the user lacks
 // the rights (as for system folders without an administrator).
@@ -79,9 +72,6 @@ std::optional<std::string> name_part_problem(NativeView part);
 // on what the user typed, before the system's rules for typed paths could
 // turn "nul.csv" into a device or drop a trailing dot.
 std::optional<std::string> new_file_name_problem(NativeView path);
-
-inline constexpr std::string_view kSameFile = "源文件和目标文件是同一个文件";
-inline constexpr std::string_view kReadOnlyDestination = "目标文件是只读文件，未替换";
 
 // What makes two paths the same file: device and file number, read
 // following links. File numbers on Windows' ReFS take 128 bits.

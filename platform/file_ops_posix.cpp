@@ -24,27 +24,7 @@ OpError last_error() {
     return std::string(system_error_text(errno));
 }
 
-// Renames `from` to `to` in the open folder `folder`, never replacing an
-// entry named `to`.
-OpError rename_no_replace(int folder, const NativeString& from, const NativeString& to) {
-    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return std::nullopt;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return last_error();
-    }
-    // A file system without the no-replace rename: a new hard link cannot
-    // replace anything either, and the old name goes only once it exists.
-    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
-        return last_error();
-    }
-    if (::unlinkat(folder, from.c_str(), 0) != 0) {
-        const OpError unlink_error = last_error();
-        ::unlinkat(folder, to.c_str(), 0);
-        return unlink_error;
-    }
-    return std::nullopt;
-}
+using posix::rename_no_replace;
 
 OpError remove_beneath(const NativeString& base, const NativeString& path, int flags) {
     NativeString name;
@@ -70,7 +50,7 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     if (!parent) {
         return error;
     }
-    return posix::remove_tree_at(parent->get(), name);
+    return posix::remove_tree_at(parent->get(), name).error;
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {

@@ -31,6 +31,17 @@ bool is_folder(const EntryInfo& info) {
     return (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The entry opened on `path` as a link when its folder lists a link there
+// that the handle went through (see win::went_through_link).
+EntryInfo as_listed(const NativeString& path, EntryInfo opened) {
+    const std::optional<win::ListedEntry> listed = win::listed_entry(path);
+    if (listed &&
+        win::went_through_link(listed->attributes, listed->reparse_tag, opened.attributes)) {
+        return EntryInfo{listed->attributes, listed->reparse_tag};
+    }
+    return opened;
+}
+
 // Opens the entry itself, never what a link points to.
 win::Handle open_entry(const NativeString& path, DWORD access, DWORD share) {
     return win::Handle(
@@ -56,7 +67,7 @@ OpError hold_folders_on_the_way(const NativeString& base, const std::vector<Nati
         if (!info) {
             return win::last_error_text();
         }
-        if (is_link(*info)) {
+        if (is_link(as_listed(prefix, *info))) {
             return std::string(kLinkOnTheWay);
         }
         if (!is_folder(*info)) {
@@ -101,7 +112,7 @@ OpError remove_beneath(const NativeString& base, const NativeString& path, Remov
     if (!info) {
         return win::last_error_text();
     }
-    if (OpError error = refusal(*info, kind)) {
+    if (OpError error = refusal(as_listed(path, *info), kind)) {
         return error;
     }
     // Deleting through the handle removes the entry that was checked; a
@@ -127,7 +138,7 @@ OpError remove_tree_beneath(const NativeString& base, const NativeString& path) 
     if (!parent) {
         return error;
     }
-    return parent->remove_tree(NativeView(path).substr(slash + 1));
+    return parent->remove_tree(NativeView(path).substr(slash + 1)).error;
 }
 
 OpError rename_beneath(const NativeString& base, const NativeString& path, NativeView new_name) {
@@ -181,10 +192,37 @@ struct HeldFile::State {
     FileStamp stamp;
 };
 
-std::optional<HeldFile> HeldFile::open(const NativeString& base, const NativeString& path,
+// Every file below it is reached through folders held open one by one (see
+// hold_way_to): the chosen folder itself needs no handle of its own.
+struct ChosenFolder::State {
+    NativeString path;
+};
+
+std::optional<ChosenFolder> ChosenFolder::open(const NativeString& path, std::string& error) {
+    const DWORD attributes = ::GetFileAttributesW(win::extended_path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        error = attributes == INVALID_FILE_ATTRIBUTES ? win::last_error_text()
+                                                      : win::error_text(ERROR_DIRECTORY);
+        return std::nullopt;
+    }
+    auto state = std::make_unique<State>();
+    state->path = path;
+    return ChosenFolder(std::move(state));
+}
+
+ChosenFolder::ChosenFolder(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ChosenFolder::ChosenFolder(ChosenFolder&&) noexcept = default;
+ChosenFolder& ChosenFolder::operator=(ChosenFolder&&) noexcept = default;
+ChosenFolder::~ChosenFolder() = default;
+
+const NativeString& ChosenFolder::path() const {
+    return state_->path;
+}
+
+std::optional<HeldFile> HeldFile::open(const ChosenFolder& base, const NativeString& path,
                                        std::string& error) {
     auto state = std::make_unique<State>();
-    if (OpError refused = hold_way_to(base, path, state->way)) {
+    if (OpError refused = hold_way_to(base.state_->path, path, state->way)) {
         error = *refused;
         return std::nullopt;
     }

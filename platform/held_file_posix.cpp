@@ -20,38 +20,67 @@ std::string last_error() {
     return system_error_text(errno);
 }
 
+FileIdentity identity_of(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 }  // namespace
 
-// The folder holding the file is held as well: the name is checked and
-// removed there, whatever happens to the folders' paths meanwhile.
+struct ChosenFolder::State {
+    NativeString path;
+    posix::OpenTop top;
+};
+
+std::optional<ChosenFolder> ChosenFolder::open(const NativeString& path, std::string& error) {
+    auto state = std::make_unique<State>();
+    state->path = path;
+    OpError failure;
+    std::optional<posix::OpenTop> top = posix::open_top(path, failure);
+    if (!top) {
+        error = *failure;
+        return std::nullopt;
+    }
+    state->top = std::move(*top);
+    return ChosenFolder(std::move(state));
+}
+
+ChosenFolder::ChosenFolder(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ChosenFolder::ChosenFolder(ChosenFolder&&) noexcept = default;
+ChosenFolder& ChosenFolder::operator=(ChosenFolder&&) noexcept = default;
+ChosenFolder::~ChosenFolder() = default;
+
+const NativeString& ChosenFolder::path() const {
+    return state_->path;
+}
+
+// The folder holding the file is held: the name is looked at, read and
+// removed there, whatever happens to the folders' paths meanwhile. The
+// file's status is read from its name (never following a link) and the
+// file is opened only to read it, where it must still be the same file.
 struct HeldFile::State {
     posix::Descriptor folder{-1};
-    posix::Descriptor file{-1};
     NativeString name;
     FileStamp stamp;
 };
 
-std::optional<HeldFile> HeldFile::open(const NativeString& base, const NativeString& path,
+std::optional<HeldFile> HeldFile::open(const ChosenFolder& base, const NativeString& path,
                                        std::string& error) {
     auto state = std::make_unique<State>();
     OpError failure;
     std::optional<posix::Descriptor> parent =
-        posix::open_parent_beneath(base, path, state->name, failure);
+        posix::open_parent_beneath(base.state_->top, base.state_->path, path, state->name, failure);
     if (!parent) {
         error = *failure;
         return std::nullopt;
     }
     state->folder = std::move(*parent);
-    state->file =
-        posix::Descriptor(::openat(state->folder.get(), state->name.c_str(), kOpenToRead));
-    if (!state->file.valid()) {
-        // O_NOFOLLOW fails on a link with ELOOP: say what it is.
-        error = *posix::step_error(state->folder.get(), state->name);
+    struct stat status {};
+    if (::fstatat(state->folder.get(), state->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = last_error();
         return std::nullopt;
     }
-    struct stat status {};
-    if (::fstat(state->file.get(), &status) != 0) {
-        error = last_error();
+    if (S_ISLNK(status.st_mode)) {
+        error = std::string(kLinkOnTheWay);
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
@@ -72,19 +101,13 @@ const FileStamp& HeldFile::stamp() const {
 }
 
 std::optional<FileReader> HeldFile::read() const {
-    // A reader of its own over the same open file, from the start: each
-    // reader is used to its end before the next is asked for.
-    const int fd = ::fcntl(state_->file.get(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    const int fd = ::openat(state_->folder.get(), state_->name.c_str(), kOpenToRead);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        ::close(fd);
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        identity_of(status) != state_->stamp.identity) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return std::nullopt;
     }
     return FileReader(fd, stamp_of(status));
@@ -94,8 +117,7 @@ bool HeldFile::at_its_name() const {
     struct stat named {};
     return ::fstatat(state_->folder.get(), state_->name.c_str(), &named, AT_SYMLINK_NOFOLLOW) ==
                0 &&
-           FileIdentity{static_cast<std::uint64_t>(named.st_dev),
-                        static_cast<std::uint64_t>(named.st_ino)} == state_->stamp.identity;
+           identity_of(named) == state_->stamp.identity;
 }
 
 OpError HeldFile::remove() {

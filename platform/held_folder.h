@@ -59,15 +59,16 @@ public:
 
     // Removes `name` with everything in it: a file or link as itself; a
     // folder emptied (links inside removed as links, never entered; another
-    // file system mounted inside never entered) and removed. An entry that
-    // cannot be removed is skipped and the rest removed; the first failure
-    // is returned, and the folders holding what stayed stay too.
-    OpError remove_tree(NativeView name) const;
+    // file system mounted inside never entered) and removed. Sockets, FIFOs
+    // and devices inside are left and counted. An entry that cannot be
+    // removed is skipped and the rest removed; the first failure is
+    // returned, and the folders holding what stayed stay too.
+    TreeOutcome remove_tree(NativeView name) const;
 
     // What `remove_tree(name)` would refuse for a reason of its own (a link
-    // swapped in, another file system inside), found by walking the tree
-    // without changing anything; nothing when it finds no such reason.
-    OpError check_tree_removal(NativeView name) const;
+    // swapped in, another file system inside) and the special entries it
+    // would leave, found by walking the tree without changing anything.
+    TreeOutcome check_tree_removal(NativeView name) const;
 
 private:
     using Handle = std::intptr_t;  // a descriptor on POSIX, a HANDLE on Windows
@@ -88,5 +89,9 @@ private:
 std::vector<FileIdentity> folder_and_ancestors(const NativeString& path);
 
 inline constexpr std::string_view kLinkNotFolder = "是指向文件夹的链接，为安全起见未清理";
+// A link that the system cannot remove as itself (Wine's handles on a link
+// to a folder hold the folder it points to).
+inline constexpr std::string_view kLinkNotRemovable =
+    "遇到系统无法单独删除的文件夹链接，为安全起见未删除";
 
 }  // namespace vantorel

@@ -204,11 +204,11 @@ OpError HeldFolder::remove_file(NativeView name) const {
     return std::nullopt;
 }
 
-OpError HeldFolder::remove_tree(NativeView name) const {
+TreeOutcome HeldFolder::remove_tree(NativeView name) const {
     return posix::remove_tree_at(static_cast<int>(handle_), NativeString(name));
 }
 
-OpError HeldFolder::check_tree_removal(NativeView name) const {
+TreeOutcome HeldFolder::check_tree_removal(NativeView name) const {
     return posix::remove_tree_at(static_cast<int>(handle_), NativeString(name),
                                  posix::TreeMode::check);
 }

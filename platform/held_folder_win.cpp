@@ -45,8 +45,29 @@ bool is_link(const OpenInfo& open) {
     return win::is_link(open.info.dwFileAttributes, open.reparse_tag);
 }
 
+// Whether the handle opened on `path` went through the link listed there
+// (see win::went_through_link).
+bool went_through_link(const NativeString& path, const OpenInfo& open) {
+    const std::optional<win::ListedEntry> listed = win::listed_entry(path);
+    return listed && win::went_through_link(listed->attributes, listed->reparse_tag,
+                                            open.info.dwFileAttributes);
+}
+
 bool is_folder(const OpenInfo& open) {
     return (open.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A Unix-domain socket's entry, which a running program listens on: a
+// reparse point of its own tag (IO_REPARSE_TAG_AF_UNIX, missing from
+// MinGW's headers).
+constexpr DWORD kSocketTag = 0x80000023;
+
+bool is_socket_entry(DWORD attributes, DWORD reparse_tag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && reparse_tag == kSocketTag;
+}
+
+bool is_socket(const OpenInfo& open) {
+    return is_socket_entry(open.info.dwFileAttributes, open.reparse_tag);
 }
 
 EntryStatus status_of(DWORD attributes, DWORD reparse_tag, std::uint64_t size,
@@ -72,16 +93,21 @@ std::optional<NativeString> final_path(HANDLE handle) {
     }
 }
 
-// The identities of the open folder and of the folders above it, read from
-// the path the system holds for it, which has no link in it.
-std::vector<FileIdentity> chain_up(HANDLE handle) {
-    const std::optional<NativeString> path = final_path(handle);
-    if (!path) {
-        return {};
-    }
+bool listed_as_link(const NativeString& path) {
+    const std::optional<win::ListedEntry> listed = win::listed_entry(path);
+    return listed && win::is_link(listed->attributes, listed->reparse_tag);
+}
+
+// The identities of the folder `path` names and of the folders above it,
+// nearest first, up to the root, read by opening each shorter prefix of
+// `path`. Empty when one cannot be read, or, with `refuse_links`, when a
+// folder on the way is listed as a link.
+std::vector<FileIdentity> chain_of(NativeString prefix, bool refuse_links) {
     std::vector<FileIdentity> chain;
-    NativeString prefix = *path;
     for (;;) {
+        if (refuse_links && listed_as_link(NativeString(without_trailing_separators(prefix)))) {
+            return {};
+        }
         const win::Handle folder = win::open_for_status(prefix);
         BY_HANDLE_FILE_INFORMATION info{};
         if (!folder.valid() || !::GetFileInformationByHandle(folder.get(), &info)) {
@@ -109,6 +135,50 @@ std::vector<FileIdentity> chain_up(HANDLE handle) {
     }
 }
 
+// Whether `path` is absolute and holds no "." or ".." name.
+bool is_plain_absolute(NativeView path) {
+    if (!is_absolute_path(path)) {
+        return false;
+    }
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = start;
+        while (end < path.size() && !is_path_separator(path[end])) {
+            ++end;
+        }
+        if (detail::is_dot_name(path.substr(start, end - start))) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// The identities of the open folder and of the folders above it, nearest
+// first, up to the root. They are read from the path the system holds for
+// the folder, which has no link in it, once the folder there is found to
+// be the open one: Wine gives that path with the trailing dots of a name
+// dropped ("x." as "x"), which names another folder or none. Failing that,
+// they are read from `own_path`, the path it was opened by, when no folder
+// on it is a link; otherwise where it lies is unknown (empty).
+std::vector<FileIdentity> chain_up(HANDLE handle, const NativeString& own_path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) {
+        return {};
+    }
+    const FileIdentity identity = win::identity_of(handle, info);
+    if (const std::optional<NativeString> path = final_path(handle)) {
+        std::vector<FileIdentity> chain = chain_of(*path, false);
+        if (!chain.empty() && chain.front() == identity) {
+            return chain;
+        }
+    }
+    if (!is_plain_absolute(own_path)) {
+        return {};
+    }
+    std::vector<FileIdentity> chain = chain_of(own_path, true);
+    return !chain.empty() && chain.front() == identity ? chain : std::vector<FileIdentity>{};
+}
+
 // The entries of the open folder with their own status, read through its
 // handle ("." and ".." left out).
 std::optional<std::vector<OwnEntry>> entries_of(HANDLE folder, std::string* error) {
@@ -131,10 +201,13 @@ std::optional<std::vector<OwnEntry>> entries_of(HANDLE folder, std::string* erro
             const NativeView name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..") {
                 // For a reparse point the listing carries its tag in EaSize.
-                entries.push_back({NativeString(name),
-                                   status_of(entry->FileAttributes, entry->EaSize,
-                                             static_cast<std::uint64_t>(entry->EndOfFile.QuadPart),
-                                             entry->LastWriteTime)});
+                EntryStatus status = status_of(
+                    entry->FileAttributes, entry->EaSize,
+                    static_cast<std::uint64_t>(entry->EndOfFile.QuadPart), entry->LastWriteTime);
+                if (is_socket_entry(entry->FileAttributes, entry->EaSize)) {
+                    status.kind = OwnKind::other;
+                }
+                entries.push_back({NativeString(name), status});
             }
             if (entry->NextEntryOffset == 0) {
                 break;
@@ -155,7 +228,9 @@ std::optional<HeldFolder> HeldFolder::open(const NativeString& path, std::string
         set_error(error, win::last_error_text());
         return std::nullopt;
     }
-    if (is_link(*open)) {
+    // The handle's attributes decide, and so does the listing of the name,
+    // which shows a link that the handle went through.
+    if (is_link(*open) || went_through_link(path, *open)) {
         set_error(error, std::string(kLinkNotFolder));
         return std::nullopt;
     }
@@ -191,7 +266,7 @@ void HeldFolder::close() {
 }
 
 std::vector<FileIdentity> HeldFolder::ancestors() const {
-    std::vector<FileIdentity> chain = chain_up(raw(handle_));
+    std::vector<FileIdentity> chain = chain_up(raw(handle_), path_);
     if (!chain.empty()) {
         chain.erase(chain.begin());
     }
@@ -200,7 +275,7 @@ std::vector<FileIdentity> HeldFolder::ancestors() const {
 
 std::vector<FileIdentity> folder_and_ancestors(const NativeString& path) {
     const win::Handle folder = win::open_for_status(path);
-    return folder.valid() ? chain_up(folder.get()) : std::vector<FileIdentity>{};
+    return folder.valid() ? chain_up(folder.get(), path) : std::vector<FileIdentity>{};
 }
 
 bool HeldFolder::is_mount_root() const {
@@ -220,7 +295,7 @@ std::optional<HeldFolder> HeldFolder::enter(NativeView name, std::string* error)
         set_error(error, win::last_error_text());
         return std::nullopt;
     }
-    if (is_link(*open)) {
+    if (is_link(*open) || went_through_link(join_path(path_, name), *open)) {
         set_error(error, std::string(kLinkOnTheWay));
         return std::nullopt;
     }
@@ -271,11 +346,13 @@ namespace {
 enum class TreeMode { remove, check };
 
 // A folder being emptied, held open (with the right to delete it, and not
-// sharing that right), with its entries still to handle.
+// sharing that right), with its entries still to handle, and whether
+// something in it stays (so that it stays too).
 struct OpenLevel {
     win::Handle handle;
     std::vector<OwnEntry> entries;
     std::size_t next = 0;
+    bool keeps_content = false;
 };
 
 // Removes a tree depth first, each entry opened relative to the folder held
@@ -284,31 +361,40 @@ class TreeRemoval {
 public:
     TreeRemoval(TreeMode mode, std::uint64_t volume) : mode_(mode), volume_(volume) {}
 
-    OpError run(HANDLE parent, NativeView name) {
-        open(parent, name);
+    // `listed_link`: whether the folder lists `name` as a link.
+    TreeOutcome run(HANDLE parent, NativeView name, bool listed_link) {
+        open(parent, name, listed_link);
         while (!stack_.empty()) {
             OpenLevel& top = stack_.back();
             if (top.next < top.entries.size()) {
                 const OwnEntry& entry = top.entries[top.next++];
-                open(top.handle.get(), entry.name);
+                open(top.handle.get(), entry.name, entry.status.kind == OwnKind::link);
                 continue;
             }
             // Emptied (or as empty as it gets): the folder goes through its
             // own handle; one still holding what stayed is no failure of its
             // own.
-            if (mode_ == TreeMode::remove && !win::mark_for_deletion(top.handle.get()) &&
-                !(::GetLastError() == ERROR_DIR_NOT_EMPTY && first_error_)) {
-                keep(win::last_error_text());
-            }
+            const bool keeps_content = top.keeps_content;
+            const bool removed =
+                mode_ == TreeMode::check || win::mark_for_deletion(top.handle.get());
+            const DWORD error = removed ? 0 : ::GetLastError();
             stack_.pop_back();
+            if (!removed) {
+                if (!(error == ERROR_DIR_NOT_EMPTY && keeps_content)) {
+                    keep(win::error_text(error));
+                } else if (!stack_.empty()) {
+                    stack_.back().keeps_content = true;
+                }
+            }
         }
-        return std::move(first_error_);
+        return std::move(outcome_);
     }
 
 private:
     // Removes entry `name` of `parent` if it is a file or a link; holds it
-    // to be emptied first if it is a real folder.
-    void open(HANDLE parent, NativeView name) {
+    // to be emptied first if it is a real folder; leaves a socket. What the
+    // listing shows as a link is never entered, whatever the handle shows.
+    void open(HANDLE parent, NativeView name, bool listed_link) {
         win::Handle entry =
             win::open_relative(parent, name,
                                DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES |
@@ -317,6 +403,15 @@ private:
         const std::optional<OpenInfo> info = entry.valid() ? info_of(entry.get()) : std::nullopt;
         if (!info) {
             keep(win::last_error_text());
+            return;
+        }
+        if (listed_link && (info->info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            keep(std::string(kLinkNotRemovable));  // the handle holds the link's target
+            return;
+        }
+        if (is_socket(*info)) {
+            ++outcome_.special_left;
+            held_content();
             return;
         }
         if (!is_folder(*info) || is_link(*info)) {
@@ -340,26 +435,37 @@ private:
         stack_.push_back({std::move(entry), std::move(*entries)});
     }
 
-    void keep(OpError error) {
-        if (error && !first_error_) {
-            first_error_ = std::move(error);
+    // The folder being emptied keeps some of its content.
+    void held_content() {
+        if (!stack_.empty()) {
+            stack_.back().keeps_content = true;
         }
+    }
+
+    // Keeps the first failure; the folder being emptied keeps what failed.
+    void keep(OpError error) {
+        if (error && !outcome_.error) {
+            outcome_.error = std::move(error);
+        }
+        held_content();
     }
 
     TreeMode mode_;
     std::uint64_t volume_;
     std::vector<OpenLevel> stack_;
-    OpError first_error_;
+    TreeOutcome outcome_;
 };
 
 }  // namespace
 
-OpError HeldFolder::remove_tree(NativeView name) const {
-    return TreeRemoval(TreeMode::remove, identity_.device).run(raw(handle_), name);
+TreeOutcome HeldFolder::remove_tree(NativeView name) const {
+    return TreeRemoval(TreeMode::remove, identity_.device)
+        .run(raw(handle_), name, listed_as_link(join_path(path_, name)));
 }
 
-OpError HeldFolder::check_tree_removal(NativeView name) const {
-    return TreeRemoval(TreeMode::check, identity_.device).run(raw(handle_), name);
+TreeOutcome HeldFolder::check_tree_removal(NativeView name) const {
+    return TreeRemoval(TreeMode::check, identity_.device)
+        .run(raw(handle_), name, listed_as_link(join_path(path_, name)));
 }
 
 }  // namespace vantorel

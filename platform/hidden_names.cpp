@@ -125,6 +125,14 @@ std::optional<std::uint64_t> temporary_name_process(NativeView entry, NativeView
     return parsed->second;
 }
 
+std::optional<std::uint64_t> temporary_name_owner(NativeView entry) {
+    const auto parsed = parse_temporary(entry);
+    if (!parsed || parsed->first.empty()) {
+        return std::nullopt;
+    }
+    return parsed->second;
+}
+
 OwnName own_name_of(NativeView entry) {
     if (entry.empty() || entry.front() != NativeChar('.')) {
         return {};  // the common case, decided at the first character

@@ -20,6 +20,9 @@ NativeString temporary_name(NativeView name, std::uint64_t process, std::uint32_
 // The process that wrote `entry`, when it is a temporary name of `name`.
 std::optional<std::uint64_t> temporary_name_process(NativeView entry, NativeView name);
 
+// The process that wrote `entry`, when it is a temporary name of any name.
+std::optional<std::uint64_t> temporary_name_owner(NativeView entry);
+
 // What an entry's name says about it.
 struct OwnName {
     enum class Kind { none, temporary, set_aside };

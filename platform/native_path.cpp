@@ -1,7 +1,13 @@
 #include "platform/native_path.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace vantorel {
 namespace {
@@ -93,8 +99,23 @@ bool is_absolute_path(NativeView path) {
     return !path.empty() && path.front() == '/';
 }
 
-NativeString typed_path(NativeView typed) {
+std::optional<NativeString> typed_path(NativeView typed, std::string*) {
     return NativeString(typed);
+}
+
+NativeString absolute_path(NativeView path) {
+    if (path.empty() || is_absolute_path(path)) {
+        return NativeString(path);
+    }
+    std::string folder(PATH_MAX, '\0');
+    while (::getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return NativeString(path);  // the call that follows reports the error
+        }
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::char_traits<char>::length(folder.c_str()));
+    return join_path(folder, path);
 }
 
 std::size_t character_count(NativeView text) {

@@ -4,6 +4,7 @@
 // type and back can name a different file, so every action uses these strings
 // and UTF-8 text is made from them for display only.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,11 +54,22 @@ bool is_absolute_path(NativeView path);
 // The path the user (or the system, for a variable such as TEMP) typed, as
 // the program keeps it from then on. On Windows it is made absolute by the
 // system's rules, once: "." and ".." resolved, "/" turned into "\\", a bare
-// drive "C:" taken as its root "C:\\" (not the drive's working folder).
-// Every path the program builds from it appends names exactly as listed,
-// which those rules must never touch again ("x." and "nul" are real names).
-// Elsewhere it is kept as typed. Empty stays empty.
-NativeString typed_path(NativeView typed);
+// drive "C:" taken as its root "C:\\" (not the drive's working folder), and
+// a drive's or share's path typed in the device form ("\\.\C:\a",
+// "//./C:/a") put in the extended form ("\\?\C:\a"), the only one whose
+// names the system takes as they are. Every path the program builds from it
+// appends names exactly as listed, which those rules must never touch again
+// ("x." and "nul" are real names). Elsewhere it is kept as typed. Empty
+// stays empty. Nothing, with the reason in `problem` when given, for text
+// that names a device rather than a file or folder ("NUL",
+// "\\.\PhysicalDrive0", "\\.\C:", the volume itself).
+std::optional<NativeString> typed_path(NativeView typed, std::string* problem = nullptr);
+
+inline constexpr std::string_view kDevicePath = "是设备路径，不是驱动器或网络共享上的文件夹或文件";
+
+// `path` made absolute against the working folder when it is relative (on
+// Windows `typed_path` does so already); names are kept as they are.
+NativeString absolute_path(NativeView path);
 
 // How many characters `text` holds, rather than code units: a path in
 // Chinese is not three times as long as the same path in Latin letters.

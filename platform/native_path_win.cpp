@@ -21,16 +21,31 @@ NativeString join_path(NativeView dir, NativeView name) {
     return joined;
 }
 
-NativeString typed_path(NativeView typed) {
+std::optional<NativeString> typed_path(NativeView typed, std::string* problem) {
     if (typed.empty()) {
-        return {};
+        return NativeString();
     }
     NativeString path(typed);
     if (path.size() == 2 && path[1] == L':') {
         path.push_back(L'\\');
     }
-    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {
-        return path;  // the extended and device forms skip the rules by design
+    // The rules apply once, to the text as typed: the device form is
+    // resolved by them too ("\\.\C:\a\..\b." is "\\.\C:\b"). Only the
+    // extended form skips them, by design.
+    const NativeString full = path.starts_with(L"\\\\?\\") ? path : win::full_path(path);
+    if (!win::in_device_namespace(full)) {
+        return full;
+    }
+    std::optional<NativeString> exact = win::drive_or_share_path(full);
+    if (!exact && problem != nullptr) {
+        *problem = std::string(kDevicePath);
+    }
+    return exact;
+}
+
+NativeString absolute_path(NativeView path) {
+    if (path.empty() || is_absolute_path(path)) {
+        return NativeString(path);
     }
     return win::full_path(path);
 }

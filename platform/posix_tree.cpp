@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,10 +26,12 @@ struct CloseDir {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// A folder being emptied: its listing, and its name in the folder above.
+// A folder being emptied: its listing, its name in the folder above, and
+// whether something in it stays (so that it stays too).
 struct OpenLevel {
     std::unique_ptr<DIR, CloseDir> listing;
     NativeString name;
+    bool keeps_content = false;
     int fd() const { return ::dirfd(listing.get()); }
 };
 
@@ -36,13 +39,30 @@ bool is_dot_or_dot_dot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-bool is_real_folder(int parent, const dirent& entry) {
-    if (entry.d_type != DT_UNKNOWN) {
-        return entry.d_type == DT_DIR;  // a link is DT_LNK, whatever it points to
+enum class EntryKind { folder, removable, special };
+
+// What entry `entry` of `parent` is itself: a real folder, a file or link
+// (removed as itself), or a socket, FIFO or device (left alone).
+EntryKind kind_of(int parent, const dirent& entry) {
+    unsigned char type = entry.d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat status {};
+        if (::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return EntryKind::removable;  // gone, or unreadable: the removal says why
+        }
+        type = IFTODT(status.st_mode);
     }
-    struct stat status {};
-    return ::fstatat(parent, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(status.st_mode);
+    switch (type) {
+        case DT_DIR:
+            return EntryKind::folder;  // a link is DT_LNK, whatever it points to
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            return EntryKind::special;
+        default:
+            return EntryKind::removable;
+    }
 }
 
 // Removes the folders and files of one tree below the open folder
@@ -52,13 +72,13 @@ public:
     TreeRemoval(int parent, MountKey mount, TreeMode mode)
         : parent_(parent), mount_(mount), mode_(mode) {}
 
-    OpError run(const NativeString& name) {
+    TreeOutcome run(const NativeString& name) {
         if (enter(parent_, name)) {
             while (!stack_.empty()) {
                 step();
             }
         }
-        return std::move(first_error_);
+        return std::move(outcome_);
     }
 
 private:
@@ -93,10 +113,17 @@ private:
             if (is_dot_or_dot_dot(entry->d_name)) {
                 return;
             }
-            if (is_real_folder(top.fd(), *entry)) {
-                enter(top.fd(), entry->d_name);
-            } else {
-                unlink(top.fd(), entry->d_name, 0);
+            switch (kind_of(top.fd(), *entry)) {
+                case EntryKind::folder:
+                    enter(top.fd(), entry->d_name);
+                    break;
+                case EntryKind::special:
+                    ++outcome_.special_left;
+                    top.keeps_content = true;
+                    break;
+                case EntryKind::removable:
+                    unlink(top.fd(), entry->d_name, 0);
+                    break;
             }
             return;
         }
@@ -105,27 +132,39 @@ private:
             fail(last_error());
         }
         const NativeString emptied = std::move(top.name);
+        const bool kept = !listed || top.keeps_content;
         stack_.pop_back();
         if (listed) {
-            unlink(stack_.empty() ? parent_ : stack_.back().fd(), emptied.c_str(), AT_REMOVEDIR);
+            unlink(stack_.empty() ? parent_ : stack_.back().fd(), emptied.c_str(), AT_REMOVEDIR,
+                   kept);
+        } else if (!stack_.empty()) {
+            stack_.back().keeps_content = true;
         }
     }
 
-    void unlink(int folder, const char* name, int flags) {
+    // Removes `name` of `folder`. A folder that was to keep some of its
+    // content stays without a failure of its own.
+    void unlink(int folder, const char* name, int flags, bool keeps_content = false) {
         if (mode_ == TreeMode::check || ::unlinkat(folder, name, flags) == 0) {
             return;
         }
-        // A folder left holding what could not be removed is no failure of
-        // its own: the failure inside it was kept already.
-        const bool kept_content = flags == AT_REMOVEDIR && (errno == ENOTEMPTY || errno == EEXIST);
-        if (!(kept_content && first_error_)) {
-            fail(last_error());
+        const bool not_empty = flags == AT_REMOVEDIR && (errno == ENOTEMPTY || errno == EEXIST);
+        if (not_empty && keeps_content) {
+            if (!stack_.empty()) {
+                stack_.back().keeps_content = true;
+            }
+            return;
         }
+        fail(last_error());
     }
 
+    // Keeps the first failure; the folder being emptied keeps what failed.
     bool fail(OpError error) {
-        if (!first_error_) {
-            first_error_ = std::move(error);
+        if (!outcome_.error) {
+            outcome_.error = std::move(error);
+        }
+        if (!stack_.empty()) {
+            stack_.back().keeps_content = true;
         }
         return false;
     }
@@ -134,7 +173,7 @@ private:
     MountKey mount_;
     TreeMode mode_;
     std::vector<OpenLevel> stack_;
-    OpError first_error_;
+    TreeOutcome outcome_;
 };
 
 }  // namespace
@@ -148,25 +187,40 @@ std::optional<MountKey> mount_key(int fd) {
     return MountKey{device, (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0};
 }
 
-std::optional<Descriptor> open_parent_beneath(const NativeString& base, const NativeString& path,
-                                              NativeString& last, OpError& error) {
+std::optional<OpenTop> open_top(const NativeString& base, OpError& error) {
+    Descriptor fd(::open(base.c_str(), kPassThrough));
+    const std::optional<MountKey> mount = fd.valid() ? mount_key(fd.get()) : std::nullopt;
+    if (!mount) {
+        error = last_error();
+        return std::nullopt;
+    }
+    return OpenTop{std::move(fd), *mount};
+}
+
+std::optional<Descriptor> open_parent_beneath(const OpenTop& top, NativeView base,
+                                              const NativeString& path, NativeString& last,
+                                              OpError& error) {
     const auto names = detail::names_below(base, path);
     if (!names) {
         error = std::string(kNotBelowBase);
         return std::nullopt;
     }
-    Descriptor top(::open(base.c_str(), kPassThrough));
-    const std::optional<MountKey> top_mount = top.valid() ? mount_key(top.get()) : std::nullopt;
-    if (!top_mount) {
-        error = last_error();
-        return std::nullopt;
+    last = NativeString(names->back());
+    if (names->size() == 1) {
+        Descriptor folder(::fcntl(top.fd.get(), F_DUPFD_CLOEXEC, 0));
+        if (!folder.valid()) {
+            error = last_error();
+            return std::nullopt;
+        }
+        return folder;
     }
-    Descriptor folder = std::move(top);
+    Descriptor folder(-1);
     for (std::size_t i = 0; i + 1 < names->size(); ++i) {
+        const int at = folder.valid() ? folder.get() : top.fd.get();
         const NativeString name((*names)[i]);
-        Descriptor next(::openat(folder.get(), name.c_str(), kPassThrough | O_NOFOLLOW));
+        Descriptor next(::openat(at, name.c_str(), kPassThrough | O_NOFOLLOW));
         if (!next.valid()) {
-            error = step_error(folder.get(), name);
+            error = step_error(at, name);
             return std::nullopt;
         }
         folder = std::move(next);
@@ -174,12 +228,20 @@ std::optional<Descriptor> open_parent_beneath(const NativeString& base, const Na
     // Mount IDs are never shared: a parent in the top's mount was reached
     // without crossing into any other on the way.
     const std::optional<MountKey> mount = mount_key(folder.get());
-    if (!mount || *mount != *top_mount) {
+    if (!mount || *mount != top.mount) {
         error = mount ? std::string(kOtherFileSystem) : last_error();
         return std::nullopt;
     }
-    last = NativeString(names->back());
     return folder;
+}
+
+std::optional<Descriptor> open_parent_beneath(const NativeString& base, const NativeString& path,
+                                              NativeString& last, OpError& error) {
+    const std::optional<OpenTop> top = open_top(base, error);
+    if (!top) {
+        return std::nullopt;
+    }
+    return open_parent_beneath(*top, base, path, last, error);
 }
 
 int open_by_long_path(const NativeString& path, int flags) {
@@ -220,6 +282,26 @@ int open_by_long_path(const NativeString& path, int flags) {
     return -1;
 }
 
+OpError rename_no_replace(int folder, const NativeString& from, const NativeString& to) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return last_error();
+    }
+    // A file system without the no-replace rename: a new hard link cannot
+    // replace anything either, and the old name goes only once it exists.
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
+        return last_error();
+    }
+    if (::unlinkat(folder, from.c_str(), 0) != 0) {
+        const OpError unlink_error = last_error();
+        ::unlinkat(folder, to.c_str(), 0);
+        return unlink_error;
+    }
+    return std::nullopt;
+}
+
 OpError step_error(int parent, const NativeString& name) {
     const int error = errno;
     struct stat status {};
@@ -230,20 +312,23 @@ OpError step_error(int parent, const NativeString& name) {
     return std::string(system_error_text(error));
 }
 
-OpError remove_tree_at(int parent, const NativeString& name, TreeMode mode) {
+TreeOutcome remove_tree_at(int parent, const NativeString& name, TreeMode mode) {
     struct stat own {};
     if (::fstatat(parent, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
-        return last_error();
+        return {last_error()};
     }
     if (!S_ISDIR(own.st_mode)) {
-        if (mode == TreeMode::check) {
-            return std::nullopt;
+        if (!S_ISREG(own.st_mode) && !S_ISLNK(own.st_mode)) {
+            return {std::nullopt, 1};  // a socket, FIFO or device stays
         }
-        return ::unlinkat(parent, name.c_str(), 0) == 0 ? std::nullopt : last_error();
+        if (mode == TreeMode::check || ::unlinkat(parent, name.c_str(), 0) == 0) {
+            return {};
+        }
+        return {last_error()};
     }
     const std::optional<MountKey> mount = mount_key(parent);
     if (!mount) {
-        return last_error();
+        return {last_error()};
     }
     return TreeRemoval(parent, *mount, mode).run(name);
 }

@@ -1,3 +1,5 @@
+#include <pwd.h>
+
 #include <fstream>
 #include <string>
 
@@ -45,6 +47,18 @@ std::vector<NativeString> system_folders_never_emptied(const std::optional<Nativ
         folders.insert(folders.end(), own.begin(), own.end());
     }
     return folders;
+}
+
+std::vector<NativeString> user_homes() {
+    std::vector<NativeString> homes;
+    ::setpwent();
+    while (const passwd* user = ::getpwent()) {
+        if (user->pw_dir != nullptr && user->pw_dir[0] == '/') {
+            homes.emplace_back(user->pw_dir);
+        }
+    }
+    ::endpwent();
+    return homes;
 }
 
 }  // namespace vantorel

@@ -1,4 +1,5 @@
 #include <shlobj.h>
+#include <userenv.h>
 
 #include "platform/environment.h"
 #include "platform/system_folders.h"
@@ -17,7 +18,83 @@ std::optional<NativeString> known_folder(REFKNOWNFOLDERID id) {
     return folder;
 }
 
+// The folders in `folder` (links to folders too), as full paths.
+std::vector<NativeString> subfolders(const NativeString& folder) {
+    std::vector<NativeString> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find =
+        ::FindFirstFileExW(win::extended_path(join_path(folder, L"*")).c_str(), FindExInfoBasic,
+                           &entry, FindExSearchLimitToDirectories, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        return found;
+    }
+    do {
+        const NativeView name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." &&
+            name != L"..") {
+            found.push_back(join_path(folder, name));
+        }
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    return found;
+}
+
+// "C:\Users", where new profiles are made.
+std::optional<NativeString> profiles_folder() {
+    DWORD size = 0;
+    ::GetProfilesDirectoryW(nullptr, &size);
+    // Room for the terminator too: Wine's size leaves it out.
+    NativeString folder(size + 1, L'\0');
+    DWORD capacity = size + 1;
+    if (size == 0 || !::GetProfilesDirectoryW(folder.data(), &capacity)) {
+        return std::nullopt;
+    }
+    if (const std::size_t end = folder.find(L'\0'); end != NativeString::npos) {
+        folder.resize(end);
+    }
+    return folder;
+}
+
+// The ProfileImagePath of every profile in the registry's profile list,
+// wherever it lies.
+std::vector<NativeString> listed_profiles() {
+    std::vector<NativeString> profiles;
+    HKEY list = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                        L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", 0,
+                        KEY_READ, &list) != ERROR_SUCCESS) {
+        return profiles;
+    }
+    wchar_t key[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD key_size = 256;
+        if (::RegEnumKeyExW(list, i, key, &key_size, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        // An expandable value ("%SystemDrive%\Users\me") comes back expanded.
+        wchar_t path[MAX_PATH * 4];
+        DWORD path_size = sizeof path;
+        if (::RegGetValueW(list, key, L"ProfileImagePath", RRF_RT_REG_SZ, nullptr, path,
+                           &path_size) == ERROR_SUCCESS &&
+            is_absolute_path(path)) {
+            profiles.push_back(typed_path(path));
+        }
+    }
+    ::RegCloseKey(list);
+    return profiles;
+}
+
 }  // namespace
+
+std::vector<NativeString> user_homes() {
+    std::vector<NativeString> homes = listed_profiles();
+    if (const std::optional<NativeString> folder = profiles_folder()) {
+        const std::vector<NativeString> inside = subfolders(typed_path(*folder));
+        homes.insert(homes.end(), inside.begin(), inside.end());
+    }
+    return homes;
+}
 
 // The drive's Windows, program and user folders are protected by the cleanup
 // itself; these are the user's known folders, wherever they were moved.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/native_path.h"
+
 namespace vantorel {
 
 std::string lower_utf8(std::string_view text);
@@ -14,5 +16,10 @@ void append_lower_utf8(std::string_view text, std::string& out);
 
 // Lower-cases one code point (platform case tables).
 char32_t lower_code_point(char32_t c);
+
+// The form under which two file names are one name in a folder: on Windows
+// names that differ only in letter case are one ("A.txt" and "a.TXT");
+// elsewhere every byte counts.
+NativeString folded_file_name(NativeView name);
 
 }  // namespace vantorel

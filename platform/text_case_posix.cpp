@@ -23,4 +23,8 @@ char32_t lower_code_point(char32_t c) {
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
 }
 
+NativeString folded_file_name(NativeView name) {
+    return NativeString(name);
+}
+
 }  // namespace vantorel

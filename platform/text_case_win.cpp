@@ -26,4 +26,15 @@ char32_t lower_code_point(char32_t c) {
            (static_cast<char32_t>(lower[1]) - 0xDC00);
 }
 
+NativeString folded_file_name(NativeView name) {
+    // Upper case, as NTFS compares names.
+    NativeString folded(name);
+    if (!name.empty()) {
+        ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.data(),
+                        static_cast<int>(name.size()), folded.data(),
+                        static_cast<int>(folded.size()), nullptr, nullptr, 0);
+    }
+    return folded;
+}
+
 }  // namespace vantorel

@@ -50,9 +50,15 @@ bool has_dot_name(NativeView path) {
 }  // namespace
 
 NativeString extended_path(NativeView path) {
-    const NativeView kExtended = L"\\\\?\\", kDevice = L"\\\\.\\";
-    if (path.empty() || path.starts_with(kExtended) || path.starts_with(kDevice)) {
+    const NativeView kExtended = L"\\\\?\\";
+    if (path.empty() || path.starts_with(kExtended)) {
         return NativeString(path);
+    }
+    if (in_device_namespace(path)) {
+        // Typed text with "." or ".." names follows the old rules once, as
+        // any typed path; then the drive or share path skips them.
+        const NativeString text = has_dot_name(path) ? full_path(path) : NativeString(path);
+        return drive_or_share_path(text).value_or(text);
     }
     const bool drive_absolute = path.size() >= 3 && path[1] == L':' && is_path_separator(path[2]);
     const bool unc = path.size() >= 3 && is_path_separator(path[0]) && is_path_separator(path[1]) &&
@@ -67,8 +73,9 @@ NativeString extended_path(NativeView path) {
     }
     // Anything else is typed text: the system's rules resolve it first.
     const NativeString full = full_path(path);
-    if (full.starts_with(kExtended) || full.starts_with(kDevice)) {
-        return full;  // a device name such as NUL comes back as \\.\NUL
+    if (in_device_namespace(full)) {
+        // A device name such as NUL comes back as \\.\NUL and stays so.
+        return drive_or_share_path(full).value_or(full);
     }
     if (full.starts_with(L"\\\\")) {
         return L"\\\\?\\UNC\\" + full.substr(2);
@@ -77,6 +84,18 @@ NativeString extended_path(NativeView path) {
         return NativeString(kExtended) + full;
     }
     return full;
+}
+
+std::optional<ListedEntry> listed_entry(const NativeString& path) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(extended_path(path).c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    ::FindClose(search);
+    const bool reparse = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return ListedEntry{found.dwFileAttributes, reparse ? found.dwReserved0 : 0};
 }
 
 Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG share,

@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/native_path.h"
+#include "platform/windows_names.h"
 
 namespace vantorel::win {
 
@@ -64,20 +66,69 @@ NativeString full_path(NativeView path);
 // prefixed: the old rules would strip a name's trailing dots and spaces and
 // turn "nul" or "con.txt" into devices. Other text (relative, or holding "."
 // or "..") is typed text and is resolved by the system's rules first. Paths
-// already in the extended or device form are kept.
+// in the extended form are kept; a drive or share path in the device form
+// ("\\.\C:\...") is put in the extended form, since the system would apply
+// the old rules to every name of it; other devices ("\\.\NUL") are kept.
 NativeString extended_path(NativeView path);
 
-// Reparse points that are links: those whose tag says the entry stands for
-// another name (symbolic links, junctions, and the other name surrogates,
-// such as WSL's and app-execution links). Any other tag (cloud files,
-// deduplicated files, ...) marks an ordinary file or folder, which the walk
-// lists and enters like any other.
-inline bool is_link(DWORD attributes, DWORD reparse_tag) {
-    constexpr DWORD kNameSurrogate = 0x20000000;  // IsReparseTagNameSurrogate
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-           ((reparse_tag & kNameSurrogate) != 0 || reparse_tag == IO_REPARSE_TAG_SYMLINK ||
-            reparse_tag == IO_REPARSE_TAG_MOUNT_POINT);
+using windows_names::drive_or_share_path;
+using windows_names::in_device_namespace;
+
+// Tags of reparse points that keep the system's own data about an ordinary
+// file or folder: cloud files and folders (OneDrive and other providers),
+// deduplicated, compressed (WOF), projected, tiered (HSM) and synchronised
+// files, placeholders, and app-execution aliases.
+inline bool is_data_reparse_tag(DWORD tag) {
+    constexpr DWORD kCloudMask = 0xFFFF0FFF, kCloud = 0x9000001A;  // IO_REPARSE_TAG_CLOUD_0..F
+    switch (tag) {
+        case 0xC0000004:  // HSM
+        case 0x80000006:  // HSM2
+        case 0x80000007:  // SIS
+        case 0x80000012:  // DFSR
+        case 0x80000013:  // DEDUP
+        case 0x80000015:  // FILE_PLACEHOLDER
+        case 0x80000017:  // WOF
+        case 0x8000001B:  // APPEXECLINK
+        case 0x9000001C:  // PROJFS
+        case 0x8000001E:  // STORAGE_SYNC
+        case 0x80000021:  // ONEDRIVE
+            return true;
+        default:
+            return (tag & kCloudMask) == kCloud;
+    }
 }
+
+// Reparse points that are links: all but those whose tag is one of the
+// system's data tags above, which mark an ordinary file or folder that the
+// walk lists and enters like any other. So symbolic links, junctions and the
+// other name surrogates (WSL's links) are links, and so is any tag not
+// known, and tag 0, which is never a tag on Windows: Wine lists a Linux
+// symbolic link to a folder as a reparse point with tag 0.
+inline bool is_link(DWORD attributes, DWORD reparse_tag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !is_data_reparse_tag(reparse_tag);
+}
+
+// Whether a handle opened on an entry without following a link
+// (FILE_OPEN_REPARSE_POINT), whose attributes are `opened_attributes`,
+// went through the link its folder lists there: the listing shows a link,
+// the handle no reparse point at all. Windows never does that; Wine does
+// for a Linux symbolic link to a folder, and a handle that went through
+// must not be acted on: removing what it holds removes the link's target.
+inline bool went_through_link(DWORD listed_attributes, DWORD listed_tag, DWORD opened_attributes) {
+    return is_link(listed_attributes, listed_tag) &&
+           (opened_attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// An entry as its folder lists it.
+struct ListedEntry {
+    DWORD attributes = 0;
+    DWORD reparse_tag = 0;  // for a reparse point
+};
+
+// The entry `path` names as its folder lists it; nothing for a root or when
+// it cannot be listed. Where a handle may go through a link (see
+// went_through_link), the listing still shows the link.
+std::optional<ListedEntry> listed_entry(const NativeString& path);
 
 // Whether a listing that found no entry at all, failing with `find_error`,
 // means an empty folder. Every folder lists "." and ".." except the root of

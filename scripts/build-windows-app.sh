@@ -3,23 +3,39 @@
 #   build/win-app/Vantorel/           vantorel.exe with the DLLs, plugins and
 #                                     translations it loads, and a qt.conf
 #   build/win-app/Vantorel-win64.zip  that folder, zipped
-# Qt for Windows comes from build-windows-qt.sh (built once per machine).
-# Also builds the widget tests for Windows (build/win-app/build), which
-# run-windows-app-tests.sh runs. Installs what is missing first.
+# Qt for Windows comes from build-windows-qt.sh (unpacked from an archive or
+# built, once per machine). The app is built in the Windows build tree,
+# build/win, configured with Qt; with --with-tests every target of that tree
+# is built at once, the command line and the engine and widget tests too,
+# which run-windows-tests.sh then runs. Installs what is missing first.
 set -eu
 cd "$(dirname "$0")/.."
+targets="--target vantorel"
+built="the app"
+case "$#:${1:-}" in
+  0:) ;;
+  1:--with-tests)
+    targets=""
+    built="engine, CLI, app and their tests"
+    ;;
+  *)
+    echo "usage: $0 [--with-tests]" >&2
+    exit 2
+    ;;
+esac
 scripts/setup-deps.sh --windows-app
+. scripts/timed.sh
 here="$(pwd)"
-qt="$(scripts/build-windows-qt.sh)"
-gtest_dir="$(scripts/build-windows-gtest.sh)"
+qt="$(timed "Windows: Qt for Windows at hand" scripts/build-windows-qt.sh)"
+gtest_dir="$(timed "Windows: GoogleTest for Windows" scripts/build-windows-gtest.sh)"
 
 # Qt's toolchain file finds Qt; it loads the project's for the compilers.
-build=build/win-app/build
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOREL_BENCH=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+build=build/win
+scripts/configure-windows.sh "$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-  -DGTest_DIR="$gtest_dir"
-cmake --build "$build" -j "$(nproc)" --target vantorel ui_tests
+  -DVANTOREL_GUI=ON -DGTest_DIR="$gtest_dir"
+# shellcheck disable=SC2086 # no target (all of them) or one
+timed "Windows: build $built" cmake --build "$build" -j "$(nproc)" $targets
 
 # No windeployqt here (Qt builds it on Windows hosts only): the folder is put
 # together by hand. The plugins and translations sit beside the program,

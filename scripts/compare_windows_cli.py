@@ -8,10 +8,13 @@ listing are left aside.
 Usage: compare_windows_cli.py LINUX_CLI WINDOWS_CLI_EXE
 Wine comes from $WINE (default /usr/lib/wine/wine64) with $WINEPREFIX. The
 tree holds names that Windows' old path rules would change ("x.", "x ",
-"nul", "con.txt") beside the names they would turn into, and a path past
-260 characters; cleanup and analyze run on a fixture drive that Wine maps
-as Y:, and duplicates --keep first --delete on a copy of the tree for each
-system. Set TZ to compare the time texts in another time zone.
+"nul", "con.txt") beside the names they would turn into, a path past 260
+characters, and links to folders made from the Linux side (one a loop), as
+on a share a Linux machine serves; the Windows side scans it once as Z:\...
+and once in the device form \\.\Z:\... . cleanup and analyze run on a
+fixture drive that Wine maps as Y:, whose Temp holds such a link too, and
+duplicates --keep first --delete on a copy of the tree for each system and
+spelling. Set TZ to compare the time texts in another time zone.
 """
 
 import csv
@@ -58,14 +61,23 @@ def make_tree(root):
         write("names/" + name, data)
     # A path past 260 characters.
     write("/".join(["long" + "n" * 96] * 3) + "/deep.txt", b"deep")
+    # Links to folders, made from the Linux side: never walked.
+    os.makedirs(os.path.join(root, "links"))
+    os.symlink(".", os.path.join(root, "links", "loop"))
+    os.symlink("../big", os.path.join(root, "links", "big"))
 
 
 def windows_form(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def device_form(path):
+    return "\\\\.\\" + windows_form(path)
+
+
 def linux_form(text):
-    return text.replace("Z:\\", "/").replace("\\", "/")
+    # A root typed in the device form is kept in the extended form.
+    return text.replace("\\\\?\\Z:\\", "/").replace("Z:\\", "/").replace("\\", "/")
 
 
 def run(command):
@@ -113,8 +125,10 @@ COMMANDS = [
 ]
 
 
-def compare(name, linux, windows, digest, to_linux):
-    same = (linux[0] == windows[0] and linux[2] == windows[2] and
+def compare(name, linux, windows, digest, to_linux, err_digest=None):
+    err_digest = err_digest or (lambda err, _: err)
+    same = (linux[0] == windows[0] and
+            err_digest(linux[2], str) == err_digest(windows[2], to_linux) and
             digest(linux[1], str) == digest(windows[1], to_linux))
     print(f"{name}: {'same' if same else 'DIFFERENT'}")
     if not same:
@@ -140,6 +154,8 @@ def make_drive(root):
         write("Temp/" + name, b"junk")
     write("Windows/SoftwareDistribution/Download/update.cab", b"12345")
     write("Users/me/a.bin", b"1234")
+    # A link in the temp folder to the user's files, made from the Linux side.
+    os.symlink("../Users/me", os.path.join(root, "Temp", "docs"))
     write("ProgramData/c.bin", b"12345678")
 
 
@@ -161,7 +177,7 @@ def drive_commands(linux_cli, windows_cli, work):
             windows = run([WINE, windows_cli] + args + ["--drive", "Y:"])
             to_linux = lambda text: text.replace("Y:\\", linux_drive + "/").replace("\\", "/")
             digest = lambda out, path: sorted(path(line) for line in out.splitlines())
-            ok &= compare(name, linux, windows, digest, to_linux)
+            ok &= compare(name, linux, windows, digest, to_linux, digest)
         ok &= files_left(linux_drive) == files_left(windows_drive)
         linux = run([linux_cli, "analyze", linux_drive])
         windows = run([WINE, windows_cli, "analyze", "Y:"])  # a bare drive is its root
@@ -190,19 +206,25 @@ def make_chain_tree(root):
 
 
 def delete_commands(linux_cli, windows_cli, work):
-    """duplicates --keep first --delete leaves the same files on both systems."""
-    trees = [os.path.join(work, side) for side in ("delete-l", "delete-w")]
-    for tree in trees:
+    """duplicates --keep first --delete leaves the same files on both systems,
+    whichever way the Windows side spells the folder."""
+    linux_tree = os.path.join(work, "delete-l")
+    make_chain_tree(linux_tree)
+    linux = run([linux_cli, "duplicates", linux_tree, "--keep", "first", "--delete"])
+    same_everywhere = True
+    for side, spelling in [("delete-w", windows_form), ("delete-d", device_form)]:
+        tree = os.path.join(work, side)
         make_chain_tree(tree)
-    linux = run([linux_cli, "duplicates", trees[0], "--keep", "first", "--delete"])
-    windows = run([WINE, windows_cli, "duplicates", windows_form(trees[1]), "--keep", "first",
-                   "--delete"])
-    same = linux[0] == windows[0] and files_left(trees[0]) == files_left(trees[1])
-    print(f"duplicates --keep first --delete: {'same' if same else 'DIFFERENT'}")
-    if not same:
-        print(f"  Linux: status {linux[0]}\n{linux[1]}{linux[2]}")
-        print(f"  Windows: status {windows[0]}\n{windows[1]}{windows[2]}")
-    return same
+        windows = run([WINE, windows_cli, "duplicates", spelling(tree), "--keep", "first",
+                       "--delete"])
+        same = linux[0] == windows[0] and files_left(linux_tree) == files_left(tree)
+        print(f"duplicates {spelling(tree)[:4]}... --keep first --delete: "
+              f"{'same' if same else 'DIFFERENT'}")
+        if not same:
+            print(f"  Linux: status {linux[0]}\n{linux[1]}{linux[2]}")
+            print(f"  Windows: status {windows[0]}\n{windows[1]}{windows[2]}")
+        same_everywhere &= same
+    return same_everywhere
 
 
 def main():
@@ -214,11 +236,13 @@ def main():
     try:
         make_tree(root)
         failures = 0
-        for name, command, digest in COMMANDS:
+        for (name, command, digest), spelling in [
+                (c, s) for s in (windows_form, device_form) for c in COMMANDS]:
             args = command[:1] + [root] + command[1:]
             linux = run([linux_cli] + args)
-            windows = run([WINE, windows_cli] + [windows_form(a) if a == root else a for a in args])
-            failures += not compare(name, linux, windows, digest, linux_form)
+            windows = run([WINE, windows_cli] + [spelling(a) if a == root else a for a in args])
+            failures += not compare(f"{name} ({spelling(root)[:4]}...)", linux, windows, digest,
+                                    linux_form)
         failures += not drive_commands(linux_cli, windows_cli, work)
         failures += not delete_commands(linux_cli, windows_cli, work)
         return 1 if failures else 0

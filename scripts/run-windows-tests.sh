@@ -1,22 +1,37 @@
 #!/bin/sh
-# Builds the engine, the command line and the engine tests for Windows with
-# MinGW-w64, runs the tests under Wine, and checks that vantorel-cli.exe
-# gives the same results as the Linux build on a generated tree. Installs
-# what is missing first. The app and its widget tests are built with Qt for
-# Windows by run-windows-app-tests.sh.
+# The Windows build and its tests under Wine, in one build tree, build/win:
+# builds the engine, the command line, the app and the engine and widget
+# tests for Windows with MinGW-w64 and Qt for Windows (build-windows-app.sh),
+# runs the tests under Wine, checks that vantorel-cli.exe gives the same
+# results as the Linux build on a generated tree, and last makes a smoke run
+# of the app's portable folder (smoke_windows_app.py), whose screenshots stay
+# in build/win-app/smoke.
+#   --engine-only  leaves the app and its widget tests out: no Qt for
+#                  Windows is needed
+# Installs what is missing first.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup-deps.sh --windows
-jobs="$(nproc)"
+app=1
+case "$#:${1:-}" in
+  0:) ;;
+  1:--engine-only) app=0 ;;
+  *)
+    echo "usage: $0 [--engine-only]" >&2
+    exit 2
+    ;;
+esac
+. scripts/timed.sh
 here="$(pwd)"
-toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 
-gtest_dir="$(scripts/build-windows-gtest.sh)"
-
-cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF \
-  -DGTest_DIR="$gtest_dir"
-cmake --build build/win -j "$jobs"
+if [ "$app" = 1 ]; then
+  scripts/build-windows-app.sh --with-tests
+else
+  scripts/setup-deps.sh --windows
+  gtest_dir="$(timed "Windows: GoogleTest for Windows" scripts/build-windows-gtest.sh)"
+  scripts/configure-windows.sh "$here/cmake/mingw-w64-x86_64.cmake" \
+    -DVANTOREL_GUI=OFF -DGTest_DIR="$gtest_dir"
+  timed "Windows: build engine, CLI and engine tests" cmake --build build/win -j "$(nproc)"
+fi
 
 . scripts/wine-prefix.sh
 
@@ -25,16 +40,34 @@ cmake --build build/win -j "$jobs"
 mkdir -p build/win/empty-drive
 ln -sfn "$(pwd)/build/win/empty-drive" "$WINEPREFIX/dosdevices/x:"
 
-# CTest runs the Windows test executable through Wine (the toolchain's
-# CMAKE_CROSSCOMPILING_EMULATOR).
-ctest --test-dir build/win --output-on-failure
+# An NTFS fixture image as the device of drive N: ("\\.\N:"), for the
+# test that reads a volume's Master File Table through the Windows read
+# path. Wine opens the image itself; the tests never write to it.
+ln -sfn "$(pwd)/build/win/tests/engine/ntfs/cases.img" "$WINEPREFIX/dosdevices/n::"
+export VANTOREL_NTFS_DRIVE=N:
 
-# The black-box comparison against the Linux command line.
-cmake -S . -B build/engine-only -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTOREL_GUI=OFF -DVANTOREL_BENCH=OFF > /dev/null
-cmake --build build/engine-only --target vantorel-cli
+# CTest runs the Windows test executables through Wine (the toolchain's
+# CMAKE_CROSSCOMPILING_EMULATOR).
+timed "Windows: engine tests under Wine" \
+  ctest --test-dir build/win -R '^engine_tests$' --output-on-failure
+if [ "$app" = 1 ]; then
+  timed "Windows: widget tests under Wine" \
+    ctest --test-dir build/win -R '^ui_tests$' --output-on-failure
+fi
+
+# The black-box comparison against the Linux command line, from the test
+# command's full build (already built there).
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build/test --target vantorel-cli
 # In a time zone other than UTC, so that the time texts are compared too;
 # Wine's server reads the zone when it starts.
 /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-TZ=Asia/Shanghai python3 scripts/compare_windows_cli.py build/engine-only/cli/vantorel-cli \
+timed "Windows: command line against Linux's" \
+  env TZ=Asia/Shanghai python3 scripts/compare_windows_cli.py build/test/cli/vantorel-cli \
   build/win/cli/vantorel-cli.exe
+
+if [ "$app" = 1 ]; then
+  timed "Windows: smoke run of the app under Wine" \
+    xvfb-run -a -s '-screen 0 1366x768x24' \
+    python3 scripts/smoke_windows_app.py build/win-app/Vantorel build/win-app/smoke
+fi

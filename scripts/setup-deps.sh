@@ -2,10 +2,11 @@
 # Installs the Debian packages Vantorel needs to build, test and run, only
 # those missing. With --windows, also the MinGW-w64 cross tools, Wine and the
 # GoogleTest sources for the Windows build and its tests under Wine. With
-# --windows-app, also what building Qt for Windows from Debian's source
-# package and running the app under Wine takes: a deb-src entry and
-# dpkg-dev for `apt-get source`, Xvfb, xdotool and ImageMagick for the smoke
-# run. Run as root (or with sudo available).
+# --windows-app, also what the Windows app takes besides: xz to unpack Qt
+# for Windows from an archive, and Xvfb, xdotool and ImageMagick for the
+# smoke run. With --qt-source, also what building Qt for Windows from
+# Debian's source package takes: a deb-src entry and dpkg-dev for
+# `apt-get source`. Run as root (or with sudo available).
 set -eu
 
 # Fonts: Inter for the interface, Noto CJK for the Chinese texts, Noto Color
@@ -14,24 +15,31 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola"
+  tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola
+  ntfs-3g"
 
 # The posix thread model of the cross compiler gives std::thread.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
   python3"
 
-WINDOWS_APP_PACKAGES="dpkg-dev perl xvfb xauth xdotool imagemagick"
+WINDOWS_APP_PACKAGES="xz-utils perl xvfb xauth xdotool imagemagick"
+QT_SOURCE_PACKAGES="dpkg-dev"
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 case "${1:-}" in
   --windows) PACKAGES="$PACKAGES $WINDOWS_PACKAGES" ;;
   --windows-app) PACKAGES="$PACKAGES $WINDOWS_PACKAGES $WINDOWS_APP_PACKAGES" ;;
+  --qt-source)
+    PACKAGES="$PACKAGES $WINDOWS_PACKAGES $WINDOWS_APP_PACKAGES $QT_SOURCE_PACKAGES"
+    ;;
 esac
+# Another apt run on the machine holds the lock for a while: wait for it.
+APT_GET="apt-get -o DPkg::Lock::Timeout=600"
 
 # `apt-get source` needs the source indexes of the suites the binaries come
 # from: a deb-src twin of each entry of Debian's archive, added once.
-if [ "${1:-}" = "--windows-app" ] &&
+if [ "${1:-}" = "--qt-source" ] &&
   ! grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d; then
   echo "Adding deb-src entries to /etc/apt/sources.list.d/vantorel-deb-src.*"
   for list in /etc/apt/sources.list.d/*.sources; do
@@ -43,7 +51,7 @@ if [ "${1:-}" = "--windows-app" ] &&
     sed -n '/debian/s/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
       $SUDO tee /etc/apt/sources.list.d/vantorel-deb-src.list > /dev/null
   fi
-  $SUDO apt-get update -qq
+  $SUDO $APT_GET update -qq
 fi
 
 missing=""
@@ -55,6 +63,6 @@ done
 
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+  $SUDO $APT_GET update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO $APT_GET install -y -qq --no-install-recommends $missing
 fi

@@ -4,7 +4,9 @@ xvfb-run) and uses it as a user would, with the keyboard through xdotool:
 the window opens titled "Vantorel v2.1"; a generated folder typed into the
 folder entry and Enter scan it; "⤓ 导出" writes a report through the Windows
 save dialog, which must list the generated files; "⧉ 重复" finds their
-copies; "✓ C盘清理" opens the assistant's menu and "🧹 智能清理" its wizard.
+copies, and a JSON report exported after it must count as many groups as
+the generated folder holds; "✓ C盘清理" opens the assistant's menu and
+"🧹 智能清理" its wizard.
 Screenshots of each step are kept in OUT_DIR.
 
 The run fails when a window does not open, when the process ends, when it
@@ -28,6 +30,7 @@ Wine comes from $WINE (default /usr/lib/wine/wine64); its prefix is
 OUT_DIR/wine.
 """
 
+import json
 import os
 import re
 import shutil
@@ -66,7 +69,8 @@ def windows_path(path):
 
 
 def make_tree(root):
-    """Files to list, two sets of copies, a Chinese name, an empty folder."""
+    """Files to list, two sets of copies, a Chinese name, an empty folder.
+    Returns the files' names and the number of groups of copies."""
     shutil.rmtree(root, ignore_errors=True)
     files = {
         "docs/report.txt": b"quarterly numbers\n",
@@ -82,7 +86,9 @@ def make_tree(root):
         with open(path, "wb") as f:
             f.write(data)
     os.makedirs(os.path.join(root, "empty/inner"))
-    return [os.path.basename(name) for name in files]
+    contents = list(files.values())
+    groups = len({data for data in contents if contents.count(data) > 1})
+    return [os.path.basename(name) for name in files], groups
 
 
 def windows_like_fonts(out_dir):
@@ -197,6 +203,46 @@ def check_messages(log_text):
         raise SmokeFailure("warnings from the app:\n  " + "\n  ".join(bad))
 
 
+def export_report(out_dir, report, type_downs=0):
+    """With "⤓ 导出" focused: exports through the save dialog to `report`,
+    the file type chosen `type_downs` entries below the first ("CSV 文件"),
+    waits for the box that says it was written and closes it; "⤓ 导出" has
+    the focus again."""
+    if os.path.exists(report):
+        os.remove(report)
+    # Wine's save dialog carries no title: it is the window that appears.
+    before = set(window_named(""))
+    keys("space")
+    wait_for(lambda: set(window_named("")) - before, "the save dialog")
+    time.sleep(1)
+    if type_downs:
+        # The type list follows the name in the dialog's tab order. A name
+        # whose extension is not the chosen type's gets the type's added.
+        keys("Tab", *["Down"] * type_downs, "shift+Tab")
+    screenshot(out_dir, "save-dialog-" + os.path.basename(report))
+    type_text(windows_path(report))
+    keys("Return")
+    wait_for(lambda: os.path.exists(report), "the report " + os.path.basename(report))
+    wait_for(lambda: window_named("^成功$"), "the box that says the report was written")
+    time.sleep(1)
+    screenshot(out_dir, "exported-" + os.path.basename(report))
+    keys("Return")
+    wait_for(lambda: not window_named("^成功$"), "the box to close")
+    with open(report, encoding="utf-8-sig") as f:
+        return f.read()
+
+
+def check_json_report(text, file_count, group_count):
+    try:
+        report = json.loads(text)
+    except json.JSONDecodeError as error:
+        raise SmokeFailure(f"the JSON report does not parse: {error}") from None
+    found = (report.get("total_files"), report.get("duplicates"))
+    if found != (file_count, group_count):
+        raise SmokeFailure(f"the JSON report counts {found[0]} files and {found[1]} groups of "
+                           f"copies; the folder holds {file_count} and {group_count}")
+
+
 def check_running(app):
     if app.poll() is not None:
         raise SmokeFailure(f"vantorel.exe ended with status {app.returncode}")
@@ -204,11 +250,12 @@ def check_running(app):
 
 def run(app_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
+    # Nothing from an earlier run may pass for this one's.
+    for name in os.listdir(out_dir):
+        if name.endswith(".png") or name.startswith("report."):
+            os.remove(os.path.join(out_dir, name))
     tree = os.path.join(out_dir, "tree")
-    names = make_tree(tree)
-    report = os.path.join(out_dir, "report.csv")
-    if os.path.exists(report):
-        os.remove(report)
+    names, groups = make_tree(tree)
     env = wine_environment(out_dir)
     prepare_wine(env)
 
@@ -229,22 +276,9 @@ def run(app_dir, out_dir):
         time.sleep(3)
         screenshot(out_dir, "2-scanned")
 
-        # Shift+Tab from the entry reaches the last button, "⤓ 导出". Wine's
-        # save dialog carries no title: it is the window that appears.
-        before = set(window_named(""))
-        keys("shift+Tab", "space")
-        wait_for(lambda: set(window_named("")) - before, "the save dialog")
-        time.sleep(1)
-        screenshot(out_dir, "3-save-dialog")
-        type_text(windows_path(report))
-        keys("Return")
-        wait_for(lambda: os.path.exists(report), "the report")
-        wait_for(lambda: window_named("^成功$"), "the box that says the report was written")
-        time.sleep(1)
-        screenshot(out_dir, "4-exported")
-        keys("Return")
-        with open(report, encoding="utf-8-sig") as f:
-            written = f.read()
+        # Shift+Tab from the entry reaches the last button, "⤓ 导出".
+        keys("shift+Tab")
+        written = export_report(out_dir, os.path.join(out_dir, "report.csv"))
         missing = [name for name in names if name not in written]
         if missing:
             raise SmokeFailure("the report lacks " + ", ".join(missing))
@@ -257,9 +291,16 @@ def run(app_dir, out_dir):
         screenshot(out_dir, "5-duplicates")
         check_running(app)
 
-        # From "⧉ 重复": "⬆ 大文件", "☰ 空文件夹", "✓ C盘清理". The menu opens
-        # with "📊 一键体检" focused; the next button is "🧹 智能清理".
-        keys("Tab", "Tab", "Tab", "space")
+        # Back to "⤓ 导出": the JSON report counts the groups found.
+        keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+        written = export_report(out_dir, os.path.join(out_dir, "report.json"), type_downs=1)
+        check_json_report(written, len(names), groups)
+
+        # From "⤓ 导出" to "⧉ 重复" as above, then "⬆ 大文件", "☰ 空文件夹",
+        # "✓ C盘清理". The menu opens with "📊 一键体检" focused; the next
+        # button is "🧹 智能清理".
+        time.sleep(1)
+        keys("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space")
         wait_for(lambda: window_named("^C盘清理助手$"), "the assistant's menu")
         time.sleep(2)
         screenshot(out_dir, "6-cleanup-menu")

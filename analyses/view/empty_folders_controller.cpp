@@ -21,14 +21,18 @@ EmptyFoldersController::EmptyFoldersController(const AppContext& context)
 }
 
 void EmptyFoldersController::find_empty_folders() {
-    if (!ctx_.state.current_path) {
+    // The folder was checked when it was scanned, so it names no device.
+    const std::optional<NativeString> root =
+        ctx_.state.current_path ? typed_path(native_from_qstring(*ctx_.state.current_path))
+                                : std::nullopt;
+    if (!root) {
         ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
                                   qstring(texts::kEmptyFoldersNeedFolder));
         return;
     }
     ctx_.set_status(qstring(texts::kEmptyFolderSearchStarted));
     announce_ = true;
-    start_search(typed_path(native_from_qstring(*ctx_.state.current_path)));
+    start_search(*root);
 }
 
 void EmptyFoldersController::refresh_shown_list() {

@@ -1,7 +1,8 @@
 #pragma once
-// Batch rename, copy and delete of chosen files. Each batch works through
-// the files in order and stops at the first failure, or when asked to stop;
-// what was done before stays done, and the outcome says how far it got.
+// Batch rename, copy and delete of chosen files (the copy in batch_copy.h).
+// Each batch works through the files in order and stops at the first
+// failure, or when asked to stop; what was done before stays done, and the
+// outcome says how far it got.
 
 #include <cstdint>
 #include <functional>
@@ -43,12 +44,6 @@ struct BatchOutcome {
 BatchOutcome rename_files(const NativeString& base, const std::vector<BatchFile>& files,
                           const RenameRule& rule, const BatchProgressSink& progress = {},
                           std::stop_token stop = {});
-
-// Copies each file into `folder` under its own name, replacing a file of
-// that name only once the copy is complete. A stop also breaks off the file
-// under way, which is then left as it was.
-BatchOutcome copy_files(const std::vector<BatchFile>& files, const NativeString& folder,
-                        const BatchProgressSink& progress = {}, std::stop_token stop = {});
 
 // Deletes each file (all below the scanned folder `base`).
 BatchOutcome delete_files(const NativeString& base, const std::vector<BatchFile>& files,

@@ -117,16 +117,62 @@ void BatchController::batch_copy() {
     if (!folder) {
         return;
     }
-    const Shown shown{texts::kCopyWindow, files.size(), bytes_of(files), true};
+    std::string error;
+    const std::optional<NativeString> into = typed_path(native_from_qstring(*folder), &error);
+    std::optional<CopyPlan> planned;
+    if (into) {
+        planned = plan_copy(std::move(files), *into, error);
+    } else {
+        error = folder->toStdString() + ": " + error;
+    }
+    if (!planned) {
+        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                qstring(texts::copy_failed(error)));
+        return;
+    }
+    const std::optional<TakenNames> taken = ask_about_taken_names(planned->taken_count());
+    if (!taken) {
+        return;
+    }
+    const auto plan = std::make_shared<const CopyPlan>(std::move(*planned));
+    const auto outcome = std::make_shared<CopyOutcome>();
+    const Shown shown{texts::kCopyWindow, plan->files.size(), bytes_of(plan->files), true};
+    // The outcome is read on the UI thread once the worker has posted its end.
     start_batch(
         shown,
-        [files = std::move(files), into = typed_path(native_from_qstring(*folder))](
-            const BatchProgressSink& progress, std::stop_token stop) {
-            return copy_files(files, into, progress, stop);
+        [plan, outcome, taken = *taken](const BatchProgressSink& progress, std::stop_token stop) {
+            *outcome = copy_files(*plan, taken, progress, stop);
+            return outcome->batch;
         },
-        [this, total = shown.files, folder = folder->toStdString()](const BatchOutcome& outcome) {
-            report(outcome, total, texts::copy_failed, texts::copied_files(outcome.done, folder));
+        [this, plan, outcome, folder = folder->toStdString()](const BatchOutcome& batch) {
+            if (batch.error) {
+                ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                        qstring(texts::copy_failed(*batch.error)));
+            }
+            outcome->batch = batch;  // the worker's own, or what an exception left
+            ctx_.dialogs.show_info(
+                &ctx_.window, QStringLiteral("完成"),
+                qstring(texts::copy_report(*outcome, *plan, plan->files.size(), folder)));
         });
+}
+
+std::optional<TakenNames> BatchController::ask_about_taken_names(std::size_t count) const {
+    if (count == 0) {
+        return TakenNames::skip;  // names that appear meanwhile are numbered
+    }
+    enum Button { kReplace, kSkip, kCancel };
+    const int pressed = ctx_.dialogs.ask_choice(
+        &ctx_.window, qstring(texts::kNamesTakenTitle), qstring(texts::names_taken_question(count)),
+        {qstring(texts::kReplaceTaken), qstring(texts::kSkipTaken), qstring(texts::kCancelBatch)},
+        kSkip);
+    switch (pressed) {
+        case kReplace:
+            return TakenNames::replace;
+        case kSkip:
+            return TakenNames::skip;
+        default:
+            return std::nullopt;
+    }
 }
 
 void BatchController::batch_delete() {
@@ -160,15 +206,29 @@ void BatchController::batch_delete() {
         });
 }
 
+BatchController::~BatchController() {
+    finish();
+}
+
+void BatchController::finish() {
+    cancel_.request_stop();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
 void BatchController::start_batch(const Shown& shown, Work work, Completion complete) {
-    auto cancel = std::make_shared<std::stop_source>();
+    // The worker before has posted its end already: it is gone or going.
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    cancel_ = std::stop_source();
     progress_ = open_progress_window(
         &ctx_.window,
         {qstring(shown.window.title), qstring(shown.window.starting), qstring(texts::kCancelBatch)},
-        [cancel] { cancel->request_stop(); });
-    std::thread(_run_batch_thread, std::move(work), ctx_.ui.poster(), this, shown,
-                std::move(complete), cancel->get_token(), ctx_.stop)
-        .detach();
+        [cancel = cancel_]() mutable { cancel.request_stop(); });
+    worker_ = std::thread(_run_batch_thread, std::move(work), ctx_.ui.poster(), this, shown,
+                          std::move(complete), cancel_.get_token(), ctx_.stop);
 }
 
 void BatchController::_run_batch_thread(Work work, UiQueue::Poster post, BatchController* self,

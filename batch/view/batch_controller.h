@@ -8,8 +8,10 @@
 #include <QProgressDialog>
 #include <functional>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
+#include "batch/core/batch_copy.h"
 #include "batch/core/batch_operations.h"
 #include "batch/core/batch_texts.h"
 #include "ui/app_context.h"
@@ -24,6 +26,7 @@ class BatchController : public QObject {
 public:
     // `rescan` starts a new scan of the folder in the window's entry.
     BatchController(const AppContext& context, FilesView& files, std::function<void()> rescan);
+    ~BatchController() override;
 
     // Opens a rename window for the selected files.
     void batch_rename();
@@ -34,6 +37,11 @@ public:
 
     // The progress window of the batch under way, while there is one.
     QProgressDialog* progress() const { return progress_; }
+
+    // Stops the batch under way, if any, and waits for its worker, which
+    // first finishes or undoes the file in hand: a copy broken off leaves no
+    // temporary file. Its end is no longer shown once the application goes.
+    void finish();
 
 private:
     // What a batch does on its worker, and what follows on the UI thread.
@@ -60,6 +68,9 @@ private:
                                   std::stop_token app_stop);
     void _show_batch_progress(const Shown& shown, const BatchProgress& at);
     void _batch_complete(const BatchOutcome& outcome, const Completion& complete);
+    // How a copy that would reuse `count` names treats them, as the user
+    // chooses; nothing when the user cancels the copy.
+    std::optional<TakenNames> ask_about_taken_names(std::size_t count) const;
     // The boxes at a batch's end: the failure if any, then how many of
     // `total` were done, or, when stopped, how many were left.
     void report(const BatchOutcome& outcome, std::size_t total,
@@ -69,6 +80,8 @@ private:
     FilesView& files_;
     std::function<void()> rescan_;
     QPointer<QProgressDialog> progress_;
+    std::stop_source cancel_;  // of the batch under way
+    std::thread worker_;       // of the last batch, until joined
 };
 
 }  // namespace vantorel

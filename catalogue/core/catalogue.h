@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "catalogue/core/file_record.h"
@@ -28,6 +29,17 @@ struct NotedPaths {
     }
 };
 
+// Where a scan's files came from: a walk of the folders, or the volume's
+// Master File Table.
+struct ScanSource {
+    bool table = false;  // read from the Master File Table
+    // A product text: why the table was not read where it was asked for,
+    // or where it could have been (a drive root walked instead). Empty
+    // otherwise.
+    std::string why_not_table;
+    std::uint64_t damaged_records = 0;  // table records that could not be read
+};
+
 // What a scan left out, and why: nothing of the folder goes missing without
 // a word.
 struct ScanGaps {
@@ -41,6 +53,7 @@ struct ScanGaps {
     // The program's own hidden files (a copy or report being written, a file
     // an earlier version set aside), every one met: never the user's files.
     std::vector<NativeString> own_files;
+    ScanSource source;
 };
 
 class Catalogue {

@@ -60,15 +60,16 @@ OwnFilesSettled settle_own_files(const NativeString& root,
 }
 
 OwnFilesSettled scan_and_settle(const NativeString& root, Catalogue& catalogue,
-                                const ScanProgress& progress, std::stop_token stop) {
-    scan_folder(root, catalogue, progress, stop);
+                                const ScanProgress& progress, std::stop_token stop,
+                                ScanMethod method) {
+    scan_by_method(root, catalogue, method, progress, stop);
     const std::vector<NativeString> own_files = catalogue.gaps().own_files;
     if (own_files.empty() || stop.stop_requested()) {
         return {};
     }
     OwnFilesSettled settled = settle_own_files(root, own_files);
     if (!settled.put_back.empty()) {
-        scan_folder(root, catalogue, progress, stop);
+        scan_by_method(root, catalogue, method, progress, stop);
     }
     return settled;
 }

@@ -11,6 +11,7 @@
 
 #include "catalogue/core/catalogue.h"
 #include "catalogue/core/folder_scan.h"
+#include "catalogue/core/scan_method.h"
 
 namespace vantorel {
 
@@ -37,9 +38,10 @@ struct OwnFilesSettled {
 OwnFilesSettled settle_own_files(const NativeString& root,
                                  const std::vector<NativeString>& own_files);
 
-// scan_folder, then settle_own_files on what it met; when a file went back
-// under its name, the folder is scanned again so that it is catalogued.
+// scan_by_method, then settle_own_files on what it met; when a file went
+// back under its name, the folder is scanned again so that it is catalogued.
 OwnFilesSettled scan_and_settle(const NativeString& root, Catalogue& catalogue,
-                                const ScanProgress& progress = {}, std::stop_token stop = {});
+                                const ScanProgress& progress = {}, std::stop_token stop = {},
+                                ScanMethod method = ScanMethod::automatic);
 
 }  // namespace vantorel

@@ -20,7 +20,31 @@ std::string scan_complete(std::size_t count, std::uint64_t total_bytes, const Sc
     if (gaps.other_file_system.count > 0) {
         text += " · " + other_file_system_folders(gaps.other_file_system.count);
     }
-    return text;
+    return text + scan_source_note(gaps.source);
+}
+
+std::string walked_instead(const std::string& reason) {
+    return "未用快速扫描：" + reason;
+}
+
+std::string table_scan_failed(const std::string& reason) {
+    return "快速扫描失败：" + reason;
+}
+
+std::string damaged_records(std::uint64_t count) {
+    return std::to_string(count) + " 条文件记录无法读取";
+}
+
+std::string scan_source_note(const ScanSource& source) {
+    if (source.table) {
+        std::string note = std::string(" · ") + kTableScan;
+        if (source.damaged_records > 0) {
+            note += " · " + damaged_records(source.damaged_records);
+        }
+        return note;
+    }
+    return source.why_not_table.empty() ? std::string()
+                                        : " · " + walked_instead(source.why_not_table);
 }
 
 std::string unreadable_folders(std::size_t count) {

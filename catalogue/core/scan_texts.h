@@ -20,8 +20,22 @@ std::string scan_progress(std::size_t count);
 std::string catalogue_summary(std::size_t count, std::uint64_t total_bytes);
 // "扫描完成 | {count} 个文件 | {size text}", followed by
 // " · {n} 个文件夹无法读取" when the scan could not read folders and
-// " · {n} 个文件夹属于其他文件系统，未进入" when it met mount points.
+// " · {n} 个文件夹属于其他文件系统，未进入" when it met mount points, and the
+// scan source's note.
 std::string scan_complete(std::size_t count, std::uint64_t total_bytes, const ScanGaps& gaps = {});
+inline constexpr const char* kTableScan = "快速扫描 (MFT)";
+inline constexpr const char* kElevatedScan = "以管理员身份快速扫描";
+// "未用快速扫描：{reason}"
+std::string walked_instead(const std::string& reason);
+// "快速扫描失败：{reason}"
+std::string table_scan_failed(const std::string& reason);
+// "{n} 条文件记录无法读取"
+std::string damaged_records(std::uint64_t count);
+// How the scan was made, for the status line: " · 快速扫描 (MFT)" (with
+// " · {n} 条文件记录无法读取" when some were), " · 未用快速扫描：{reason}"
+// when a drive root was walked instead; empty for a plain walk.
+std::string scan_source_note(const ScanSource& source);
+
 // "{n} 个文件夹无法读取"
 std::string unreadable_folders(std::size_t count);
 // "{n} 个文件夹属于其他文件系统，未进入"

@@ -1,13 +1,13 @@
 #include "catalogue/view/record_order.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 #include <algorithm>
 #include <array>
 #include <numeric>
 #include <span>
 #include <thread>
 
+#include "platform/qt/collation_key.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {
@@ -40,7 +40,7 @@ std::array<std::uint64_t, 256> type_ranks() {
 // A row with its text's collation key. Sorting these rather than indexes
 // into a key list saves a dependent memory read per comparison.
 struct KeyedRow {
-    QCollatorSortKey key;
+    CollationKey key;
     std::uint32_t position;
 };
 
@@ -48,7 +48,7 @@ struct KeyedRow {
 struct KeyedOrder {
     bool up;
     bool operator()(const KeyedRow& a, const KeyedRow& b) const {
-        const int c = a.key.compare(b.key);
+        const int c = compare_keys(a.key, b.key);
         if (c != 0) {
             return up ? c < 0 : c > 0;
         }
@@ -96,7 +96,7 @@ std::vector<KeyedRow> keyed_and_sorted(std::span<const std::uint32_t> rows, cons
     std::vector<KeyedRow> keyed;
     keyed.reserve(rows.size());
     for (std::uint32_t position : rows) {
-        keyed.push_back({collator.sortKey(text_of(records[position])), position});
+        keyed.push_back({collation_key(collator, text_of(records[position])), position});
     }
     std::ranges::sort(keyed, KeyedOrder{up});
     return keyed;

@@ -6,7 +6,9 @@
 
 #include "catalogue/core/folder_scan.h"
 #include "catalogue/core/own_files.h"
+#include "catalogue/core/scan_method.h"
 #include "catalogue/core/scan_texts.h"
+#include "platform/elevation.h"
 #include "platform/entry_status.h"
 #include "platform/file_status.h"
 #include "platform/qt/native_qstring.h"
@@ -51,12 +53,15 @@ void ScanController::scan_files() {
         return;
     }
     const QString text = ctx_.window.path_entry->text();  // used exactly as typed
-    const NativeString root = typed_path(native_from_qstring(text));
+    std::string device;
+    const std::optional<NativeString> root = typed_path(native_from_qstring(text), &device);
+    // A file, or a device such as NUL, is no folder to scan.
     const std::optional<EntryStatus> status =
-        text.isEmpty() ? std::nullopt : status_following(root);
-    if (!status || status->kind != OwnKind::folder) {  // a file is no folder to scan
+        root && !text.isEmpty() ? status_following(*root) : std::nullopt;
+    if (!status || status->kind != OwnKind::folder) {
+        const std::string why = root ? "" : "\n\n" + text.toStdString() + ": " + device;
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                qstring(texts::kInvalidFolder));
+                                qstring(texts::kInvalidFolder + why));
         return;
     }
     ctx_.state.current_path = text;
@@ -65,7 +70,7 @@ void ScanController::scan_files() {
         scan_started_();
     }
     ctx_.set_status(qstring(texts::kScanStarted));
-    std::thread(_scan_files_thread, root, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
+    std::thread(_scan_files_thread, *root, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
         .detach();
 }
 
@@ -98,6 +103,24 @@ void ScanController::_scan_complete(const std::string& own_files) {
     const ScanGaps gaps = ctx_.state.files_data->gaps();
     ctx_.set_status(qstring(texts::scan_complete(records.size(), total, gaps) + own_files));
     show_catalogue_summary();
+    if (offers_elevated_scan(gaps.source)) {
+        offer_elevated_scan();
+    }
+}
+
+// The drive was walked because only an administrator may read its table:
+// the user may start the program again elevated, scanning the same drive.
+void ScanController::offer_elevated_scan() {
+    const QString question = QStringLiteral(
+        "读取此驱动器的主文件表需要管理员权限。以管理员身份重新打开 Vantorel "
+        "并快速扫描此驱动器吗？");
+    if (!ctx_.dialogs.ask_yes_no(&ctx_.window, qstring(texts::kElevatedScan), question)) {
+        return;
+    }
+    const NativeString root = ctx_.state.files_data->root();
+    if (relaunch_elevated(root)) {
+        ctx_.window.close();
+    }
 }
 
 }  // namespace vantorel

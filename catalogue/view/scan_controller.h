@@ -29,6 +29,7 @@ private:
                                    std::stop_token stop);
     // `own_files`: what became of the program's own leftovers met, for the status line.
     void _scan_complete(const std::string& own_files);
+    void offer_elevated_scan();
 
     void show_catalogue_summary();
 

@@ -6,6 +6,7 @@
 #include "platform/environment.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
+#include "platform/held_folder.h"
 
 namespace vantorel {
 namespace {
@@ -39,17 +40,55 @@ std::vector<NativeString> drive_folders(const NativeString& drive) {
     return folders;
 }
 
+// A user's profile and the folders in it that hold the user's own files
+// and settings, by the names Windows and the desktops give them.
+std::vector<NativeString> profile_folders(const NativeString& home) {
+    constexpr const char* kOwnFolders[] = {"AppData",   "Desktop",    "Documents",   "Downloads",
+                                           "Pictures",  "Music",      "Videos",      "OneDrive",
+                                           "Favorites", "Contacts",   "Saved Games", "Searches",
+                                           "Links",     "3D Objects", "Public",      "Templates"};
+    std::vector<NativeString> folders{home};
+    for (const char* name : kOwnFolders) {
+        folders.push_back(below(home, {name}));
+    }
+    for (const char* name : {"Local", "Roaming", "LocalLow"}) {
+        folders.push_back(below(home, {"AppData", name}));
+    }
+    return folders;
+}
+
+// The folders of the drive's Users folder: a profile each (Public and
+// Default among them), whoever they belong to.
+std::vector<NativeString> drive_profiles(const NativeString& drive) {
+    std::vector<NativeString> profiles;
+    if (!is_absolute_path(drive)) {
+        return profiles;  // never a Users folder of the working folder
+    }
+    const NativeString users = below(drive, {"Users"});
+    const std::optional<HeldFolder> folder = HeldFolder::open(users);
+    const auto entries = folder ? folder->entries() : std::nullopt;
+    for (const OwnEntry& entry : entries.value_or(std::vector<OwnEntry>{})) {
+        if (entry.status.kind == OwnKind::folder || entry.status.kind == OwnKind::link) {
+            profiles.push_back(join_path(users, entry.name));
+        }
+    }
+    return profiles;
+}
+
+// Every user's folders, not only this user's: emptying another user's
+// documents is no less a loss.
 std::vector<NativeString> user_folders(const CleanupEnvironment& environment) {
-    std::vector<NativeString> folders;
+    std::vector<NativeString> homes = environment.user_homes;
     if (environment.user_profile && is_absolute_path(*environment.user_profile)) {
-        const NativeString& home = *environment.user_profile;
-        folders.push_back(home);
-        for (const auto& names :
-             std::initializer_list<std::initializer_list<const char*>>{{"AppData"},
-                                                                       {"AppData", "Local"},
-                                                                       {"AppData", "Roaming"},
-                                                                       {"AppData", "LocalLow"}}) {
-            folders.push_back(below(home, names));
+        homes.push_back(*environment.user_profile);
+    }
+    const std::vector<NativeString> on_drive = drive_profiles(environment.drive_root);
+    homes.insert(homes.end(), on_drive.begin(), on_drive.end());
+    std::vector<NativeString> folders;
+    for (const NativeString& home : homes) {
+        if (is_absolute_path(home)) {
+            const std::vector<NativeString> own = profile_folders(home);
+            folders.insert(folders.end(), own.begin(), own.end());
         }
     }
     if (environment.local_app_data && is_absolute_path(*environment.local_app_data)) {

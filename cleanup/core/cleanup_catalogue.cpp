@@ -29,24 +29,68 @@ NativeString tail(std::initializer_list<const char*> names) {
 
 using Tails = std::initializer_list<std::initializer_list<const char*>>;
 
-// The patterns of `tails` below `value`; none when `value` would leave the
+// The patterns of `tails` below `folder`; none when `folder` would leave the
 // base folders relative.
-std::vector<NativeString> patterns_below(const std::optional<NativeString>& value, Tails tails) {
+std::vector<NativeString> patterns_below(const std::optional<NativeString>& folder, Tails tails) {
     std::vector<NativeString> patterns;
-    if (!value || !is_absolute_path(*value)) {
+    if (!folder || !is_absolute_path(*folder)) {
         return patterns;
     }
     for (const auto& names : tails) {
-        patterns.push_back(windows_join(*value, tail(names)));
+        patterns.push_back(windows_join(*folder, tail(names)));
     }
     return patterns;
 }
 
-// An unset TEMP or TMP stands for the drive's Temp folder; one set to an
-// empty or relative value is left out.
-std::optional<NativeString> temp_folder(const std::optional<NativeString>& value,
-                                        const NativeString& drive_root) {
-    return value ? value : std::optional(windows_join(drive_root, tail({"Temp"})));
+// Why `value`, set for a variable naming a folder, is no folder to empty.
+std::optional<std::string> value_problem(const NativeString& value) {
+    const NativeChar quote('"'), percent('%');
+    if (value.empty()) {
+        return "值为空，为安全起见未清理";
+    }
+    if (value.front() == quote || value.back() == quote) {
+        return "值带有引号，为安全起见未清理";
+    }
+    const std::size_t opening = value.find(percent);
+    if (opening != NativeString::npos && value.find(percent, opening + 1) != NativeString::npos) {
+        return "值含有未展开的变量（%…%），为安全起见未清理";
+    }
+    if (!is_absolute_path(value)) {
+        return "不是完整路径，会落在当前文件夹中，为安全起见未清理";
+    }
+    return std::nullopt;
+}
+
+// A variable's folder: its value as a typed path, or nothing after
+// recording in `unusable` why it cannot be one.
+std::optional<NativeString> usable_folder(const char* variable,
+                                          const std::optional<NativeString>& value,
+                                          std::vector<UnusableFolder>& unusable) {
+    if (!value) {
+        return std::nullopt;
+    }
+    std::optional<std::string> problem = value_problem(*value);
+    std::optional<NativeString> folder;
+    if (!problem) {
+        std::string device;
+        folder = typed_path(*value, &device);
+        if (!folder) {
+            problem = device + "，为安全起见未清理";
+        }
+    }
+    if (problem) {
+        unusable.push_back({variable, *value, std::move(*problem)});
+    }
+    return folder;
+}
+
+// An unset TEMP or TMP stands for the drive's Temp folder.
+std::optional<NativeString> temp_folder(const char* variable,
+                                        const std::optional<NativeString>& value,
+                                        const NativeString& drive_root,
+                                        std::vector<UnusableFolder>& unusable) {
+    return value ? usable_folder(variable, value, unusable)
+                 : std::optional(windows_join(drive_root, tail({"Temp"})));
 }
 
 std::vector<NativeString> concat(std::vector<NativeString> first,
@@ -123,20 +167,25 @@ bool any_base_folder_exists(const CleanupCatalogue& catalogue,
 
 CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {
     const std::optional<NativeString> drive = env.drive_root;
+    std::vector<UnusableFolder> temp_unusable, local_unusable;
+    const std::optional<NativeString> temp =
+        temp_folder("TEMP", env.temp, env.drive_root, temp_unusable);
+    const std::optional<NativeString> tmp =
+        temp_folder("TMP", env.tmp, env.drive_root, temp_unusable);
+    const std::optional<NativeString> local =
+        usable_folder("LOCALAPPDATA", env.local_app_data, local_unusable);
     return {
         {"temp_files", "临时文件",
-         concat(concat(patterns_below(temp_folder(env.temp, env.drive_root), {{"*"}}),
-                       patterns_below(temp_folder(env.tmp, env.drive_root), {{"*"}})),
+         concat(concat(patterns_below(temp, {{"*"}}), patterns_below(tmp, {{"*"}})),
                 patterns_below(drive, {{"Windows", "Temp", "*"}})),
-         "系统和应用程序的临时文件，可安全删除", CleanupRisk::low},
+         "系统和应用程序的临时文件，可安全删除", CleanupRisk::low, std::move(temp_unusable)},
         {"recycle_bin", "回收站", patterns_below(drive, {{"$Recycle.Bin", "*"}}),
          "回收站中的已删除文件", CleanupRisk::low},
         {"browser_cache", "浏览器缓存",
-         patterns_below(env.local_app_data,
-                        {{"Google", "Chrome", "User Data", "Default", "Cache", "*"},
-                         {"Microsoft", "Edge", "User Data", "Default", "Cache", "*"},
-                         {"Mozilla", "Firefox", "Profiles", "*", "cache2", "*"}}),
-         "浏览器缓存文件，可安全删除", CleanupRisk::low},
+         patterns_below(local, {{"Google", "Chrome", "User Data", "Default", "Cache", "*"},
+                                {"Microsoft", "Edge", "User Data", "Default", "Cache", "*"},
+                                {"Mozilla", "Firefox", "Profiles", "*", "cache2", "*"}}),
+         "浏览器缓存文件，可安全删除", CleanupRisk::low, std::move(local_unusable)},
         {"windows_update", "Windows更新缓存",
          patterns_below(drive, {{"Windows", "SoftwareDistribution", "Download", "*"}}),
          "Windows更新下载的临时文件", CleanupRisk::low},
@@ -148,15 +197,20 @@ CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& env) {
     };
 }
 
+std::string unusable_folder_text(const UnusableFolder& unusable) {
+    return unusable.variable + "=" + display_text(unusable.value) + ": " + unusable.reason;
+}
+
 namespace {
 
-// A variable's value as the program keeps a typed path; a relative value
-// stays as it is, to be left out (it would name a folder of the working
-// folder).
+// A variable's value as the program keeps a typed path; a value that is no
+// usable folder stays as it is, to be reported by the catalogue.
 std::optional<NativeString> folder_variable(const char* name) {
-    std::optional<NativeString> value = environment_value(name);
+    const std::optional<NativeString> value = environment_value(name);
     if (value && is_absolute_path(*value)) {
-        value = typed_path(*value);
+        if (std::optional<NativeString> folder = typed_path(*value)) {
+            return folder;
+        }
     }
     return value;
 }
@@ -165,9 +219,13 @@ std::optional<NativeString> folder_variable(const char* name) {
 
 CleanupEnvironment CleanupEnvironment::from_process(NativeString drive_root) {
     const std::optional<NativeString> home = folder_variable(user_home_variable());
-    return {folder_variable("TEMP"),         folder_variable("TMP"),
-            folder_variable("LOCALAPPDATA"), home,
-            std::move(drive_root),           system_folders_never_emptied(home)};
+    return {folder_variable("TEMP"),
+            folder_variable("TMP"),
+            folder_variable("LOCALAPPDATA"),
+            home,
+            std::move(drive_root),
+            system_folders_never_emptied(home),
+            vantorel::user_homes()};
 }
 
 }  // namespace vantorel

@@ -14,12 +14,22 @@ namespace vantorel {
 
 enum class CleanupRisk { low, medium, high };
 
+// A variable that names a folder to empty (TEMP, TMP, LOCALAPPDATA) but
+// whose value cannot be used as one, and why. It is listed and reported,
+// never resolved against the working folder nor left out without a word.
+struct UnusableFolder {
+    std::string variable;  // "TEMP", ...
+    NativeString value;
+    std::string reason;  // ends in "为安全起见未清理"
+};
+
 struct CleanupCategory {
     std::string key;                  // "temp_files", ...
     std::string name;                 // shown to the user
     std::vector<NativeString> paths;  // patterns, each ending in "\*"
     std::string description;
     CleanupRisk risk = CleanupRisk::low;
+    std::vector<UnusableFolder> unusable;  // variables of this category left out
 };
 
 using CleanupCatalogue = std::vector<CleanupCategory>;
@@ -35,6 +45,9 @@ struct CleanupEnvironment {
     // The system's own folders, never emptied nor held by an emptied folder,
     // besides the drive's Windows, program and user folders.
     std::vector<NativeString> protected_folders;
+    // The home folders of every user the system lists, protected with their
+    // own folders as the user's home is.
+    std::vector<NativeString> user_homes;
 
     // The values of this process, read now.
     static CleanupEnvironment from_process(NativeString drive_root);
@@ -63,9 +76,14 @@ std::vector<NativeString> base_folders(const NativeString& pattern);
 bool any_base_folder_exists(const CleanupCatalogue& catalogue,
                             const std::vector<std::string>& selected);
 
-// Builds the six categories. Patterns whose folder would not be absolute
-// (an empty or relative TEMP or TMP, an unset LOCALAPPDATA) are left out:
-// they would be resolved against the working folder.
+// Builds the six categories. A TEMP, TMP or LOCALAPPDATA whose value is
+// no usable folder (empty, quoted, holding an unexpanded "%VAR%", relative,
+// a device) gives no pattern but an entry of `unusable` with the reason: a
+// relative one would be resolved against the working folder. An unset
+// LOCALAPPDATA gives nothing.
 CleanupCatalogue safe_cleanup_paths(const CleanupEnvironment& environment);
+
+// "{variable}={value}: {reason}", as listed and reported.
+std::string unusable_folder_text(const UnusableFolder& unusable);
 
 }  // namespace vantorel

@@ -12,6 +12,19 @@ constexpr std::string_view kLinkToFolderRefused = "是指向文件夹的链接�
 constexpr int kRemovedFolderDepth = 5;
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
+// Every refusal of the guards, the cleanup's and the platform's, says that
+// the entry was left alone for safety; any other error is the system's.
+bool is_refusal(std::string_view reason) {
+    return reason.find("为安全起见") != std::string_view::npos;
+}
+
+// Adds the failure "{what}: {reason}" to `result`, counted by its cause.
+void add_failure(CleanupResult& result, const std::string& what, const std::string& reason) {
+    result.errors.push_back(what + ": " + reason);
+    result.denied += is_lack_of_rights(reason) ? 1 : 0;
+    result.refused += is_refusal(reason) ? 1 : 0;
+}
+
 // Empties one base folder into `result`, acting only through the folder
 // opened and checked: every entry is listed, sized and removed relative to
 // it, so a swap of its path afterwards reaches nothing else.
@@ -35,7 +48,8 @@ public:
                 clean_link(entry.name, entry.status.mtime);
                 break;
             case OwnKind::other:
-                break;  // FIFOs, sockets and devices are left alone
+                ++result_.special_left;  // running programs listen on them
+                break;
         }
     }
 
@@ -47,9 +61,10 @@ private:
         if (!size) {
             return;
         }
-        const OpError error =
+        const TreeOutcome removal =
             mode_ == CleanupMode::remove ? base_.remove_tree(name) : base_.check_tree_removal(name);
-        done(name, *size, error);
+        result_.special_left += removal.special_left;
+        done(name, *size, removal.error);
     }
 
     // The size of folder `name`, or nothing when it stays: it holds recent
@@ -99,8 +114,7 @@ private:
     }
 
     void fail(const NativeString& name, const std::string& error) {
-        result_.errors.push_back(display_text(join_path(base_.path(), name)) + ": " + error);
-        result_.denied += is_lack_of_rights(error) ? 1 : 0;
+        add_failure(result_, display_text(join_path(base_.path(), name)), error);
     }
 
     const HeldFolder& base_;
@@ -132,13 +146,13 @@ private:
             return;
         }
         if (!base.folder) {
-            result_.errors.push_back(display_text(pattern) + ": " + base.refusal);
+            add_failure(result_, display_text(pattern), base.refusal);
             return;
         }
         std::string error;
         const auto entries = base.folder->entries(&error);
         if (!entries) {
-            result_.errors.push_back(display_text(pattern) + ": " + error);
+            add_failure(result_, display_text(pattern), error);
             return;
         }
         FolderCleaner cleaner(*base.folder, keep_since, mode_, result_);
@@ -190,6 +204,10 @@ CleanupResult clean_categories(const CleanupCatalogue& catalogue,
             continue;
         }
         // The log category promises to keep the last 30 days.
+        for (const UnusableFolder& unusable : category->unusable) {
+            result.errors.push_back(unusable_folder_text(unusable));
+            ++result.refused;
+        }
         const std::optional<std::int64_t> keep_since =
             key == "log_files" ? std::optional(now - kLogKeepDays * kSecondsPerDay) : std::nullopt;
         for (const NativeString& pattern : category->paths) {

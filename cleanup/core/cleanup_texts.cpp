@@ -1,5 +1,8 @@
 #include "cleanup/core/cleanup_texts.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "catalogue/core/size_text.h"
 
 namespace vantorel::texts {
@@ -36,12 +39,31 @@ std::string cleaned_files(std::size_t count) {
     return "清理文件: " + std::to_string(count) + " 个";
 }
 
-std::string cleanup_failures(std::size_t count, std::size_t denied) {
-    const std::string reason = denied == 0 ? "可能被占用"
-                               : denied >= count
-                                   ? "需要管理员权限"
-                                   : std::to_string(denied) + " 个需要管理员权限，其余可能被占用";
+std::string cleanup_failures(std::size_t count, std::size_t denied, std::size_t refused) {
+    // The causes that occur, in this order; the last is "the rest".
+    const std::size_t others = count - std::min(count, denied + refused);
+    std::vector<std::pair<std::size_t, std::string_view>> causes;
+    for (const auto& cause : {std::pair{refused, std::string_view("为安全起见未清理")},
+                              std::pair{denied, std::string_view("需要管理员权限")},
+                              std::pair{others, std::string_view("可能被占用")}}) {
+        if (cause.first > 0) {
+            causes.push_back(cause);
+        }
+    }
+    std::string reason = causes.empty() ? "可能被占用" : "";
+    for (std::size_t i = 0; i < causes.size(); ++i) {
+        const bool last = i + 1 == causes.size();
+        if (i > 0) {
+            reason += "，";
+        }
+        reason += causes.size() == 1 ? "" : last ? "其余" : std::to_string(causes[i].first) + " 个";
+        reason += causes[i].second;
+    }
     return "⚠️ " + std::to_string(count) + " 个文件清理失败（" + reason + "）";
+}
+
+std::string special_files_left(std::size_t count) {
+    return "已保留 " + std::to_string(count) + " 个套接字、管道或设备文件（供运行中的程序使用）";
 }
 
 std::string cleanup_done_status(std::uint64_t bytes) {

@@ -30,10 +30,14 @@ std::string confirm_cleanup(const std::vector<std::string>& names);
 std::string freed_space(std::uint64_t bytes);  // "释放空间: {size}"
 std::string cleaned_files(std::size_t count);  // "清理文件: {n} 个"
 // "⚠️ {count} 个文件清理失败（可能被占用）"; when `denied` of them failed for
-// lack of rights (system folders need an administrator), it says so:
-// "（需要管理员权限）" when all did, "（{denied} 个需要管理员权限，其余可能被占用）"
-// when some did.
-std::string cleanup_failures(std::size_t count, std::size_t denied = 0);
+// lack of rights (system folders need an administrator), or `refused` were
+// refused by the guards, it says so: "（需要管理员权限）" or "（为安全起见未清理）"
+// when all did, and for a mix each cause with its count, the last as the
+// rest: "（{denied} 个需要管理员权限，其余可能被占用）",
+// "（{refused} 个为安全起见未清理，其余需要管理员权限）".
+std::string cleanup_failures(std::size_t count, std::size_t denied = 0, std::size_t refused = 0);
+// "已保留 {n} 个套接字、管道或设备文件（供运行中的程序使用）"
+std::string special_files_left(std::size_t count);
 std::string cleanup_done_status(std::uint64_t bytes);  // "清理完成 | 释放空间: {size}"
 
 // "总容量: {total} | 已用: {used} ({pct}%) | 可用: {free}"

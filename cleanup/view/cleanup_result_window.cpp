@@ -54,10 +54,15 @@ QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result,
                                  colors_["text"]);
     add_centred(lines, count_label, 5, 5);
     if (!result.errors.empty()) {
-        failure_label =
-            coloured_label(qstring(texts::cleanup_failures(result.errors.size(), result.denied)),
-                           app_font(10), colors_["warning"]);
+        failure_label = coloured_label(
+            qstring(texts::cleanup_failures(result.errors.size(), result.denied, result.refused)),
+            app_font(10), colors_["warning"]);
         add_centred(lines, failure_label, 5, 5);
+    }
+    if (result.special_left > 0) {
+        special_label = coloured_label(qstring(texts::special_files_left(result.special_left)),
+                                       app_font(10), colors_["text_muted"]);
+        add_centred(lines, special_label, 5, 5);
     }
     // Nothing freed because none of the folders is there (any system but
     // Windows): say so, rather than let "0.00 B" look like a clean drive.

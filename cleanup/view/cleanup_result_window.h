@@ -22,6 +22,7 @@ public:
     QLabel* freed_label = nullptr;       // "释放空间: {size}"
     QLabel* count_label = nullptr;       // "清理文件: {n} 个"
     QLabel* failure_label = nullptr;     // only when something was refused
+    QLabel* special_label = nullptr;     // only when sockets, FIFOs or devices stayed
     QLabel* note_label = nullptr;        // only when none of the folders exists
     QPushButton* done_button = nullptr;  // "完成"
 

@@ -42,7 +42,7 @@ public:
 
     // The copy that vouches for deleting member `i`, held open as `held`,
     // or why it must stay.
-    DeleteVerdict check(const NativeString& base, std::size_t i, const HeldFile& held,
+    DeleteVerdict check(const ChosenFolder& base, std::size_t i, const HeldFile& held,
                         const std::stop_token& stop) {
         while (next_ < vouchers_.size() && gone_[vouchers_[next_]]) {
             ++next_;
@@ -72,7 +72,7 @@ private:
     // within a time-stamp tick of the search) the two are compared, before
     // the whole group is, so that a large group is not read for every
     // member deleted.
-    std::optional<HeldFile> likely_voucher(const NativeString& base, std::size_t i,
+    std::optional<HeldFile> likely_voucher(const ChosenFolder& base, std::size_t i,
                                            std::size_t voucher, const HeldFile& held,
                                            const std::stop_token& stop) const {
         std::string ignored;
@@ -171,18 +171,37 @@ private:
     std::unordered_map<std::size_t, GroupDeletes> deletes_;
 };
 
+// What every delete of one bulk delete shares: the chosen folder and the
+// machine's delete lock, opened once; or why neither could be.
+struct DeleteSetting {
+    std::optional<ChosenFolder> folder;
+    std::optional<DeleteLock> lock;
+    std::string error;
+
+    explicit DeleteSetting(const NativeString& base) {
+        folder = ChosenFolder::open(base, error);
+        if (folder) {
+            lock = DeleteLock::open(error);
+        }
+    }
+};
+
 // The delete of one chosen member, under the lock every copy of the
-// program takes for it: the member is opened where it lies, another copy
-// is found to hold its bytes at its own path now, and the member goes only
+// program takes for it: the member is found where it lies, another copy is
+// found to hold its bytes at its own path now, and the member goes only
 // while that copy is still there. Another program deleting the other copy
 // meanwhile waits for the lock and then finds this one gone.
-OpError delete_one(const NativeString& base, const DuplicateMember& member,
+OpError delete_one(DeleteSetting& setting, const DuplicateMember& member,
                    const std::optional<Located>& located, const std::stop_token& stop) {
+    if (!setting.lock) {
+        return setting.error;
+    }
     std::string error;
-    const std::optional<DeleteLock> lock = DeleteLock::take(stop, error);
-    if (!lock) {
+    const std::optional<DeleteLock::Held> held_lock = setting.lock->take(stop, error);
+    if (!held_lock) {
         return stop.stop_requested() ? std::string(texts::kDeleteStopped) : error;
     }
+    const ChosenFolder& base = *setting.folder;
     const NativeString path = member.record->path();
     std::optional<HeldFile> held = HeldFile::open(base, path, error);
     if (!held) {
@@ -210,6 +229,7 @@ BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const Dupli
                                            const BulkDeleteSink& progress, std::stop_token stop,
                                            const BulkDeleteResultSink& after_each) {
     Locator locator(groups, chosen);
+    DeleteSetting setting(base);
     BulkDeleteOutcome outcome;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         const DuplicateMember& member = chosen[i];
@@ -226,7 +246,7 @@ BulkDeleteOutcome delete_duplicate_members(const NativeString& base, const Dupli
         }
         OpError error;
         try {
-            error = delete_one(base, member, located, stop);
+            error = delete_one(setting, member, located, stop);
         } catch (const std::exception& failure) {
             error = failure.what();
         }

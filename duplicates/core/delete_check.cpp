@@ -63,7 +63,7 @@ bool same_content(const HeldFile& held, const HeldFile& voucher, const std::stop
     return mine && theirs && mine->size() == theirs->size() && same_bytes(*mine, *theirs, stop);
 }
 
-DeleteVerdict find_voucher(const NativeString& base, const DuplicateGroup& group,
+DeleteVerdict find_voucher(const ChosenFolder& base, const DuplicateGroup& group,
                            const FileRecord& member, const HeldFile& held, std::stop_token stop) {
     if (held.stamp().size != member.size) {
         return {std::nullopt, std::string(texts::kMemberChanged)};

@@ -37,7 +37,7 @@ struct DeleteVerdict {
 // opened at its path below `base` right now (never through a link, never a
 // link itself: a link holds no bytes of its own), holding the same bytes.
 // Reads both files whole; refuses once `stop` is requested.
-DeleteVerdict find_voucher(const NativeString& base, const DuplicateGroup& group,
+DeleteVerdict find_voucher(const ChosenFolder& base, const DuplicateGroup& group,
                            const FileRecord& member, const HeldFile& held,
                            std::stop_token stop = {});
 

@@ -1,12 +1,25 @@
 #include "platform/qt/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 
 #include "platform/qt/file_dialog_setup.h"
 
 namespace vantorel {
+namespace {
+
+// The path as the interface shows paths: Qt's dialogs give "C:/Users" on
+// Windows, where the user reads and types "C:\Users".
+QString chosen_path(const QFileDialog& dialog) {
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
 
 std::optional<QString> filter_suffix(const QString& filter) {
     const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
@@ -37,6 +50,25 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
     return box.exec() == QMessageBox::Yes;
 }
 
+int QtDialogs::ask_choice(QWidget* parent, const QString& title, const QString& text,
+                          const QStringList& buttons, int default_button) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    // One role for all keeps them in the order given.
+    std::vector<QPushButton*> added;
+    for (const QString& label : buttons) {
+        added.push_back(box.addButton(label, QMessageBox::AcceptRole));
+    }
+    if (added.empty()) {
+        return -1;
+    }
+    box.setDefaultButton(added.at(static_cast<std::size_t>(default_button)));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto pressed = std::ranges::find(added, box.clickedButton());
+    return pressed == added.end() ? static_cast<int>(added.size()) - 1
+                                  : static_cast<int>(pressed - added.begin());
+}
+
 std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& title,
                                                 const QString& start_folder) {
     const DialogSettingsKept kept;  // outlives the dialog, which writes as it goes
@@ -47,7 +79,7 @@ std::optional<QString> QtDialogs::choose_folder(QWidget* parent, const QString& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return chosen_path(dialog);
 }
 
 std::optional<QString> QtDialogs::choose_save_file(QWidget* parent, const QString& filters,
@@ -66,7 +98,7 @@ std::optional<QString> QtDialogs::choose_save_file(QWidget* parent, const QStrin
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return chosen_path(dialog);
 }
 
 }  // namespace vantorel

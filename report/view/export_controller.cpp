@@ -27,8 +27,10 @@ void ExportController::export_report() {
                                 ctx_.state.current_path.value_or(QString()).toStdString(),
                                 ctx_.state.duplicates.size(), ctx_.state.large_files.size(),
                                 ctx_.state.empty_folders->size()};
+    std::string device;
+    const std::optional<NativeString> path = typed_path(native_from_qstring(*file), &device);
     const OpError error =
-        write_file_replacing(typed_path(native_from_qstring(*file)), [&](std::ostream& out) {
+        !path ? OpError(device) : write_file_replacing(*path, [&](std::ostream& out) {
             if (json) {
                 write_json_report(out, facts, records);
             } else {

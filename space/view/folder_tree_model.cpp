@@ -10,6 +10,7 @@
 #include "catalogue/core/size_text.h"
 #include "catalogue/view/record_order.h"
 #include "platform/local_time.h"
+#include "platform/qt/collation_key.h"
 #include "platform/qt/native_qstring.h"
 #include "space/core/space_texts.h"
 #include "space/view/type_colours.h"
@@ -185,13 +186,14 @@ void FolderTreeModel::sort_folders(std::vector<std::uint32_t>& folders) const {
     switch (sort_column_) {
         case kName: {
             const QCollator collator = user_collator();
-            std::map<std::uint32_t, QCollatorSortKey> keys;
+            std::map<std::uint32_t, CollationKey> keys;
             for (const std::uint32_t folder : folders) {
-                keys.emplace(folder, collator.sortKey(
-                                         display_qstring(totals_->table().folder_name(folder))));
+                keys.emplace(
+                    folder,
+                    collation_key(collator, display_qstring(totals_->table().folder_name(folder))));
             }
             std::ranges::sort(folders, [&](std::uint32_t a, std::uint32_t b) {
-                const int c = keys.at(a).compare(keys.at(b));
+                const int c = compare_keys(keys.at(a), keys.at(b));
                 return c != 0 ? (up ? c < 0 : c > 0) : a < b;
             });
             break;

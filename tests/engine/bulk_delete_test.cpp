@@ -24,7 +24,7 @@ using testing::TempTree;
 
 // Two groups found by a real search, so that they carry the search's
 // stamps: a1..a3 hold "aaaa", b1 and b2 hold "bb".
-struct Fixture {
+struct TwoGroups {
     TempTree tree;
     NativeString a1 = tree.file("out/a1", "aaaa"), a2 = tree.file("out/a2", "aaaa"),
                  a3 = tree.file("out/a3", "aaaa");
@@ -55,7 +55,7 @@ std::vector<NativeString> paths_of(const std::vector<DuplicateMember>& members) 
 }
 
 TEST(BulkDelete, DeletesTheChosenCopiesAndReportsProgress) {
-    Fixture f;
+    TwoGroups f;
     std::vector<std::size_t> done;
     std::vector<NativeString> current;
     const BulkDeleteOutcome outcome =
@@ -79,7 +79,7 @@ TEST(BulkDelete, DeletesTheChosenCopiesAndReportsProgress) {
 // delete compares bytes, to the same end.
 TEST(BulkDelete, AGroupChosenWholeKeepsItsLastCopy) {
     for (const bool stamped : {true, false}) {
-        Fixture f;
+        TwoGroups f;
         if (!stamped) {
             for (DuplicateGroup& group : f.groups) {
                 group.stamps.clear();
@@ -102,25 +102,25 @@ TEST(BulkDelete, AGroupChosenWholeKeepsItsLastCopy) {
 TEST(BulkDelete, SkipsWhatIsNoLongerSafeToDelete) {
     const struct {
         const char* name;
-        std::function<void(Fixture&)> spoil;
+        std::function<void(TwoGroups&)> spoil;
         std::string_view reason;
         const char* base = "";
     } cases[] = {
-        {"member grew", [](Fixture& f) { f.tree.file("out/a3", "aaaa and more"); },
+        {"member grew", [](TwoGroups& f) { f.tree.file("out/a3", "aaaa and more"); },
          texts::kMemberChanged},
-        {"member rewritten, same size", [](Fixture& f) { f.tree.file("out/a3", "AAAA"); },
+        {"member rewritten, same size", [](TwoGroups& f) { f.tree.file("out/a3", "AAAA"); },
          texts::kNoOtherCopy},
-        {"member gone", [](Fixture& f) { fs::remove(f.a3); }, texts::kMemberChanged},
+        {"member gone", [](TwoGroups& f) { fs::remove(f.a3); }, texts::kMemberChanged},
         {"the other copies gone or changed",
-         [](Fixture& f) {
+         [](TwoGroups& f) {
              fs::remove(f.a1);
              f.tree.file("out/a2", "AAAA");
          },
          texts::kNoOtherCopy},
-        {"outside the searched folder", [](Fixture&) {}, kNotBelowBase, "in"},
+        {"outside the searched folder", [](TwoGroups&) {}, kNotBelowBase, "in"},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        TwoGroups f;
         c.spoil(f);
         const BulkDeleteOutcome outcome =
             delete_duplicate_members(f.tree.path(c.base), f.groups, {f.at(0, 2), f.at(1, 1)});
@@ -133,7 +133,7 @@ TEST(BulkDelete, SkipsWhatIsNoLongerSafeToDelete) {
 }
 
 TEST(BulkDelete, StopsBetweenMembers) {
-    Fixture f;
+    TwoGroups f;
     std::stop_source stop;
     const BulkDeleteOutcome outcome = f.remove(
         {f.at(0, 0), f.at(0, 1), f.at(1, 0)},
@@ -152,7 +152,7 @@ TEST(BulkDelete, StopsBetweenMembers) {
 // As single deletes leave them: emptied groups go, the rest keep their
 // order, and each stamp stays with its member.
 TEST(BulkDelete, RemovesTheDeletedFromTheGroups) {
-    Fixture f;
+    TwoGroups f;
     f.tree.file("c1", "c"), f.tree.file("c2", "c");
     SearchProgress silent;
     DuplicateGroups groups =
@@ -221,7 +221,7 @@ TEST(BulkDelete, ReportTexts) {
               "已选择 2 个文件 · 10.00 B，4 组未涉及，保留 1 个 · 删除 2 个");
     EXPECT_EQ(texts::confirm_delete_chosen(2, 10),
               "确定要删除选中的 2 个文件吗？\n\n将释放 10.00 B\n\n此操作不可撤销！");
-    Fixture f;
+    TwoGroups f;
     BulkDeleteOutcome outcome;
     outcome.deleted = {f.at(0, 0), f.at(0, 1)};
     outcome.bytes_freed = 8;

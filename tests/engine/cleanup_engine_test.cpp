@@ -7,14 +7,20 @@
 
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
+#include "cleanup/core/cleanup_texts.h"
 #include "cleanup/core/drive_analysis.h"
 #include "cleanup/core/folder_size.h"
+#include "tests/support/fixed_times.h"
 #include "tests/support/temp_tree.h"
 
 #ifdef _WIN32
 #include "platform/win_util.h"
 #else
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "tests/support/unprivileged.h"
 #endif
@@ -23,24 +29,25 @@ namespace vantorel {
 namespace {
 
 using testing::absolute;
+using testing::exists_as_entry;
+using testing::kDay;
+using testing::kNow;
 using testing::native;
 using testing::set_modified_time;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
 
-constexpr std::int64_t kNow = 2'000'000'000;
-constexpr std::int64_t kDay = 24 * 60 * 60;
-
-bool exists_as_entry(const NativeString& path) {
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
-}
-
 // A fixture drive: the drive root, a home folder and a TEMP of their own.
 struct FixtureDrive {
     TempTree drive;
     CleanupEnvironment environment() const {
-        return {drive.path("temp"),     drive.path("temp"), drive.path("local"),
-                drive.path("Users/me"), drive.root(),       {}};
+        return {drive.path("temp"),
+                drive.path("temp"),
+                drive.path("local"),
+                drive.path("Users/me"),
+                drive.root(),
+                {},
+                {}};
     }
     CleanupResult clean(const std::vector<std::string>& keys,
                         const CleanupEnvironment& environment) const {
@@ -56,7 +63,8 @@ std::vector<NativeString> patterns_of(const CleanupCatalogue& catalogue, std::st
 }
 
 TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive"), {}});
+    const CleanupCatalogue catalogue =
+        safe_cleanup_paths({{}, {}, {}, {}, absolute("/drive"), {}, {}});
     std::vector<std::string> keys, names;
     for (const CleanupCategory& category : catalogue) {
         keys.push_back(category.key);
@@ -76,8 +84,13 @@ TEST(CleanupCatalogue, HasTheSixCategoriesInOrderWithTheirRisks) {
 }
 
 TEST(CleanupCatalogue, DropsEmptyAndRelativeValuesAndJoinsTheWindowsWay) {
-    const CleanupCatalogue catalogue = safe_cleanup_paths(
-        {NativeString(), native("relative/tmp"), absolute("/local/"), {}, absolute("/drive"), {}});
+    const CleanupCatalogue catalogue = safe_cleanup_paths({NativeString(),
+                                                           native("relative/tmp"),
+                                                           absolute("/local/"),
+                                                           {},
+                                                           absolute("/drive"),
+                                                           {},
+                                                           {}});
     EXPECT_EQ(patterns_of(catalogue, "temp_files"), Paths{absolute("/drive/Windows/Temp/*")});
     const auto browsers = patterns_of(catalogue, "browser_cache");
     ASSERT_EQ(browsers.size(), 3u);
@@ -97,7 +110,8 @@ TEST(GetFolderSize, CountsFilesDownToItsDepthLimitAndNoLinks) {
     tree.file("top/1/b.bin", std::string(20, 'b'));
     tree.file("top/1/2/c.bin", std::string(40, 'c'));
     tree.file("deep/1/2/3/4/5/d.bin", std::string(7, 'd'));
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
     outside.file("big.bin", std::string(1000, 'x'));
     tree.symlink(outside.path("big.bin"), "top/link.bin");
     tree.symlink(outside.root(), "top/link_dir");
@@ -199,18 +213,70 @@ TEST(CleanCategories, EmptiesTheCacheOfEveryBrowserProfile) {
         fixture.drive.path("local/Mozilla/Firefox/Profiles/b2.work/cache2/doomed")));
 }
 
-TEST(CleanCategories, NeverResolvesARelativeTempAgainstTheWorkingFolder) {
-    FixtureDrive fixture;
-    fixture.drive.file("work/tmp/keep.txt", "x");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(fixture.drive.path("work"));
-    CleanupEnvironment environment = fixture.environment();
-    environment.temp = native("tmp");
-    environment.tmp = NativeString();
-    const CleanupResult result = fixture.clean({"temp_files"}, environment);
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(result.cleaned_count, 0u);
-    EXPECT_TRUE(exists_as_entry(fixture.drive.path("work/tmp/keep.txt")));
+// A TEMP, TMP or LOCALAPPDATA that names no folder by itself is neither
+// resolved against the working folder nor dropped without a word: it is
+// listed with its reason, and a cleanup reports it as refused.
+TEST(CleanCategories, UnusableFolderVariablesAreReportedNotResolved) {
+    const struct {
+        NativeString value;
+        std::string_view reason;
+    } cases[] = {
+        {native("tmp"), "不是完整路径，会落在当前文件夹中，为安全起见未清理"},
+        {NativeString(), "值为空，为安全起见未清理"},
+        {native_from_utf8("\"") + absolute("/tmp") + native_from_utf8("\""),
+         "值带有引号，为安全起见未清理"},
+        {native_from_utf8("%USERPROFILE%") + native("/tmp"),
+         "值含有未展开的变量（%…%），为安全起见未清理"},
+    };
+    for (const auto& c : cases) {
+        FixtureDrive fixture;
+        fixture.drive.file("work/tmp/keep.txt", "x");
+        fixture.drive.file("work/Google/Chrome/User Data/Default/Cache/keep.bin", "x");
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(fixture.drive.path("work"));
+        CleanupEnvironment environment = fixture.environment();
+        environment.temp = environment.local_app_data = c.value;
+        const CleanupCatalogue catalogue = safe_cleanup_paths(environment);
+        const CleanupResult result =
+            clean_categories(catalogue, {"temp_files", "browser_cache"}, environment, kNow);
+        std::filesystem::current_path(previous);
+        const std::string shown = display_text(c.value);
+        const auto& temp_files = catalogue[0];
+        ASSERT_EQ(temp_files.unusable.size(), 1u) << shown;
+        EXPECT_EQ(temp_files.unusable[0].variable, "TEMP");
+        EXPECT_EQ(unusable_folder_text(temp_files.unusable[0]),
+                  "TEMP=" + shown + ": " + std::string(c.reason));
+        EXPECT_EQ(result.errors, (std::vector<std::string>{
+                                     "TEMP=" + shown + ": " + std::string(c.reason),
+                                     "LOCALAPPDATA=" + shown + ": " + std::string(c.reason)}));
+        EXPECT_EQ(result.refused, 2u) << shown;
+        EXPECT_EQ(result.cleaned_count, 0u) << shown;
+        EXPECT_TRUE(exists_as_entry(fixture.drive.path("work/tmp/keep.txt"))) << shown;
+        EXPECT_TRUE(exists_as_entry(
+            fixture.drive.path("work/Google/Chrome/User Data/Default/Cache/keep.bin")));
+    }
+}
+
+// The summary says why entries stayed: the guards' refusals are not
+// "possibly in use".
+TEST(CleanupTexts, TheFailureSummaryNamesEachCause) {
+    EXPECT_EQ(texts::cleanup_failures(2), "⚠️ 2 个文件清理失败（可能被占用）");
+    EXPECT_EQ(texts::cleanup_failures(2, 2),
+              "⚠️ 2 个文件清理失败（需要管理员权限）");
+    EXPECT_EQ(
+        texts::cleanup_failures(3, 1),
+        "⚠️ 3 个文件清理失败（1 个需要管理员权限，其余可能被占用）");
+    EXPECT_EQ(texts::cleanup_failures(2, 0, 2),
+              "⚠️ 2 个文件清理失败（为安全起见未清理）");
+    EXPECT_EQ(texts::cleanup_failures(3, 0, 1),
+              "⚠️ 3 个文件清理失败（1 "
+              "个为安全起见未清理，其余可能被占用）");
+    EXPECT_EQ(texts::cleanup_failures(3, 2, 1),
+              "⚠️ 3 个文件清理失败（1 "
+              "个为安全起见未清理，其余需要管理员权限）");
+    EXPECT_EQ(texts::cleanup_failures(6, 2, 1),
+              "⚠️ 6 个文件清理失败（1 个为安全起见未清理，2 "
+              "个需要管理员权限，其余可能被占用）");
 }
 
 TEST(CleanCategories, LogFoldersKeepTheLastThirtyDays) {
@@ -236,6 +302,63 @@ TEST(CleanCategories, LogFoldersKeepTheLastThirtyDays) {
     EXPECT_FALSE(exists_as_entry(fixture.drive.path("Windows/Logs/old_dir")));
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("Windows/Panther/setup/today.log")));
 }
+
+#ifndef _WIN32  // sockets, FIFOs and devices
+// A socket bound at `path`, left in place when the descriptor closes.
+bool make_socket(const NativeString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// The X server's, ssh agents' and tmux's sockets live in subfolders of the
+// temporary folder: they stay at any depth, with the folders holding them,
+// and the preview counts them as the cleanup does.
+TEST(CleanCategories, LeavesSocketsFifosAndDevicesAtAnyDepthAndCountsThem) {
+    FixtureDrive fixture;
+    fixture.drive.folder("temp/.X11-unix");
+    fixture.drive.folder("temp/ssh-XYZ/deeper");
+    fixture.drive.folder("temp/tmux-0");
+    ASSERT_TRUE(make_socket(fixture.drive.path("temp/.X11-unix/X0")));
+    ASSERT_TRUE(make_socket(fixture.drive.path("temp/ssh-XYZ/agent.123")));
+    ASSERT_TRUE(make_socket(fixture.drive.path("temp/tmux-0/default")));
+    ASSERT_EQ(::mkfifo(fixture.drive.path("temp/ssh-XYZ/deeper/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(fixture.drive.path("temp/top.pipe").c_str(), 0600), 0);
+    std::size_t specials = 5;
+    if (::mknod(fixture.drive.path("temp/tmux-0/null").c_str(), S_IFCHR | 0600, makedev(1, 3)) ==
+        0) {
+        ++specials;  // root may make a device
+    }
+    fixture.drive.file("temp/ssh-XYZ/deeper/junk.tmp", "123");
+    fixture.drive.file("temp/ssh-XYZ/old.tmp", "45");
+    fixture.drive.file("temp/plain/junk.tmp", "6");
+
+    const CleanupEnvironment environment = fixture.environment();
+    const CleanupResult preview = clean_categories(safe_cleanup_paths(environment), {"temp_files"},
+                                                   environment, kNow, CleanupMode::preview);
+    const CleanupResult result = fixture.clean({"temp_files"});
+    for (const CleanupResult* run : {&preview, &result}) {
+        EXPECT_EQ(run->special_left, specials);
+        EXPECT_TRUE(run->errors.empty()) << run->errors.front();
+    }
+    for (const char* kept : {"temp/.X11-unix/X0", "temp/ssh-XYZ/agent.123",
+                             "temp/ssh-XYZ/deeper/pipe", "temp/tmux-0/default", "temp/top.pipe"}) {
+        EXPECT_TRUE(exists_as_entry(fixture.drive.path(kept))) << kept;
+    }
+    for (const char* gone :
+         {"temp/ssh-XYZ/deeper/junk.tmp", "temp/ssh-XYZ/old.tmp", "temp/plain"}) {
+        EXPECT_FALSE(exists_as_entry(fixture.drive.path(gone))) << gone;
+    }
+}
+#endif
 
 #ifdef _WIN32
 // Here the entry is a folder with a file that another program holds open

@@ -3,29 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
 
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
+#include "tests/support/fixed_times.h"
 #include "tests/support/temp_tree.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/mount.h>
+#include <unistd.h>
 #endif
 
 namespace vantorel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kDay;
+using testing::kNow;
 using testing::set_modified_time;
 using testing::TempTree;
-
-constexpr std::int64_t kNow = 2'000'000'000;
-constexpr std::int64_t kDay = 24 * 60 * 60;
 
 std::size_t files_below(const NativeString& folder) {
     std::size_t count = 0;
@@ -39,7 +42,7 @@ std::size_t files_below(const NativeString& folder) {
 struct Drive {
     TempTree drive;
     CleanupEnvironment environment(const NativeString& temp) const {
-        return {temp, temp, {}, drive.path("Users/me"), drive.root(), {}};
+        return {temp, temp, {}, drive.path("Users/me"), drive.root(), {}, {}};
     }
     CleanupResult clean(const NativeString& temp, CleanupMode mode = CleanupMode::remove,
                         const std::string& key = "temp_files") const {
@@ -64,6 +67,41 @@ TEST(CleanupGuard, RefusesTheSystemAndUserFoldersOfTheDrive) {
     }
 }
 
+// Other users' files are as precious as the user's own: every profile of
+// the drive's Users folder (Public too) and every home the system lists is
+// refused with its own folders, and so is a folder holding one; a temporary
+// folder inside another profile is still emptied.
+TEST(CleanupGuard, RefusesEveryUsersProfileAndItsOwnFolders) {
+    const char* const precious[] = {"Users/bob/Documents/cv.doc",
+                                    "Users/bob/AppData/Local/app.db",
+                                    "Users/Public/Documents/shared.doc",
+                                    "Users/Default/NTUSER.DAT",
+                                    "people/carol/notes.txt",
+                                    "people/carol/Desktop/todo.txt"};
+    for (const char* folder : {"Users/bob", "Users/bob/Documents", "Users/bob/AppData/Local",
+                               "Users/Public", "Users/Public/Documents", "Users/Default", "people",
+                               "people/carol", "people/carol/Desktop"}) {
+        Drive d;
+        for (const char* file : precious) {
+            d.drive.file(file, "keep");
+        }
+        CleanupEnvironment env = d.environment(d.drive.path(folder));
+        env.user_homes = {d.drive.path("people/carol")};
+        const CleanupResult result =
+            clean_categories(safe_cleanup_paths(env), {"temp_files"}, env, kNow);
+        EXPECT_EQ(result.cleaned_count, 0u) << folder;
+        EXPECT_EQ(result.errors.size(), 1u) << folder;
+        for (const char* file : precious) {
+            EXPECT_TRUE(fs::exists(d.drive.path(file))) << folder << ": " << file;
+        }
+    }
+    Drive d;
+    d.drive.file("Users/bob/AppData/Local/Temp/junk.tmp", "x");
+    const CleanupResult result = d.clean(d.drive.path("Users/bob/AppData/Local/Temp"));
+    EXPECT_EQ(result.cleaned_count, 1u);
+    EXPECT_TRUE(result.errors.empty());
+}
+
 // The catalogue's own folders inside Windows are emptied as before.
 TEST(CleanupGuard, EmptiesTheCatalogueFoldersInsideWindows) {
     Drive d;
@@ -76,7 +114,8 @@ TEST(CleanupGuard, EmptiesTheCatalogueFoldersInsideWindows) {
     EXPECT_TRUE(result.errors.empty());
 }
 
-#ifndef _WIN32  // links and mounts as Linux makes them; Wine shows neither
+#ifndef _WIN32  // links, exchanges and mounts as Linux makes them; windows_links_test.cpp
+                // checks Linux links to folders under Wine
 
 // The home reached through a link has real parents that its text does not
 // show: TEMP set to the real parent must still be refused.
@@ -93,15 +132,22 @@ TEST(CleanupGuard, ProtectsAHomeReachedThroughALink) {
     EXPECT_TRUE(fs::exists(d.drive.path("real/people/me/thesis.doc")));
 }
 
-// The system's own folders, looked at without removing anything.
-TEST(CleanupGuard, RefusesTheSystemFoldersAndTheHome) {
+// The system's own folders and every home of the user database, looked at
+// without removing anything.
+TEST(CleanupGuard, RefusesTheSystemFoldersAndEveryHome) {
     const CleanupEnvironment process = CleanupEnvironment::from_process(NativeString("/"));
-    for (const char* folder : {"/", "/etc", "/usr", "/var", "/home", "/root", "/boot"}) {
+    const passwd* own = ::getpwuid(::getuid());
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(std::ranges::find(process.user_homes, NativeString(own->pw_dir)),
+              process.user_homes.end());
+    std::vector<NativeString> folders = {"/", "/etc", "/usr", "/var", "/home", "/root", "/boot"};
+    folders.insert(folders.end(), process.user_homes.begin(), process.user_homes.end());
+    for (const NativeString& folder : folders) {
         if (!fs::is_directory(folder)) {
             continue;
         }
         CleanupEnvironment env = process;
-        env.temp = env.tmp = NativeString(folder);
+        env.temp = env.tmp = folder;
         const CleanupResult result = clean_categories(safe_cleanup_paths(env), {"temp_files"}, env,
                                                       kNow, CleanupMode::preview);
         EXPECT_EQ(result.cleaned_count, 0u) << folder;

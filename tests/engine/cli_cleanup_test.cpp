@@ -4,6 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
@@ -49,26 +55,29 @@ TEST(CliCleanup, ListsPreviewsAndRemovesOnlyWithYes) {
 }
 
 // Sets an environment variable of this process, and so of the programs it
-// starts, for one test.
+// starts, for one test; its value before comes back afterwards (the tests'
+// own temporary folders follow TEMP and TMP on Windows).
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const std::string& value) : name_(name) {
-#ifdef _WIN32
-        ::_putenv_s(name, value.c_str());
-#else
-        ::setenv(name, value.c_str(), 1);
-#endif
+        if (const char* before = std::getenv(name)) {
+            before_ = before;
+        }
+        set(value.c_str());
     }
-    ~ScopedVariable() {
+    ~ScopedVariable() { set(before_ ? before_->c_str() : nullptr); }
+
+private:
+    void set(const char* value) {
 #ifdef _WIN32
-        ::_putenv_s(name_, "");
+        ::_putenv_s(name_, value != nullptr ? value : "");
 #else
-        ::unsetenv(name_);
+        value != nullptr ? ::setenv(name_, value, 1) : ::unsetenv(name_);
 #endif
     }
 
-private:
     const char* name_;
+    std::optional<std::string> before_;
 };
 
 // The drive asked for is the only one: the process's own TEMP and TMP are
@@ -77,6 +86,10 @@ TEST(CliCleanup, WithADriveOnlyTheNamedTempFolderIsEmptied) {
     TempTree drive, real_temp, named_temp, scratch;
     real_temp.file("keep.tmp", "mine");
     named_temp.file("junk.tmp", "x");
+#ifndef _WIN32
+    named_temp.folder("app");
+    ASSERT_EQ(::mkfifo(named_temp.path("app/pipe").c_str(), 0600), 0);
+#endif
     const ScopedVariable temp("TEMP", real_temp.text()), tmp("TMP", real_temp.text());
     const ProgramResult without =
         run_cli({"cleanup", "temp_files", "--yes", "--drive", drive.text()}, scratch);
@@ -85,8 +98,53 @@ TEST(CliCleanup, WithADriveOnlyTheNamedTempFolderIsEmptied) {
         {"cleanup", "temp_files", "--yes", "--drive", drive.text(), "--temp", named_temp.text()},
         scratch);
     EXPECT_EQ(named.status, 0) << named.err;
+#ifndef _WIN32
+    EXPECT_NE(named.out.find("\n已保留 1 个套接字、管道或设备文件（供运行中的程序使用）\n"),
+              std::string::npos)
+        << named.out;
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::symlink_status(named_temp.path("app/pipe"))));
+#endif
     EXPECT_TRUE(std::filesystem::exists(real_temp.path("keep.tmp")));
     EXPECT_FALSE(std::filesystem::exists(named_temp.path("junk.tmp")));
+}
+
+// A folder typed on the command line is taken in the working folder, as
+// any typed path; text that names no folder is refused with its reason.
+TEST(CliCleanup, FolderOptionsAreTakenInTheWorkingFolder) {
+    TempTree drive, work, scratch;
+    work.file("junk/a.tmp", "x");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(work.root());
+    const ProgramResult relative = run_cli(
+        {"cleanup", "temp_files", "--yes", "--drive", drive.text(), "--temp", "junk"}, scratch);
+    const ProgramResult empty =
+        run_cli({"cleanup", "temp_files", "--drive", drive.text(), "--tmp", ""}, scratch);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(relative.status, 0) << relative.err;
+    EXPECT_EQ(relative.out, work.text("junk/a.tmp") + "\n释放空间: 1.00 B\n清理文件: 1 个\n");
+    EXPECT_FALSE(std::filesystem::exists(work.path("junk/a.tmp")));
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.err, "--tmp : 路径为空\n");
+}
+
+// TEMP and TMP as the system gives them: a value that names no folder by
+// itself is listed with the reason, and a cleanup reports it.
+TEST(CliCleanup, UnusableTempVariablesAreListedWithTheReason) {
+    TempTree scratch;
+    const ScopedVariable temp("TEMP", "relative"), tmp("TMP", "%SYSTEMDRIVE%\\Temp");
+    const ProgramResult listing = run_cli({"cleanup"}, scratch);
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_NE(
+        listing.out.find(
+            "  TEMP=relative\t不会清理: 不是完整路径，会落在当前文件夹中，为安全起见未清理\n"),
+        std::string::npos)
+        << listing.out;
+    EXPECT_NE(
+        listing.out.find(
+            "  TMP=%SYSTEMDRIVE%\\Temp\t不会清理: 值含有未展开的变量（%…%），为安全起见未清理\n"),
+        std::string::npos)
+        << listing.out;
 }
 
 TEST(CliAnalyze, ListsTheMainFoldersLargestFirst) {

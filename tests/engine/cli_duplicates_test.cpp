@@ -122,10 +122,8 @@ TEST(CliDuplicates, KeepInKeepsTheCopiesInAFolderAndPrunesWhatTheDeleteEmptied) 
 
     std::vector<std::string> spellings = {tree.text("lib") + "/", tree.text("sub/..")};
     spellings.pop_back();
-#ifndef _WIN32  // Wine hides links to folders
     scratch.symlink(tree.path("lib"), "library");
     spellings.push_back(scratch.text("library"));
-#endif
     for (const std::string& lib : spellings) {
         const ProgramResult listed =
             run_cli({"duplicates", tree.text(), "--keep-in", lib}, scratch);

@@ -37,21 +37,35 @@ TEST(CliScan, WritesToTheOutputFileWhenAsked) {
               std::string::npos);
 }
 
+// Nothing, a file or the null device is no folder to scan.
 TEST(CliScan, RejectsAnInvalidFolder) {
     TempTree scratch;
-    for (const std::string& dir : {std::string(), scratch.text("missing")}) {
+    scratch.file("a file.txt", "x");
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    for (const std::string& dir :
+         {std::string(), scratch.text("missing"), scratch.text("a file.txt"), device}) {
         const ProgramResult result = run_cli({"scan", dir}, scratch);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err, "请选择有效的目录！\n");
-        EXPECT_TRUE(result.out.empty());
+        EXPECT_EQ(result.status, 2) << dir;
+        EXPECT_TRUE(result.err.ends_with("请选择有效的目录！\n")) << dir << ": " << result.err;
+        EXPECT_TRUE(result.out.empty()) << dir;
     }
+#ifdef _WIN32
+    // A device says what it is: no folder of a drive or a share.
+    const ProgramResult nul = run_cli({"scan", "\\\\.\\NUL"}, scratch);
+    EXPECT_EQ(nul.err,
+              "\\\\.\\NUL: 是设备路径，不是驱动器或网络共享上的文件夹或文件\n请选择有效的目录！\n");
+#endif
 }
 
 TEST(CliScan, HelpDescribesTheCommands) {
     TempTree scratch;
     const ProgramResult result = run_cli({"--help"}, scratch);
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.out.find("scan DIR [-o FILE]"), std::string::npos);
+    EXPECT_NE(result.out.find("scan DIR [--walk | --mft] [-o FILE]"), std::string::npos);
 }
 
 }  // namespace

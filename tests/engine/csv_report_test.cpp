@@ -6,20 +6,19 @@
 
 #include "platform/local_time.h"
 #include "report/core/csv_report.h"
+#include "tests/support/fixed_times.h"
 #include "tests/support/native.h"
 #include "tests/support/records.h"
 
 namespace vantorel {
 namespace {
 
+using testing::kReportMtime;
+using testing::kReportTime;
 using testing::native;
 
-// Modified at 2024-03-01 09:05:07 UTC; reports show it in local time.
-constexpr std::int64_t kMtime = 1709283907;
-const std::string kTime = to_string(format_local_time(kMtime));
-
 testing::RecordSpec record(std::string_view folder, std::string_view name, std::uint64_t size) {
-    return {join_path(native(folder), native(name)), size, kMtime};
+    return {join_path(native(folder), native(name)), size, kReportMtime};
 }
 
 // A path as the report shows it, with the platform's separators.
@@ -36,16 +35,16 @@ TEST(CsvReport, WritesBomHeaderAndQuotedFieldsWithCrLf) {
               "\xEF\xBB\xBF"
               "文件名,类型,大小(字节),大小,修改时间,路径\r\n"
               "\"a,b.txt\",文档,1536,1.50 KB," +
-                  kTime + ",\"" + shown("/d/a,b.txt") +
+                  kReportTime + ",\"" + shown("/d/a,b.txt") +
                   "\"\r\n"
                   "\"say \"\"hi\"\".md\",文档,0,0.00 B," +
-                  kTime + ",\"" + shown("/d/say \"\"hi\"\".md") +
+                  kReportTime + ",\"" + shown("/d/say \"\"hi\"\".md") +
                   "\"\r\n"
                   "🎉.JPG,图片,1048575,1024.00 KB," +
-                  kTime + "," + shown("/照片/🎉.JPG") +
+                  kReportTime + "," + shown("/照片/🎉.JPG") +
                   "\r\n"
                   "\"line\nbreak\",其他,3,3.00 B," +
-                  kTime + ",\"" + shown("/d/line\nbreak") + "\"\r\n");
+                  kReportTime + ",\"" + shown("/d/line\nbreak") + "\"\r\n");
 }
 
 TEST(CsvReport, EmptyCatalogueIsHeaderOnly) {

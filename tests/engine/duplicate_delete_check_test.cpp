@@ -28,7 +28,7 @@ std::size_t entries_in(const NativeString& folder) {
         std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-struct Fixture {
+struct ThreeCopies {
     TempTree tree;
     NativeString a = tree.file("a.txt", "same content");
     NativeString b = tree.file("b.txt", "same content");
@@ -41,7 +41,7 @@ struct Fixture {
 };
 
 TEST(DuplicateDeleteCheck, DeletesWhileAnotherCopyHoldsTheSameBytes) {
-    Fixture f;
+    ThreeCopies f;
     fs::remove(f.b);
     EXPECT_EQ(f.delete_member(0), std::nullopt);  // c still holds it
     EXPECT_FALSE(fs::exists(f.a));
@@ -49,22 +49,23 @@ TEST(DuplicateDeleteCheck, DeletesWhileAnotherCopyHoldsTheSameBytes) {
 }
 
 TEST(DuplicateDeleteCheck, RefusesWhenNoOtherCopyIsLeft) {
-    const std::function<void(Fixture&)> spoil_others[] = {
-        [](Fixture& f) { fs::remove(f.b), fs::remove(f.c); },  // deleted meanwhile
-        [](Fixture& f) {  // changed after the search, same size
+    const std::function<void(ThreeCopies&)> spoil_others[] = {
+        [](ThreeCopies& f) { fs::remove(f.b), fs::remove(f.c); },  // deleted meanwhile
+        [](ThreeCopies& f) {  // changed after the search, same size
             f.tree.file("b.txt", "SAME CONTENT");
             fs::remove(f.c);
         },
-        [](Fixture& f) {  // now only other names of the member itself
+        [](ThreeCopies& f) {  // now only other names of the member itself
             fs::remove(f.b), fs::remove(f.c);
             fs::create_hard_link(f.a, f.b);
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
             fs::create_symlink(f.a, f.c);
 #endif
         },
     };
     for (const auto& spoil : spoil_others) {
-        Fixture f;
+        ThreeCopies f;
         spoil(f);
         const std::size_t entries = entries_in(f.tree.root());
         EXPECT_EQ(f.delete_member(0), texts::kNoOtherCopy);
@@ -75,7 +76,7 @@ TEST(DuplicateDeleteCheck, RefusesWhenNoOtherCopyIsLeft) {
 
 TEST(DuplicateDeleteCheck, RefusesAMemberThatIsNoLongerTheFileHashed) {
     for (const bool removed : {false, true}) {
-        Fixture f;
+        ThreeCopies f;
         if (removed) {
             fs::remove(f.a);
         } else {

@@ -30,14 +30,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::handles;
+using testing::kMiB;
 using testing::record_of;
 using testing::records_from;
 using testing::records_of;
 using testing::RecordSpec;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
-
-constexpr std::size_t kMiB = 1024 * 1024;
 
 using Reported = StepProgress;
 
@@ -190,7 +189,8 @@ TEST(DuplicateSearch, AFileReachedTwiceCountsOnce) {
     const NativeString hard = tree.path("hard.txt");
     fs::create_hard_link(file, hard);
     Paths names = {file, hard};  // of one file
-#ifndef _WIN32                   // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
     names.insert(names.begin(), tree.symlink(file, "soft.txt"));
 #endif
     EXPECT_TRUE(search(records_of(names)).groups.empty());

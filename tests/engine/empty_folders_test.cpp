@@ -22,6 +22,7 @@
 namespace vantorel {
 namespace {
 
+using testing::exists_as_entry;
 using testing::native;
 using testing::TempTree;
 using Paths = std::vector<NativeString>;
@@ -38,10 +39,6 @@ Paths found_paths(const NativeString& root) {
     Paths found;
     search_empty_folders(root, [&](NativeString folder) { found.push_back(std::move(folder)); });
     return found;
-}
-
-bool exists_as_entry(const NativeString& path) {
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
 TEST(SearchEmptyFolders, NestedEmptyFoldersComeToLightOneLevelPerSearch) {
@@ -86,9 +83,10 @@ TEST(SearchEmptyFolders, EmptyStartReportsNothing) {
 }
 
 #ifndef _WIN32
-// Links, mount points and permission bits as POSIX has them. Wine hides links
-// to folders; the Windows platform tests check which reparse points are
-// links.
+// Links, mount points and permission bits as POSIX has them. A dangling
+// Linux link does not show under Wine at all; windows_links_test.cpp checks
+// Linux links to folders there, and the Windows platform tests which
+// reparse points are links.
 
 TEST(SearchEmptyFolders, LinksAreNeitherWalkedNorListed) {
     TempTree tree, outside;

@@ -37,14 +37,12 @@ TEST(FindFolder, ByItsPathOrWhatThePathLeadsTo) {
     EXPECT_EQ(path_of(tree.path("photos/2020/a.jpg")), std::nullopt);  // a file
     EXPECT_EQ(path_of(tree.path("missing")), std::nullopt);
     EXPECT_EQ(path_of(outside.path("elsewhere")), std::nullopt);
-#ifndef _WIN32  // Wine hides links to folders
     tree.symlink(tree.path("photos/2020"), "shortcut");
     outside.symlink(tree.root(), "tree_link");
     EXPECT_EQ(path_of(tree.path("shortcut")), tree.path("photos/2020"));
     EXPECT_EQ(path_of(outside.path("tree_link/photos") + sep), photos);
     tree.symlink(outside.path("elsewhere"), "out");
     EXPECT_EQ(path_of(tree.path("out")), std::nullopt);
-#endif
 }
 
 }  // namespace

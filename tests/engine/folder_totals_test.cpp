@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a/b", {70, 2, 5000}},
                   {"a/b/empty", {0, 0, kNoTime}},
                   {"c", {5, 1, 4000}}}}
-#ifndef _WIN32  // Wine hides links to folders and cannot make hard links
+#ifndef _WIN32  // Wine makes no hard links, and a Linux link to a file looks like its target there
         ,
         // A link to a folder is not walked, so what it leads to is not
         // counted twice; a link to a file is a file of the folder that

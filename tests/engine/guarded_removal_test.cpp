@@ -19,12 +19,9 @@
 namespace vantorel {
 namespace {
 
+using testing::exists_as_entry;
 using testing::native;
 using testing::TempTree;
-
-bool exists_as_entry(const NativeString& path) {
-    return std::filesystem::exists(std::filesystem::symlink_status(path));
-}
 
 struct NamesCase {
     NativeString base;
@@ -66,7 +63,8 @@ TEST(DeleteFileBeneath, DeletesAFileOrALinkAsALink) {
     tree.file("a/b/photo.jpg", "x");
     EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("a/b/photo.jpg")), std::nullopt);
     EXPECT_FALSE(exists_as_entry(tree.path("a/b/photo.jpg")));
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links to files: Windows needs privileges for them, and under Wine a Linux one
+                // looks like its target
     outside.file("target.txt", "keep");
     tree.symlink(outside.path("target.txt"), "a/link.txt");
     EXPECT_EQ(delete_file_beneath(tree.root(), tree.path("a/link.txt")), std::nullopt);
@@ -100,9 +98,10 @@ TEST(RemoveEmptyFolderBeneath, RemovesOnlyARealEmptyFolder) {
 }
 
 #ifndef _WIN32
-// Links and mounts as POSIX has them. Wine makes no junctions and hides
-// links to folders; the Windows platform tests check which reparse points
-// count as links.
+// Links and mounts as POSIX has them. Where Windows removes a link as
+// itself, Wine cannot (its handle holds the target), and Wine makes no
+// junctions: windows_links_test.cpp checks Linux links to folders under
+// Wine, and the Windows platform tests which reparse points are links.
 
 // A path stored by a search, then a folder on the way swapped for a link to
 // another tree holding the same names: nothing outside may go.

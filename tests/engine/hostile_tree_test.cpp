@@ -34,7 +34,7 @@ namespace {
 using testing::native;
 using testing::TempTree;
 
-std::set<NativeString> scanned(const NativeString& root) {
+std::set<NativeString> scanned_names(const NativeString& root) {
     Catalogue catalogue;
     scan_folder(root, catalogue);
     std::set<NativeString> paths;
@@ -90,7 +90,7 @@ TEST(HostileTree, LinksAreNeverFollowedIntoFolders) {
     tree.symlink(tree.path("nowhere"), "dangling");       // skipped
     tree.symlink(tree.path("loop"), "loop");              // ELOOP: skipped
     tree.symlink(tree.path("."), "target/back_to_root");  // would cycle if followed
-    EXPECT_EQ(scanned(tree.root()),
+    EXPECT_EQ(scanned_names(tree.root()),
               (std::set<std::string>{"plain.txt", "file_link", "target/inside.txt"}));
 
     Catalogue catalogue;
@@ -149,7 +149,7 @@ TEST(HostileTree, SpecialFilesAreListedButNeverOpened) {
     tree.file("after.txt");
 
     // A walk that opened the FIFO would block here forever.
-    EXPECT_EQ(scanned(tree.root()), (std::set<std::string>{"pipe", "sock", "after.txt"}));
+    EXPECT_EQ(scanned_names(tree.root()), (std::set<std::string>{"pipe", "sock", "after.txt"}));
     ::close(sock);
 }
 
@@ -277,7 +277,8 @@ TEST(HostileTree, PathsLongerThan260CharactersAreWalkedReadAndDeleted) {
     const NativeString deep = tree.file(relative, "content");
     ASSERT_GT(deep.size(), 300u);
     tree.file("z.txt");
-    EXPECT_EQ(scanned(tree.root()), (std::set<NativeString>{native(relative), native("z.txt")}));
+    EXPECT_EQ(scanned_names(tree.root()),
+              (std::set<NativeString>{native(relative), native("z.txt")}));
     EXPECT_TRUE(path_exists(deep));
     EXPECT_EQ(calculate_md5(deep), md5_hex("content"));
 }

@@ -19,18 +19,17 @@
 #include "platform/replacing_file.h"
 #include "platform/system_error.h"
 #include "report/core/json_report.h"
+#include "tests/support/fixed_times.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
 namespace {
 
+using testing::kReportMtime;
+using testing::kReportTime;
 using testing::native;
 using testing::TempTree;
-
-// Modified at 2024-03-01 09:05:07 UTC; reports show it in local time.
-constexpr std::int64_t kMtime = 1709283907;
-const std::string kTime = to_string(format_local_time(kMtime));
 
 struct File {
     std::string_view folder, name;
@@ -43,7 +42,7 @@ Records files(std::initializer_list<File> list) {
     FileTableBuilder table;
     for (const File& file : list) {
         table.add_file(table.add_top_folder(native(file.folder)), native_from_utf8(file.name),
-                       file.size, kMtime);
+                       file.size, kReportMtime);
     }
     return Records(table.finish());
 }
@@ -72,7 +71,7 @@ TEST(JsonReport, WritesTheLayoutByteForByte) {
                   "      \"ext\": \".jpg\",\r\n"
                   "      \"size\": 1536,\r\n"
                   "      \"mtime\": \"" +
-                  kTime +
+                  kReportTime +
                   "\"\r\n"
                   "    },\r\n"
                   "    {\r\n"
@@ -84,7 +83,7 @@ TEST(JsonReport, WritesTheLayoutByteForByte) {
                   "      \"ext\": \".txt\",\r\n"
                   "      \"size\": 0,\r\n"
                   "      \"mtime\": \"" +
-                  kTime +
+                  kReportTime +
                   "\"\r\n"
                   "    }\r\n"
                   "  ],\r\n"

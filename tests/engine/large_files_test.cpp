@@ -13,9 +13,9 @@
 namespace vantorel {
 namespace {
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
+using testing::kMiB;
 
-testing::RecordSpec file(const char* name, std::uint64_t size) {
+testing::RecordSpec data_file(const char* name, std::uint64_t size) {
     return {join_path(testing::native("/data"), testing::native(name)), size};
 }
 
@@ -28,9 +28,9 @@ std::vector<std::string> names(const Records& files) {
 }
 
 TEST(SelectLargeFiles, ThresholdsAtTheEdges) {
-    const Records catalogue =
-        testing::records_from({file("empty", 0), file("small", 10), file("exact", 100 * kMiB),
-                               file("below", 100 * kMiB - 1), file("huge", 5000 * kMiB)});
+    const Records catalogue = testing::records_from(
+        {data_file("empty", 0), data_file("small", 10), data_file("exact", 100 * kMiB),
+         data_file("below", 100 * kMiB - 1), data_file("huge", 5000 * kMiB)});
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double threshold;
@@ -53,9 +53,9 @@ TEST(SelectLargeFiles, ThresholdsAtTheEdges) {
 }
 
 TEST(SelectLargeFiles, EqualSizesKeepCatalogueOrder) {
-    const Records catalogue =
-        testing::records_from({file("b", 5 * kMiB), file("a", 7 * kMiB), file("c", 5 * kMiB),
-                               file("d", 7 * kMiB), file("e", 5 * kMiB)});
+    const Records catalogue = testing::records_from(
+        {data_file("b", 5 * kMiB), data_file("a", 7 * kMiB), data_file("c", 5 * kMiB),
+         data_file("d", 7 * kMiB), data_file("e", 5 * kMiB)});
     EXPECT_EQ(names(select_large_files(catalogue, 1)),
               (std::vector<std::string>{"a", "d", "b", "c", "e"}));
 }

@@ -9,14 +9,16 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/file_hashing.h"
 #include "platform/console_text_win.h"
+#include "platform/file_copy.h"
 #include "platform/file_ops.h"
-#include "platform/folder_walk.h"
 #include "platform/file_status.h"
+#include "platform/folder_walk.h"
 #include "platform/local_time_win.h"
 #include "platform/md5.h"
 #include "platform/shell_open.h"
@@ -31,10 +33,20 @@ NativeString current_folder() {
     return folder;
 }
 
+// The spellings of one folder a user may type: as Windows shows it, in the
+// extended form, and in the device form with either separator.
+std::vector<NativeString> root_spellings(const NativeString& root) {
+    NativeString forward = root;
+    std::ranges::replace(forward, L'\\', L'/');
+    return {root, L"\\\\?\\" + root, L"\\\\.\\" + root, L"//./" + forward};
+}
+
 // Names from WSL, Git Bash, archives and Macs that Windows' old rules would
-// change, each beside the name those rules would reach instead: every
-// operation must act on the named entry and never on its namesake.
-TEST(NameForms, EveryOperationActsOnTheNamedEntry) {
+// change, each beside the name those rules would reach instead, under every
+// spelling of the folder they are in: every operation must act on the named
+// entry and never on its namesake, in the folder and in the copy's
+// destination.
+TEST(NameForms, EveryOperationActsOnTheNamedEntryUnderEverySpellingOfTheRoot) {
     const struct {
         const char* name;
         const char* namesake;  // what the old rules would make of it
@@ -43,32 +55,54 @@ TEST(NameForms, EveryOperationActsOnTheNamedEntry) {
         {"con.txt", ""}, {"aux.json", ""}, {"报告 .txt", ""},
     };
     for (const auto& c : cases) {
-        testing::TempTree tree;
-        tree.folder("copies");
-        const NativeString file = tree.file(std::string("h\\") + c.name, "mine");
-        if (*c.namesake != '\0') {
-            tree.file(std::string("h\\") + c.namesake, "namesake!");
-        }
-        Catalogue catalogue;
-        scan_folder(tree.root(), catalogue);
-        bool found = false;
-        for (const auto& record : catalogue.snapshot()) {
-            found |= record->path() == file && record->size == 4;
-        }
-        EXPECT_TRUE(found) << c.name;
-        EXPECT_EQ(calculate_md5(file), md5_hex("mine")) << c.name;
-        EXPECT_EQ(copy_file_replacing(file, tree.path("copies"),
-                                      NativeView(file).substr(file.rfind(L'\\') + 1)),
-                  std::nullopt)
-            << c.name;
-        EXPECT_EQ(rename_beneath(tree.root(), file, L"renamed"), std::nullopt) << c.name;
-        const NativeString renamed = join_path(file.substr(0, file.rfind(L'\\')), L"renamed");
-        EXPECT_EQ(delete_file_beneath(tree.root(), renamed), std::nullopt) << c.name;
-        EXPECT_FALSE(path_exists(renamed)) << c.name;
-        if (*c.namesake != '\0') {
-            EXPECT_EQ(calculate_md5(tree.path(std::string("h\\") + c.namesake)),
-                      md5_hex("namesake!"))
-                << c.name;
+        for (std::size_t spelling = 0; spelling < 4; ++spelling) {
+            testing::TempTree tree;
+            tree.file(std::string("h\\") + c.name, "mine");
+            const NativeString relative = native_from_utf8(c.name);
+            const std::size_t slash = relative.rfind(L'\\');
+            const NativeString folder =
+                slash == NativeString::npos ? L"" : relative.substr(0, slash);
+            const NativeString name = relative.substr(slash + 1);  // npos + 1 is 0
+            tree.folder("copies\\" + display_text(folder));
+            if (*c.namesake != '\0') {
+                tree.file(std::string("h\\") + c.namesake, "namesake!");
+                tree.file(std::string("copies\\") + c.namesake, "its copy!");
+            }
+            const NativeString typed = root_spellings(tree.root())[spelling];
+            const std::string label = std::string(c.name) + " in " + display_text(typed);
+            const std::optional<NativeString> root = typed_path(typed);
+            ASSERT_TRUE(root.has_value()) << label;
+            const NativeString file = join_path(*root, L"h\\" + relative);
+            Catalogue catalogue;
+            scan_folder(*root, catalogue);
+            std::size_t found = 0;
+            for (const auto& record : catalogue.snapshot()) {
+                found += record->path() == file && record->size == 4;
+            }
+            EXPECT_EQ(found, 1u) << label;
+            EXPECT_EQ(calculate_md5(file), md5_hex("mine")) << label;
+            const NativeString copies = join_path(join_path(*root, L"copies"), folder);
+            std::string error;
+            const std::optional<CopyFolder> into = CopyFolder::open(copies, &error);
+            ASSERT_TRUE(into) << label << ": " << error;
+            std::optional<CopiedFile> copied = into->copy(file, name, {}, error);
+            ASSERT_TRUE(copied) << label << ": " << error;
+            bool taken = true;
+            EXPECT_EQ(copied->place_new(name, taken), std::nullopt) << label;
+            EXPECT_FALSE(taken) << label;
+            EXPECT_EQ(calculate_md5(join_path(copies, name)), md5_hex("mine")) << label;
+            EXPECT_EQ(rename_beneath(*root, file, L"renamed"), std::nullopt) << label;
+            const NativeString renamed = join_path(file.substr(0, file.rfind(L'\\')), L"renamed");
+            EXPECT_EQ(delete_file_beneath(*root, renamed), std::nullopt) << label;
+            EXPECT_FALSE(path_exists(renamed)) << label;
+            if (*c.namesake != '\0') {
+                EXPECT_EQ(calculate_md5(tree.path(std::string("h\\") + c.namesake)),
+                          md5_hex("namesake!"))
+                    << label;
+                EXPECT_EQ(calculate_md5(tree.path(std::string("copies\\") + c.namesake)),
+                          md5_hex("its copy!"))
+                    << label;
+            }
         }
     }
 }
@@ -76,13 +110,37 @@ TEST(NameForms, EveryOperationActsOnTheNamedEntry) {
 // A report written to a name Windows cannot hold is refused before anything
 // is written; the folder part of what was typed follows the old rules once.
 TEST(NameForms, NewNamesWindowsCannotHoldAreRefused) {
-    for (const wchar_t* typed : {L"C:\\out\\nul.csv", L"C:\\out\\CON", L"C:\\out\\r.csv.",
-                                 L"C:\\out\\r.csv ", L"C:\\out\\com1.json"}) {
-        EXPECT_NE(new_file_name_problem(typed), std::nullopt) << display_text(typed);
+    for (const wchar_t* typed : {L"C:\\out\\r.csv.", L"C:\\out\\r.csv "}) {
+        EXPECT_EQ(new_file_name_problem(typed), "文件名不能以点或空格结尾") << display_text(typed);
+    }
+    for (const wchar_t* typed :
+         {L"C:\\out\\nul.csv", L"C:\\out\\CON", L"C:\\out\\com1.json", L"C:\\out\\COM\u00B9",
+          L"C:\\out\\lpt\u00B3.csv", L"C:\\out\\com\u00B2 .json", L"C:\\out\\CONIN$",
+          L"C:\\out\\conout$.csv"}) {
+        EXPECT_EQ(new_file_name_problem(typed),
+                  "文件名不能是 Windows 的设备名（CON、PRN、AUX、NUL、COM1–COM9、LPT1–LPT9）")
+            << display_text(typed);
     }
     EXPECT_EQ(new_file_name_problem(L"C:\\out\\nul\\r.csv"), std::nullopt);
+    EXPECT_EQ(new_file_name_problem(L"C:\\out\\com4\u2074.csv"), std::nullopt);
+}
+
+// The old rules apply once to what was typed, the device form included; a
+// drive's path in that form then takes the extended form. Devices are no
+// folders or files.
+TEST(TypedPath, IsResolvedOnceAndNamesNoDevice) {
     EXPECT_EQ(typed_path(L"C:"), L"C:\\");
     EXPECT_EQ(typed_path(L"C:/a/../b"), L"C:\\b");
+    EXPECT_EQ(typed_path(L"\\\\.\\C:\\a\\..\\b."), L"\\\\?\\C:\\b");
+    EXPECT_EQ(typed_path(L"//./C:/a/x."), L"\\\\?\\C:\\a\\x");
+    EXPECT_EQ(typed_path(L"\\\\.\\UNC\\server\\share\\x"), L"\\\\?\\UNC\\server\\share\\x");
+    EXPECT_EQ(typed_path(L"\\\\?\\C:\\a\\x."), L"\\\\?\\C:\\a\\x.");  // as typed, by design
+    for (const wchar_t* device : {L"NUL", L"\\\\.\\NUL", L"\\\\.\\C:", L"\\\\.\\PhysicalDrive0",
+                                  L"\\\\.\\C:\\..\\..", L"\\\\?\\C:", L"\\\\.\\UNC\\server"}) {
+        std::string problem;
+        EXPECT_EQ(typed_path(device, &problem), std::nullopt) << display_text(device);
+        EXPECT_EQ(problem, kDevicePath) << display_text(device);
+    }
 }
 
 TEST(ExtendedPath, IsAbsoluteWithDotsResolvedByTheirText) {
@@ -112,7 +170,7 @@ TEST(ExtendedPath, IsAbsoluteWithDotsResolvedByTheirText) {
     }
 }
 
-TEST(ReparsePoints, OnlyNameSurrogatesAreLinks) {
+TEST(ReparsePoints, AllButTheSystemsDataTagsAreLinks) {
     constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
     constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
     const struct {
@@ -129,10 +187,37 @@ TEST(ReparsePoints, OnlyNameSurrogatesAreLinks) {
         {kReparse, 0x8000001B, false},                           // an app execution alias
         {kReparse, 0xA000001D, true},                            // a WSL symbolic link
         {kReparse | kFolder, 0xA0000027, true},                  // another name surrogate
+        {kReparse | kFolder, 0, true},                 // a Linux link to a folder, as Wine lists it
+        {kReparse, 0, true},                           // tag 0 is never a real tag
+        {kReparse | kFolder, 0x8000000A, true},        // a DFS link to another share
+        {kReparse, 0x80000099, true},                  // unknown
         {kFolder, IO_REPARSE_TAG_MOUNT_POINT, false},  // no reparse point: the tag is noise
     };
     for (const auto& c : cases) {
         EXPECT_EQ(win::is_link(c.attributes, c.tag), c.link) << std::hex << c.tag;
+    }
+}
+
+// A handle opened on a link itself shows the reparse point (Windows); one
+// that shows none went through the link the listing shows (Wine, for a
+// Linux link to a folder) and holds the link's target.
+TEST(ReparsePoints, AHandleWithoutTheListedLinksReparsePointWentThroughIt) {
+    constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
+    constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
+    const struct {
+        DWORD listed, tag, opened;
+        bool through;
+    } cases[] = {
+        {kReparse | kFolder, 0, kFolder, true},
+        {kReparse | kFolder, IO_REPARSE_TAG_SYMLINK, kFolder, true},
+        {kReparse | kFolder, IO_REPARSE_TAG_SYMLINK, kReparse | kFolder, false},  // the link itself
+        {kReparse | kFolder, 0x9000601A, kFolder, false},  // a cloud folder is no link
+        {kFolder, 0, kFolder, false},
+        {FILE_ATTRIBUTE_ARCHIVE, 0, FILE_ATTRIBUTE_ARCHIVE, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(win::went_through_link(c.listed, c.tag, c.opened), c.through)
+            << std::hex << c.listed << " " << c.tag << " " << c.opened;
     }
 }
 
@@ -164,7 +249,7 @@ TEST(EmptyDriveRoot, IsListedAsEmpty) {
     ASSERT_TRUE(entries.has_value());
     EXPECT_TRUE(entries->empty());
     EXPECT_EQ(is_empty_folder(L"X:\\"), true);
-    EXPECT_EQ(is_empty_folder(typed_path(L"X:")), true);  // a bare drive is its root
+    EXPECT_EQ(is_empty_folder(typed_path(L"X:").value()), true);  // a bare drive is its root
 }
 
 TEST(EmptyDriveRoot, ReadsAsEmptyNotAsUnlistable) {

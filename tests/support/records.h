@@ -12,6 +12,8 @@
 
 namespace vantorel::testing {
 
+inline constexpr std::uint64_t kMiB = 1024 * 1024;
+
 // A file as a test wants it recorded: its size (and time) as given, which
 // may differ from the file's own (a record made before the file changed).
 struct RecordSpec {

@@ -1,7 +1,8 @@
 #pragma once
 // A scripted stand-in for the dialog seam: records every box and answers
-// from queues set up by the test. An unscripted question answers no and an
-// unscripted chooser is cancelled, so a test never blocks.
+// from queues set up by the test. An unscripted question answers no, an
+// unscripted choice takes its default button and an unscripted chooser is
+// cancelled, so a test never blocks.
 
 #include <QString>
 #include <deque>
@@ -12,15 +13,17 @@
 namespace vantorel::testing {
 
 struct ShownBox {
-    QString kind;  // "info", "warning", "error", "question", "warning-question"
+    QString kind;  // "info", "warning", "error", "question", "warning-question", "choice"
     QString title;
     QString text;
+    QStringList buttons = {};  // of a choice
 };
 
 class ScriptedDialogs final : public Dialogs {
 public:
     std::vector<ShownBox> shown;
     std::deque<bool> answers;
+    std::deque<int> choices;  // button indexes; an unscripted choice takes the default
     std::deque<std::optional<QString>> chosen_paths;
 
     void show_info(QWidget*, const QString& title, const QString& text) override {
@@ -42,6 +45,16 @@ public:
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+    int ask_choice(QWidget*, const QString& title, const QString& text, const QStringList& buttons,
+                   int default_button) override {
+        shown.push_back({"choice", title, text, buttons});
+        if (choices.empty()) {
+            return default_button;
+        }
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
     }
     // The chooser's start folder is kept as its text.
     std::optional<QString> choose_folder(QWidget*, const QString& title,

@@ -22,11 +22,8 @@ NativeString TempTree::sized_file(std::string_view relative, std::size_t size, u
     return file(relative, content);
 }
 
-NativeString TempTree::symlink(const NativeString& target, std::string_view relative) {
-    const NativeString full = path(relative);
-    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-    std::filesystem::create_symlink(target, full);
-    return full;
+bool exists_as_entry(const NativeString& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
 }  // namespace vantorel::testing

@@ -29,13 +29,20 @@ public:
     // Creates a file of `size` bytes, each byte derived from `seed`.
     NativeString sized_file(std::string_view relative, std::size_t size, unsigned seed = 0);
     NativeString folder(std::string_view relative);
+    // A symbolic link to `target`. Under Wine it is a Linux symbolic link,
+    // made from the Linux side, as on a share a Linux machine serves: Wine
+    // itself makes none.
     NativeString symlink(const NativeString& target, std::string_view relative);
 
     const NativeString& root() const { return root_; }
 
 private:
     NativeString root_;
+    bool linux_links_ = false;  // under Wine: removed from the Linux side
 };
+
+// True when `path` names a directory entry, even a link whose target is gone.
+bool exists_as_entry(const NativeString& path);
 
 // Removes a tree of any depth without following links.
 void remove_tree(const NativeString& path);

@@ -44,6 +44,13 @@ NativeString TempTree::folder(std::string_view relative) {
     return full;
 }
 
+NativeString TempTree::symlink(const NativeString& target, std::string_view relative) {
+    const NativeString full = path(relative);
+    fs::create_directories(fs::path(full).parent_path());
+    fs::create_symlink(target, full);
+    return full;
+}
+
 void remove_tree(const NativeString& path) {
     // GNU rm copes with trees deeper than the path length limit, which
     // std::filesystem::remove_all does not. No shell is involved.

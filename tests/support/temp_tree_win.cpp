@@ -1,9 +1,11 @@
 #include "platform/win_util.h"
 
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/shell_open.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel::testing {
@@ -28,6 +30,67 @@ void make_folders(const NativeString& root, const NativeString& relative, bool i
     }
 }
 
+// Wine's own exports of kernel32 that convert paths between Windows and
+// Linux; the result is the caller's to free with HeapFree.
+template <typename Function>
+Function wine_export(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+std::string linux_path(const NativeString& path) {
+    const auto to_linux = wine_export<char*(__cdecl*)(const wchar_t*)>("wine_get_unix_file_name");
+    char* converted = to_linux != nullptr ? to_linux(path.c_str()) : nullptr;
+    if (converted == nullptr) {
+        throw std::runtime_error("no Linux path for " + display_text(path));
+    }
+    std::string text(converted);
+    ::HeapFree(::GetProcessHeap(), 0, converted);
+    return text;
+}
+
+NativeString windows_path(const char* linux) {
+    const auto to_windows = wine_export<wchar_t*(__cdecl*)(const char*)>("wine_get_dos_file_name");
+    wchar_t* converted = to_windows != nullptr ? to_windows(linux) : nullptr;
+    if (converted == nullptr) {
+        throw std::runtime_error(std::string("no Windows path for ") + linux);
+    }
+    NativeString text(converted);
+    ::HeapFree(::GetProcessHeap(), 0, converted);
+    return text;
+}
+
+// Runs the Linux program `argv[0]` (Wine starts Linux programs too). Wine
+// neither waits for it nor passes on its exit status: callers wait for what
+// it does (see `until`).
+void run_linux(const std::vector<std::string>& argv) {
+    std::vector<NativeString> native = {windows_path(argv[0].c_str())};
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        native.push_back(native_from_utf8(argv[i]));
+    }
+    NativeString command_line = command_line_of(native);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(native[0].c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &process)) {
+        throw std::runtime_error("could not start " + argv[0]);
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+// Waits up to ten seconds for `done` to hold; whether it does.
+bool until(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) {
+            return true;
+        }
+        ::Sleep(10);
+    }
+    return false;
+}
+
 }  // namespace
 
 TempTree::TempTree() {
@@ -49,6 +112,17 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
+    // Wine acts on the target of a Linux link to a folder, never on the
+    // link itself: such a tree goes from the Linux side.
+    try {
+        if (linux_links_) {
+            run_linux({"/bin/rm", "-rf", "--", linux_path(root_)});
+            until([&] { return ::GetFileAttributesW(root_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+            return;
+        }
+    } catch (const std::exception&) {
+        // Left to the walk below, which removes what it can.
+    }
     remove_tree(root_);
 }
 
@@ -68,6 +142,29 @@ NativeString TempTree::file(std::string_view relative, std::string_view content)
 NativeString TempTree::folder(std::string_view relative) {
     make_folders(root_, native(relative), true);
     return path(relative);
+}
+
+NativeString TempTree::symlink(const NativeString& target, std::string_view relative) {
+    make_folders(root_, native(relative), false);
+    const NativeString full = path(relative);
+    if (running_under_wine()) {
+        linux_links_ = true;
+        run_linux({"/bin/ln", "-s", "--", linux_path(target), linux_path(full)});
+        if (!until([&] { return win::listed_entry(full).has_value(); })) {
+            throw std::runtime_error("could not link " + display_text(full));
+        }
+        return full;
+    }
+    const DWORD attributes = ::GetFileAttributesW(win::extended_path(target).c_str());
+    const DWORD folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+            ? SYMBOLIC_LINK_FLAG_DIRECTORY
+            : 0;
+    constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!::CreateSymbolicLinkW(full.c_str(), target.c_str(), folder | kUnprivileged)) {
+        throw std::runtime_error("could not link " + display_text(full));
+    }
+    return full;
 }
 
 void remove_tree(const NativeString& path) {

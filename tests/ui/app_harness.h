@@ -29,6 +29,11 @@ inline QString qpath(const NativeString& path) {
     return display_qstring(path);
 }
 
+// UTF-8 text as Qt text.
+inline QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 // Runs the event loop until `done` holds or five seconds pass.
 inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000) {
     QDeadlineTimer deadline(timeout_ms);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <filesystem>
+#include <set>
 
 #include "batch/view/batch_controller.h"
 #include "batch/view/rename_dialog.h"
@@ -17,10 +18,6 @@
 
 namespace vantorel::testing {
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 class BatchTest : public ::testing::Test {
 protected:
@@ -170,13 +167,72 @@ TEST_F(BatchTest, CopyRunsOnAWorkerAndReportsTheCount) {
     EXPECT_EQ(last_box().text, "成功复制 2 个文件到 " + qpath(into.root()));
     EXPECT_EQ(read_whole_file(into.path("b.txt")), "bb");
 
-    // Into the files' own folder: each is the same file, the first fails.
+    // Into the files' own folder, replacing: each is the same file, the
+    // first fails.
     harness.dialogs.chosen_paths = {qpath(tree.root())};
+    harness.dialogs.choices = {0};
     batch().batch_copy();
     ASSERT_TRUE(wait_until([&] { return last_box().text.startsWith("成功复制 0 个文件"); }));
     EXPECT_TRUE(
         harness.dialogs.shown[harness.dialogs.shown.size() - 2].text.startsWith("复制失败: "));
     EXPECT_EQ(read_whole_file(tree.path("a.txt")), "a");
+}
+
+// Names the destination has already: the user chooses, and skipping is
+// the default.
+TEST_F(BatchTest, CopyAsksBeforeReusingNamesAndSkipsByDefault) {
+    TempTree into;
+    into.file("a.txt", "theirs");
+    const QString question =
+        "目标文件夹中已有 1 个同名文件。\n\n替换：用复制的文件替换它们\n跳过：保留这些文件，"
+        "只复制其余文件\n取消：不复制任何文件";
+    select({"a.txt", "b.txt"});
+
+    harness.dialogs.chosen_paths = {qpath(into.root())};
+    harness.dialogs.choices = {2};
+    batch().batch_copy();
+    EXPECT_EQ(last_box().kind, "choice");
+    EXPECT_EQ(last_box().title, "文件已存在");
+    EXPECT_EQ(last_box().text, question);
+    EXPECT_EQ(last_box().buttons, QStringList({"替换", "跳过", "取消"}));
+    EXPECT_EQ(batch().progress(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(into.path("b.txt")));
+
+    harness.dialogs.chosen_paths = {qpath(into.root())};
+    batch().batch_copy();
+    ASSERT_TRUE(batch_done());
+    EXPECT_EQ(last_box().text,
+              "成功复制 1 个文件到 " + qpath(into.root()) + "\n\n1 个同名文件已跳过\na.txt");
+    EXPECT_EQ(read_whole_file(into.path("a.txt")), "theirs");
+    EXPECT_EQ(read_whole_file(into.path("b.txt")), "bb");
+
+    harness.dialogs.chosen_paths = {qpath(into.root())};
+    harness.dialogs.choices = {0};
+    batch().batch_copy();
+    ASSERT_TRUE(wait_until([&] { return last_box().text.startsWith("成功复制 2 个文件"); }));
+    EXPECT_EQ(read_whole_file(into.path("a.txt")), "a");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(into.root()), {}), 2);
+}
+
+// Two chosen files with one name: the later is numbered, and the box says
+// which.
+TEST_F(BatchTest, CopyNumbersTheSecondOfTwoFilesWithOneName) {
+    tree.file("sub/b.txt", "sub b");
+    ASSERT_TRUE(harness.scan(qpath(tree.root())));
+    TempTree into;
+    files().files_tree->selectAll();
+    harness.dialogs.chosen_paths = {qpath(into.root())};
+    harness.dialogs.shown.clear();
+    batch().batch_copy();
+    ASSERT_TRUE(batch_done());
+    EXPECT_EQ(harness.dialogs.shown.size(), 2u);  // the chooser and the end: no question
+    EXPECT_TRUE(last_box().text.startsWith("成功复制 4 个文件到 " + qpath(into.root()) +
+                                           "\n\n1 个文件因重名以新名称保存\n"))
+        << last_box().text.toStdString();
+    EXPECT_TRUE(last_box().text.endsWith(" → b (2).txt"));
+    const std::set<std::string> copies = {read_whole_file(into.path("b.txt")),
+                                          read_whole_file(into.path("b (2).txt"))};
+    EXPECT_EQ(copies, (std::set<std::string>{"bb", "sub b"}));
 }
 
 TEST_F(BatchTest, ExportWritesCsvOrJsonByTheExactSuffix) {

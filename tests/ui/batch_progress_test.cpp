@@ -90,6 +90,11 @@ TEST(BatchProgress, ADeleteOfThousandsShowsItsProgressAndStopsWhenCancelled) {
 // A sparse gigabyte: the window moves while the one file is copied, and
 // "取消" breaks the copy off, leaving nothing in the destination.
 TEST(BatchProgress, ACopyOfALargeFileShowsProgressWithinItAndStopsWhenCancelled) {
+    if (running_under_wine()) {
+        // Wine's CopyFileExW never calls its progress routine, which is how
+        // a copy on Windows reports and stops within a file.
+        GTEST_SKIP() << "no progress within a file under Wine";
+    }
     TempTree tree, into;
     std::filesystem::resize_file(tree.file("big.bin"), 1ull << 30);
     BatchHarness h;
@@ -105,6 +110,32 @@ TEST(BatchProgress, ACopyOfALargeFileShowsProgressWithinItAndStopsWhenCancelled)
         << h.progress()->labelText().toStdString();
     ASSERT_TRUE(h.cancel());
     EXPECT_EQ(h.last_box().text, "已取消：已完成 0 个，未处理 1 个");
+    EXPECT_TRUE(std::filesystem::is_empty(into.root()));
+}
+
+// The window closes while a large file is copied: the application stops
+// the copy and waits for it, so no temporary file is left behind when the
+// process ends.
+TEST(BatchProgress, ClosingTheApplicationDuringACopyLeavesNoTemporaryFile) {
+    TempTree tree, into;
+    std::filesystem::resize_file(tree.file("big.bin"), 1ull << 30);
+    BatchHarness h;
+    ASSERT_TRUE(h.scan(qpath(tree.root())));
+    h.files().files_tree->selectAll();
+    h.dialogs.chosen_paths = {qpath(into.root())};
+    QTest::mouseClick(h.files().copy_button, Qt::LeftButton);
+    ASSERT_NE(h.progress(), nullptr);
+    if (running_under_wine()) {
+        // Wine's copy reports nothing within a file and cannot be stopped
+        // in one: the whole copy may be made, but never left half-made.
+        h.app->stop_file_work();
+        for (const auto& entry : std::filesystem::directory_iterator(into.root())) {
+            EXPECT_EQ(entry.path().filename(), "big.bin");
+        }
+        return;
+    }
+    ASSERT_TRUE(wait_until([&] { return h.progress()->value() > 0; }));
+    h.app->stop_file_work();
     EXPECT_TRUE(std::filesystem::is_empty(into.root()));
 }
 

@@ -237,7 +237,7 @@ TEST(CleanupResult, SaysWhenNoneOfTheFoldersExists) {
     EXPECT_EQ(result->note_label->text(), "所选项目的文件夹在此系统上都不存在，没有可清理的内容");
 }
 
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links: Windows needs privileges for them, and Wine makes none
 TEST(CleanupResult, ARefusedEntryAddsTheFailureLine) {
     TempTree tree;
     tree.file("outside/keep.txt", "keep");
@@ -247,7 +247,7 @@ TEST(CleanupResult, ARefusedEntryAddsTheFailureLine) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(texts_of({result->freed_label, result->count_label, result->failure_label}),
               QStringList({"释放空间: 0.00 B", "清理文件: 0 个",
-                           "⚠️ 1 个文件清理失败（可能被占用）"}));
+                           "⚠️ 1 个文件清理失败（为安全起见未清理）"}));
     EXPECT_TRUE(std::filesystem::exists(tree.path("outside/keep.txt")));
 }
 #endif

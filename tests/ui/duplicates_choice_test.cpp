@@ -24,10 +24,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QString size_text(std::uint64_t bytes) {
     return qs(format_size(bytes));
 }
@@ -126,10 +122,6 @@ struct ChoiceHarness : AppHarness {
     }
 };
 
-bool exists(const NativeString& path) {
-    return std::filesystem::exists(path);
-}
-
 // Each rule chooses all members of every group but the one it keeps, and
 // the summary line counts the choice; group rows are never chosen.
 TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
@@ -173,7 +165,7 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
     EXPECT_EQ(h.info(), summary);
     EXPECT_EQ(h.marked(), (std::set{first_of(a_old), first_of(b_old)}));
     for (const NativeString& path : all) {
-        EXPECT_TRUE(exists(path));  // choosing touches nothing
+        EXPECT_TRUE(exists_as_entry(path));  // choosing touches nothing
     }
 
     QTest::mouseClick(h.view().keep_newest_button, Qt::LeftButton);
@@ -210,7 +202,7 @@ TEST(DuplicatesChoice, TheFolderEntriesChooseByTheMembersFolder) {
     EXPECT_EQ(h.chosen(), (std::set{a1, a3}));
     EXPECT_EQ(h.info(), "已选择 2 个文件 · 8.00 B，2 组未涉及，保留 1 个 · 删除 2 个");
     for (const NativeString& path : {a1, a2, a3, b1, b2, c1, c2}) {
-        EXPECT_TRUE(exists(path));  // choosing touches nothing
+        EXPECT_TRUE(exists_as_entry(path));  // choosing touches nothing
     }
 }
 
@@ -232,8 +224,8 @@ TEST(DuplicatesChoice, OffersToRemoveTheFoldersADeleteEmptied) {
     EXPECT_EQ(ask.title, "确认删除");
     EXPECT_EQ(ask.text, "删除后有 3 个文件夹变为空，是否一并删除？");
     EXPECT_EQ(h.dialogs.shown[2].text, "已删除 2 个文件，释放 6.00 B\n\n成功删除 3 个空文件夹");
-    EXPECT_FALSE(exists(h.tree.path("copies")));
-    EXPECT_TRUE(exists(kept_a) && exists(kept_b));
+    EXPECT_FALSE(exists_as_entry(h.tree.path("copies")));
+    EXPECT_TRUE(exists_as_entry(kept_a) && exists_as_entry(kept_b));
 }
 
 // Shift takes the members between two rows but no group row; Ctrl adds and
@@ -285,7 +277,7 @@ TEST(DuplicatesChoice, DeletesTheChoiceAfterOneConfirmation) {
     h.click(h.row_of(y3), Qt::ControlModifier);
     ASSERT_TRUE(h.delete_chosen(false));
     EXPECT_EQ(h.dialogs.shown.size(), 2u);
-    EXPECT_TRUE(exists(x2) && exists(y3));
+    EXPECT_TRUE(exists_as_entry(x2) && exists_as_entry(y3));
 
     ASSERT_TRUE(h.delete_chosen());
     const ShownBox& ask = h.dialogs.shown[2];
@@ -296,8 +288,8 @@ TEST(DuplicatesChoice, DeletesTheChoiceAfterOneConfirmation) {
     EXPECT_EQ(done.kind, "info");
     EXPECT_EQ(done.text, "已删除 2 个文件，释放 5.00 B");
     EXPECT_EQ(h.status(), "已删除 2 个文件，释放 5.00 B");
-    EXPECT_FALSE(exists(x2) || exists(y3));
-    EXPECT_TRUE(exists(x1) && exists(y1) && exists(y2));
+    EXPECT_FALSE(exists_as_entry(x2) || exists_as_entry(y3));
+    EXPECT_TRUE(exists_as_entry(x1) && exists_as_entry(y1) && exists_as_entry(y2));
     EXPECT_EQ(h.controller().delete_progress(), nullptr);
 
     // The pair went, the three are now two, and the groups are renumbered.
@@ -325,8 +317,8 @@ TEST(DuplicatesChoice, AWholeGroupChosenByHandKeepsOneCopy) {
     EXPECT_EQ(h.dialogs.shown.back().text,
               "已删除 2 个文件，释放 4.00 B\n\n1 个文件已跳过\n" + qpath(last) +
                   ": 组内已没有与它内容相同的其他文件，它可能是最后一份");
-    EXPECT_TRUE(exists(last));
-    EXPECT_EQ(exists(p1) + exists(p2) + exists(p3), 1);
+    EXPECT_TRUE(exists_as_entry(last));
+    EXPECT_EQ(exists_as_entry(p1) + exists_as_entry(p2) + exists_as_entry(p3), 1);
     EXPECT_EQ(h.model().rowCount(), 0);  // one copy is no longer a group
     EXPECT_EQ(h.info(), "未找到重复文件");
 }
@@ -418,10 +410,10 @@ TEST(DuplicatesChoice, TheProgressWindowStopsTheDeletion) {
     QTest::mouseClick(stop, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.back().title == "完成"; }, 3000));
 
-    EXPECT_TRUE(exists(big_chosen));
+    EXPECT_TRUE(exists_as_entry(big_chosen));
     int deleted = 0;
     for (const NativeString& path : small) {
-        deleted += exists(path) ? 0 : 1;
+        deleted += exists_as_entry(path) ? 0 : 1;
     }
     EXPECT_EQ(h.dialogs.shown.back().text,
               QStringLiteral("已删除 %1 个文件，释放 %2")

@@ -42,10 +42,6 @@ struct EmptyFoldersTab {
     QPushButton* delete_button;
 };
 
-bool exists(const NativeString& path) {
-    return std::filesystem::exists(path);
-}
-
 TEST(EmptyFolders, TabShowsTheDeleteButtonAndAMonospaceTextArea) {
     AppHarness harness;
     EmptyFoldersTab tab(harness);
@@ -94,7 +90,7 @@ TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
     EXPECT_EQ(harness.window().notebook->currentIndex(), kTabEmptyFolders);
 
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);  // answered no
-    EXPECT_TRUE(exists(tree.path("a/b/c")));
+    EXPECT_TRUE(exists_as_entry(tree.path("a/b/c")));
 
     harness.dialogs.shown.clear();
     harness.dialogs.answers = {true};
@@ -106,7 +102,7 @@ TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
     EXPECT_EQ(harness.dialogs.shown[1].kind, "info");
     EXPECT_EQ(harness.dialogs.shown[1].title, "完成");
     EXPECT_EQ(harness.dialogs.shown[1].text, "成功删除 1 个空文件夹");
-    EXPECT_FALSE(exists(tree.path("a/b/c")));
+    EXPECT_FALSE(exists_as_entry(tree.path("a/b/c")));
     // The new search may already be done: the removal ends on the event
     // loop that the wait above runs.
     ASSERT_TRUE(tab.wait_for_completion());
@@ -127,8 +123,8 @@ TEST(EmptyFolders, AFolderThatReceivedAFileMeanwhileIsKept) {
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return harness.dialogs.shown.back().kind == "info"; }));
     EXPECT_EQ(harness.dialogs.shown.back().text, "成功删除 1 个空文件夹");
-    EXPECT_TRUE(exists(tree.path("x/late.txt")));
-    EXPECT_FALSE(exists(tree.path("y")));
+    EXPECT_TRUE(exists_as_entry(tree.path("x/late.txt")));
+    EXPECT_FALSE(exists_as_entry(tree.path("y")));
     ASSERT_TRUE(tab.wait_for_completion());
     EXPECT_EQ(tab.text->toPlainText(), "未找到空文件夹");
 }

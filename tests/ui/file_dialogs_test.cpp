@@ -22,10 +22,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // Runs `answer` on the chooser once it is up.
 void when_open(std::function<void(QFileDialog&)> answer) {
     QTimer::singleShot(0, [answer = std::move(answer)] {

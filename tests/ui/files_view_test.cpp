@@ -166,7 +166,7 @@ TEST_F(FilesViewTest, DeleteFailureReportsAndKeepsTheRow) {
     EXPECT_EQ(harness.app->state().files_data->size(), 3u);
 }
 
-#ifndef _WIN32  // symbolic links need privileges on Windows, and Wine hides them
+#ifndef _WIN32  // links: Windows needs privileges for them, and Wine makes none
 TEST_F(FilesViewTest, DeleteRefusesAFolderSwappedForALinkSinceTheScan) {
     TempTree outside;
     outside.file("docs/Report.txt", "abc");

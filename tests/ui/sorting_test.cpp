@@ -17,10 +17,6 @@
 namespace vantorel::testing {
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 void click_heading(QTreeView* list, int column) {
     QHeaderView* header = list->header();
     const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
