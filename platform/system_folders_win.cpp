@@ -78,7 +78,9 @@ std::vector<NativeString> listed_profiles() {
         if (::RegGetValueW(list, key, L"ProfileImagePath", RRF_RT_REG_SZ, nullptr, path,
                            &path_size) == ERROR_SUCCESS &&
             is_absolute_path(path)) {
-            profiles.push_back(typed_path(path));
+            if (std::optional<NativeString> profile = typed_path(path)) {
+                profiles.push_back(std::move(*profile));
+            }
         }
     }
     ::RegCloseKey(list);
@@ -89,8 +91,9 @@ std::vector<NativeString> listed_profiles() {
 
 std::vector<NativeString> user_homes() {
     std::vector<NativeString> homes = listed_profiles();
-    if (const std::optional<NativeString> folder = profiles_folder()) {
-        const std::vector<NativeString> inside = subfolders(typed_path(*folder));
+    const std::optional<NativeString> folder = profiles_folder();
+    if (const std::optional<NativeString> root = folder ? typed_path(*folder) : std::nullopt) {
+        const std::vector<NativeString> inside = subfolders(*root);
         homes.insert(homes.end(), inside.begin(), inside.end());
     }
     return homes;
