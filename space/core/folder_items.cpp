@@ -20,8 +20,10 @@ std::vector<FolderItem> items_by_size(const FolderTotals& totals, std::uint32_t 
             ++left_out->count;
             left_out->bytes += item.bytes;
             // An item of no bytes still tells the type, by a little weight.
-            left_out->type_bytes[static_cast<std::size_t>(type)] +=
-                std::max<std::uint64_t>(item.bytes, 1);
+            const auto t = static_cast<std::size_t>(type);
+            left_out->type_bytes[t] += std::max<std::uint64_t>(item.bytes, 1);
+            ++left_out->type_counts[t];
+            left_out->type_amounts[t] += item.bytes;
         }
     };
     for (const std::uint32_t child : totals.subfolders(folder)) {

@@ -22,6 +22,9 @@ struct LeftOut {
     std::size_t count = 0;
     std::uint64_t bytes = 0;
     std::array<std::uint64_t, kTypeCount> type_bytes{};  // a folder's go to its main type
+    // By the same type: how many items, and their bytes alone.
+    std::array<std::size_t, kTypeCount> type_counts{};
+    std::array<std::uint64_t, kTypeCount> type_amounts{};
 
     // The type most of the bytes left out are of (of most items, when none
     // has bytes).

@@ -8,6 +8,10 @@ std::string other_items(std::size_t count) {
     return "其他 " + std::to_string(count) + " 项";
 }
 
+std::string other_items_of_type(std::size_t count, std::string_view type) {
+    return other_items(count) + "（" + std::string(type) + "）";
+}
+
 double share_percent(std::uint64_t part, std::uint64_t whole) {
     return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole) * 100;
 }

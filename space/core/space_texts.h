@@ -31,6 +31,8 @@ std::string folder_summary(std::uint64_t allocated, std::uint64_t bytes, std::ui
 // "其他 {count} 项": the items summed into one because each is too small to
 // show (the treemap) or beyond the number listed (the command line).
 std::string other_items(std::size_t count);
+// "其他 {count} 项（{type}）": such items of one type, summed (the treemap).
+std::string other_items_of_type(std::size_t count, std::string_view type);
 
 // `part` as a percentage of `whole`: 0 when `whole` is 0.
 double share_percent(std::uint64_t part, std::uint64_t whole);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "space/core/folder_items.h"
 
@@ -54,27 +55,43 @@ private:
         LeftOut left_out;
         std::vector<FolderItem> items =
             items_by_size(totals_, folder, options_.measure, min_bytes, &left_out);
-        if (left_out.bytes > 0) {
-            const auto at = std::ranges::find_if(
-                items, [&](const FolderItem& item) { return item.bytes < left_out.bytes; });
-            items.insert(at, FolderItem{false, kLeftOut, left_out.bytes});
-        }
-        sizes_.clear();
+        // What is too small to show goes in one area per type, in the
+        // type's colour: a folder of many small files still shows what
+        // they are.
+        struct Placed {
+            FolderItem item;
+            int left_out_type = -1;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(items.size() + kTypeCount);
         for (const FolderItem& item : items) {
-            sizes_.push_back(static_cast<double>(item.bytes));
+            placed.push_back({item});
+        }
+        for (std::size_t t = 0; t < kTypeCount; ++t) {
+            if (left_out.type_amounts[t] > 0) {
+                placed.push_back(
+                    {FolderItem{false, 0, left_out.type_amounts[t]}, static_cast<int>(t)});
+            }
+        }
+        std::ranges::stable_sort(placed, std::ranges::greater(),
+                                 [](const Placed& p) { return p.item.bytes; });
+        sizes_.clear();
+        for (const Placed& p : placed) {
+            sizes_.push_back(static_cast<double>(p.item.bytes));
         }
         rects_.clear();
         squarify(sizes_, inside, rects_);
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t i = 0; i < placed.size(); ++i) {
             const Rect& rect = rects_[i];
             if (rect.width < options_.min_side || rect.height < options_.min_side) {
                 continue;  // shows as its folder's area
             }
-            const FolderItem& item = items[i];
-            if (item.index == kLeftOut && !item.is_folder) {
-                cells_.push_back({rect, TreemapCell::Kind::left_out, left_out.main_type(), false,
-                                  false, folder, cell, static_cast<std::uint32_t>(left_out.count),
-                                  item.bytes});
+            const FolderItem& item = placed[i].item;
+            if (placed[i].left_out_type >= 0) {
+                const auto t = static_cast<std::size_t>(placed[i].left_out_type);
+                cells_.push_back({rect, TreemapCell::Kind::left_out, static_cast<FileType>(t),
+                                  false, false, folder, cell,
+                                  static_cast<std::uint32_t>(left_out.type_counts[t]), item.bytes});
             } else if (item.is_folder) {
                 cells_.push_back({rect, TreemapCell::Kind::folder, totals_.main_type(item.index),
                                   false, false, item.index, cell, 0, item.bytes});
@@ -85,10 +102,6 @@ private:
             }
         }
     }
-
-    // Stands for the summed small items among a folder's items; no file has
-    // this position, since a table holds fewer files.
-    static constexpr std::uint32_t kLeftOut = UINT32_MAX;
 
     const FolderTotals& totals_;
     const TreemapOptions& options_;

@@ -209,7 +209,7 @@ private:
             case TreemapCell::Kind::left_out:
                 break;
         }
-        return qstring(texts::other_items(cell.count));
+        return qstring(texts::other_items_of_type(cell.count, type_name(cell.type)));
     }
 
     static QString size_of(const TreemapCell& cell) { return qstring(format_size(cell.bytes)); }

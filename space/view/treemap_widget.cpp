@@ -132,7 +132,7 @@ QString TreemapWidget::tip(const TreemapCell& cell) const {
     std::string path = display_text(table.folder_path(cell.item));
     if (cell.kind == TreemapCell::Kind::left_out) {
         path += '\n';
-        path += texts::other_items(cell.count);
+        path += texts::other_items_of_type(cell.count, type_name(cell.type));
     }
     return qstring(texts::treemap_tip(path, cell.bytes));
 }

@@ -168,6 +168,27 @@ TEST(Treemap, NestsCellsInTheirFoldersAndLeavesOutWhatIsTooSmall) {
     EXPECT_EQ(cells[left_out->parent].item, 1u);  // big
 }
 
+// A folder of many files each too small to show: one area per type, in
+// proportion, rather than one block saying nothing of what they are.
+TEST(Treemap, LeavesOutTooSmallFilesInOneAreaPerType) {
+    FileTableBuilder builder;
+    const std::uint32_t top = builder.add_top_folder(absolute("/t"));
+    for (int i = 0; i < 100'000; ++i) {
+        builder.add_file(top, native("f" + std::to_string(i) + (i % 5 < 3 ? ".txt" : ".jpg")), 1000,
+                         0);
+    }
+    const FolderTotals totals(builder.finish());
+    const std::vector<TreemapCell> cells = lay_out_treemap(totals, 0, {0, 0, 400, 150}, kBytes);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].kind, TreemapCell::Kind::left_out);
+    EXPECT_EQ(cells[1].type, FileType::document);
+    EXPECT_EQ(cells[1].count, 60'000u);
+    EXPECT_EQ(cells[1].bytes, 60'000'000u);
+    EXPECT_EQ(cells[2].type, FileType::image);
+    EXPECT_EQ(cells[2].count, 40'000u);
+    EXPECT_NEAR(cells[1].rect.area() / cells[2].rect.area(), 1.5, 1e-6);
+}
+
 TEST(Treemap, FindsTheDeepestCellAtAPoint) {
     const FolderTotals totals(mixed_table());
     const std::vector<TreemapCell> cells = lay_out_treemap(totals, 0, {0, 0, 800, 500}, kBytes);
