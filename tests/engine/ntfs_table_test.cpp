@@ -157,9 +157,13 @@ TEST(NtfsTable, GivesTheClustersEachFileTakes) {
     const Scanned scanned = scan_image(image);
     ASSERT_TRUE(scanned.gaps.source.table) << scanned.gaps.source.why_not_table;
     const FileTable& table = *scanned.records.table();
+    const NativeString root = native_from_utf8(image);
+    const std::size_t skip = root.size() + (is_path_separator(root.back()) ? 0 : 1);
     const auto file = [&](const char* path) {
         for (const FileRecord& record : scanned.records) {
-            if (record.path() == native_from_utf8(image + "/" + path)) {
+            std::string below = display_text(NativeView(record.path()).substr(skip));
+            std::replace(below.begin(), below.end(), '\\', '/');
+            if (below == path) {
                 return record.index;
             }
         }
