@@ -74,9 +74,18 @@ void VantorelV2::create_widgets() {
     space_view_->create_space_view(root_->tabs[kTabSpace]);
 
     // A new scan stops a running duplicate search: its groups would name the
-    // files of the catalogue being replaced.
+    // files of the catalogue being replaced. Until it completes, the tabs
+    // showing the old catalogue take no action.
     scan_ = std::make_unique<ScanController>(
-        *context_, [this] { duplicates_->stop_search(); }, [this] { refresh_catalogue_views(); });
+        *context_,
+        [this] {
+            duplicates_->stop_search();
+            set_tabs_enabled(false);
+        },
+        [this] {
+            refresh_catalogue_views();
+            set_tabs_enabled(true);
+        });
     connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
     connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
     connect(root_->path_entry, &QLineEdit::returnPressed, this, [this] { scan_->scan_files(); });
@@ -88,6 +97,9 @@ void VantorelV2::create_widgets() {
             [this] { empty_folders_->find_empty_folders(); });
     duplicates_ = std::make_unique<DuplicatesController>(
         *context_, [this] { empty_folders_->refresh_shown_list(); });
+    // A folder removed anywhere leaves the empty-folder list (searched again).
+    connect(&state_.removals, &FileRemovals::folders_gone, this,
+            [this] { empty_folders_->refresh_shown_list(); });
     connect(root_->duplicates_button, &QPushButton::clicked, this,
             [this] { duplicates_->find_duplicates(); });
     batch_ =
@@ -106,6 +118,12 @@ void VantorelV2::open_cleanup_assistant() {
             std::make_unique<DiskCleanupAssistant>(*context_, read_cleanup_environment());
     }
     cleanup_assistant_->show_assistant_menu();
+}
+
+void VantorelV2::set_tabs_enabled(bool enabled) {
+    for (QFrame* tab : root_->tabs) {
+        tab->setEnabled(enabled);
+    }
 }
 
 void VantorelV2::refresh_catalogue_views() {

@@ -69,6 +69,7 @@ public:
 private:
     void create_widgets();
     void refresh_catalogue_views();
+    void set_tabs_enabled(bool enabled);
 
     AppState state_;
     std::stop_source stop_;

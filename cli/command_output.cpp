@@ -1,10 +1,10 @@
 #include "cli/command_output.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include "cli/cli_io.h"
 #include "platform/console.h"
+#include "platform/system_error.h"
 
 namespace vantorel::cli {
 
@@ -92,7 +92,7 @@ void print_failure(std::string_view failure, int error) {
     if (error == 0) {
         print_error(failure);
     } else {
-        print_error(std::string(failure) + ": " + std::generic_category().message(error));
+        print_error(std::string(failure) + ": " + system_error_text(error));
     }
 }
 

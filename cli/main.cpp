@@ -32,8 +32,9 @@ const std::array<Command, 7> kCommands = {{
     {"analyze", "analyze [ROOT]        分析驱动器（默认 C:\\）及其主要文件夹的占用",
      vantorel::cli::run_analyze},
     {"tree",
-     "tree DIR [--depth N] [--top K] [--json]  DIR 的文件夹树：大小、占比和文件数，从大到小，"
-     "N 层（默认 2），每个文件夹最多 K 项（默认 10）",
+     "tree DIR [--depth N] [--top K] [--apparent] [--json]  DIR 的文件夹树：占用空间（加 "
+     "--apparent 为文件大小）、占比和文件数，从大到小，N 层（默认 2），每个文件夹最多 K 项（默认 "
+     "10）",
      vantorel::cli::run_tree},
 }};
 

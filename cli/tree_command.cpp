@@ -1,5 +1,6 @@
-// vantorel-cli tree DIR [--depth N] [--top K] [--json]: where the space of
-// DIR goes. The folder tree with sizes, file counts and shares of the folder
+// vantorel-cli tree DIR [--depth N] [--top K] [--apparent] [--json]: where
+// the space of DIR goes. The folder tree with the space taken on disk (or,
+// with --apparent, the files' bytes), file counts and shares of the folder
 // above, largest first, N levels deep and at most K entries a folder, the
 // rest summed into one line, like `du -d N | sort -h` in one step.
 
@@ -20,11 +21,13 @@
 namespace vantorel::cli {
 namespace {
 
-constexpr std::string_view kUsage = "用法: vantorel-cli tree DIR [--depth N] [--top K] [--json]";
+constexpr std::string_view kUsage =
+    "用法: vantorel-cli tree DIR [--depth N] [--top K] [--apparent] [--json]";
 
 struct TreeLimits {
     std::size_t depth = 2;  // levels below DIR
     std::size_t top = 10;   // entries listed a folder
+    SpaceMeasure measure = SpaceMeasure::allocated;
 };
 
 // A count typed on the command line, at least `least`; `fallback` when it
@@ -45,26 +48,36 @@ std::optional<std::size_t> count_option(std::optional<std::string_view> text, st
 // One line of the tree: a folder, a file, or the entries beyond the top K.
 struct Row {
     enum class Kind { folder, file, other } kind = Kind::folder;
-    std::uint32_t index = 0;  // folder or file in the table
-    std::uint64_t bytes = 0;
-    std::uint64_t of_bytes = 0;  // the folder above
-    std::size_t others = 0;      // for `other`: how many entries
+    std::uint32_t index = 0;      // folder or file in the table
+    std::uint64_t bytes = 0;      // in the measure chosen
+    std::uint64_t of_bytes = 0;   // the folder above
+    std::size_t others = 0;       // for `other`: how many entries
+    std::uint64_t apparent = 0;   // the files' bytes
+    std::uint64_t allocated = 0;  // the space taken on disk
 };
 
 // What a folder lists: its largest K entries, then the rest summed.
-std::vector<Row> rows_of(const FolderTotals& totals, std::uint32_t folder, std::size_t top) {
-    const std::uint64_t whole = totals.total(folder).bytes;
-    const std::vector<FolderItem> items = items_by_size(totals, folder);
+std::vector<Row> rows_of(const FolderTotals& totals, std::uint32_t folder,
+                         const TreeLimits& limits) {
+    const std::uint64_t whole = totals.total(folder).amount(limits.measure);
+    const std::vector<FolderItem> items = items_by_size(totals, folder, limits.measure);
+    const auto measured = [&](const FolderItem& item, SpaceMeasure measure) {
+        return item.is_folder ? totals.total(item.index).amount(measure)
+                              : totals.file_amount(item.index, measure);
+    };
     std::vector<Row> rows;
-    for (std::size_t i = 0; i < items.size() && i < top; ++i) {
+    for (std::size_t i = 0; i < items.size() && i < limits.top; ++i) {
         const FolderItem& item = items[i];
-        rows.push_back(
-            {item.is_folder ? Row::Kind::folder : Row::Kind::file, item.index, item.bytes, whole});
+        rows.push_back({item.is_folder ? Row::Kind::folder : Row::Kind::file, item.index,
+                        item.bytes, whole, 0, measured(item, SpaceMeasure::apparent),
+                        measured(item, SpaceMeasure::allocated)});
     }
-    if (items.size() > top) {
-        Row other{Row::Kind::other, 0, 0, whole, items.size() - top};
-        for (std::size_t i = top; i < items.size(); ++i) {
+    if (items.size() > limits.top) {
+        Row other{Row::Kind::other, 0, 0, whole, items.size() - limits.top};
+        for (std::size_t i = limits.top; i < items.size(); ++i) {
             other.bytes += items[i].bytes;
+            other.apparent += measured(items[i], SpaceMeasure::apparent);
+            other.allocated += measured(items[i], SpaceMeasure::allocated);
         }
         rows.push_back(other);
     }
@@ -94,7 +107,7 @@ void walk_tree(const FolderTotals& totals, std::uint32_t root, const TreeLimits&
     };
     std::vector<Frame> open;
     if (limits.depth > 0) {
-        open.push_back({rows_of(totals, root, limits.top)});
+        open.push_back({rows_of(totals, root, limits)});
     }
     while (!open.empty()) {
         Frame& frame = open.back();
@@ -108,7 +121,7 @@ void walk_tree(const FolderTotals& totals, std::uint32_t root, const TreeLimits&
         const bool opens = row.kind == Row::Kind::folder && level < limits.depth;
         writer.row(row, level, frame.next == 1, frame.next == frame.rows.size(), opens);
         if (opens) {
-            open.push_back({rows_of(totals, row.index, limits.top)});
+            open.push_back({rows_of(totals, row.index, limits)});
         }
     }
 }
@@ -117,11 +130,13 @@ void walk_tree(const FolderTotals& totals, std::uint32_t root, const TreeLimits&
 // then the name under lines drawn as a tree.
 class TextTree final : public TreeWriter {
 public:
-    TextTree(const FolderTotals& totals, CommandOutput& out) : totals_(totals), out_(out) {}
+    TextTree(const FolderTotals& totals, SpaceMeasure measure, CommandOutput& out)
+        : totals_(totals), measure_(measure), out_(out) {}
 
     void top(std::uint32_t folder, bool) override {
         const FolderTotals::Total& total = totals_.total(folder);
-        line(total.bytes, texts::share_of(total.bytes, total.bytes), total.files,
+        const std::uint64_t bytes = total.amount(measure_);
+        line(bytes, texts::share_of(bytes, bytes), total.files,
              totals_.table().folder_name(folder));
     }
     void row(const Row& row, std::size_t level, bool, bool last, bool opens) override {
@@ -165,6 +180,7 @@ private:
     }
 
     const FolderTotals& totals_;
+    SpaceMeasure measure_;
     CommandOutput& out_;
     std::vector<bool> lasts_;  // of the open folders below DIR: last in theirs
 };
@@ -179,7 +195,8 @@ public:
         const FolderTotals::Total& total = totals_.total(folder);
         out_.stream() << "{\"name\": ";
         out_.write_json_string(display_text(totals_.table().folder_name(folder)));
-        out_.stream() << ", \"size\": " << total.bytes << ", \"files\": " << total.files;
+        out_.stream() << ", \"size\": " << total.bytes << ", \"allocated\": " << total.allocated
+                      << ", \"files\": " << total.files;
         if (opens) {
             out_.stream() << ", \"children\": [";
             empty_.push_back(true);
@@ -199,7 +216,7 @@ public:
                                                     ? table.folder_name(row.index)
                                                     : table.name(row.index)));
         }
-        out << ", \"size\": " << row.bytes
+        out << ", \"size\": " << row.apparent << ", \"allocated\": " << row.allocated
             << ", \"share\": " << one_decimal(texts::share_percent(row.bytes, row.of_bytes));
         if (row.kind == Row::Kind::folder) {
             out << ", \"files\": " << totals_.total(row.index).files;
@@ -231,7 +248,8 @@ private:
 
 int run_tree(std::span<const std::string_view> args) {
     const auto parsed = parse_arguments(
-        args, {.usage = kUsage, .switches = {"--json"}, .valued = {"--depth", "--top"}});
+        args,
+        {.usage = kUsage, .switches = {"--json", "--apparent"}, .valued = {"--depth", "--top"}});
     if (!parsed) {
         return kExitUsage;
     }
@@ -247,12 +265,13 @@ int run_tree(std::span<const std::string_view> args) {
     scan_for_command(parsed->folder, catalogue);
     const FolderTotals totals(catalogue.take().table());
     CommandOutput out = standard_output();
-    const TreeLimits limits{*depth, *top};
+    const TreeLimits limits{
+        *depth, *top, parsed->has("--apparent") ? SpaceMeasure::apparent : SpaceMeasure::allocated};
     if (parsed->has("--json")) {
         JsonTree writer(totals, out);
         walk_tree(totals, totals.top_folders().front(), limits, writer);
     } else {
-        TextTree writer(totals, out);
+        TextTree writer(totals, limits.measure, out);
         walk_tree(totals, totals.top_folders().front(), limits, writer);
     }
     return out.finish() ? kExitOk : kExitFailure;

@@ -11,6 +11,7 @@
 
 #include "platform/delete_lock.h"
 #include "platform/posix_descriptor.h"
+#include "platform/system_error.h"
 
 namespace vantorel {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kLockFile = "/tmp/vantorel-delete.lock";
 
 std::string failure(int error) {
-    return std::string(kLockFile) + ": " + std::strerror(error);
+    return std::string(kLockFile) + ": " + system_error_text(error);
 }
 
 // Opens the lock file, making it when missing. Never through a link, and

@@ -1,4 +1,4 @@
-// windows.h (through win_util.h) before the headers that build on it.
+// windows.h (through win_handle.h) before the headers that build on it.
 #include "platform/win_handle.h"
 
 #include <shellapi.h>

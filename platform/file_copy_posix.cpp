@@ -13,6 +13,7 @@
 #include "platform/file_status_posix.h"
 #include "platform/hidden_names.h"
 #include "platform/posix_descriptor.h"
+#include "platform/system_error.h"
 #include "platform/posix_tree.h"
 #include "platform/temporary_file_posix.h"
 
@@ -22,7 +23,7 @@ namespace {
 using posix::Descriptor;
 
 std::string error_text(int error) {
-    return std::strerror(error);
+    return system_error_text(error);
 }
 
 int fd_of(std::intptr_t handle) {

@@ -13,6 +13,7 @@
 #include "platform/file_status_posix.h"
 #include "platform/posix_descriptor.h"
 #include "platform/posix_tree.h"
+#include "platform/system_error.h"
 
 namespace vantorel {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using posix::Descriptor;
 
 OpError last_error() {
-    return std::string(std::strerror(errno));
+    return std::string(system_error_text(errno));
 }
 
 using posix::rename_no_replace;
@@ -71,7 +72,7 @@ OpError remove_empty_folder_beneath(const NativeString& base, const NativeString
 }
 
 bool is_lack_of_rights(std::string_view error) {
-    return error == std::strerror(EACCES) || error == std::strerror(EPERM);
+    return error == system_error_text(EACCES) || error == system_error_text(EPERM);
 }
 
 std::optional<FileIdentity> file_identity(const NativeString& path) {

@@ -24,8 +24,10 @@ using EntrySink = std::function<void(NativeView name, EntryClass kind, const Fil
 // come with an empty status and plain files cost no extra call. With
 // `stay_on`, a folder outside that file system is not listed. Says how the
 // listing went; entries seen before a failure part-way have been handed on.
+// With `own_allocated`, what the folder's own listing takes on disk is
+// written there (0 where the system does not tell).
 FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink,
-                       const WalkFence* stay_on = nullptr);
+                       const WalkFence* stay_on = nullptr, std::uint64_t* own_allocated = nullptr);
 
 // Whether the folder a platform's reader opened has no entry, reading no
 // further than the first one. A read that fails ends the listing too, and

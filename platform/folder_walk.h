@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/native_path.h"
@@ -15,6 +16,11 @@ struct FileStatus {
     std::uint64_t size = 0;
     std::int64_t mtime = 0;  // seconds since the epoch, UTC
     bool link = false;       // the entry is a link; the status is its target's
+    // Bytes the entry takes on its disk (for a link, the link itself).
+    std::uint64_t allocated = 0;
+    // For a file with more than one name (hard links): what makes its names
+    // one file. Nothing for a file with one name, and for a link.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> several_names;  // device, file number
 };
 
 // The file system a walk stays on, read from its top folder. A folder below

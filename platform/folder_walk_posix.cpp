@@ -88,15 +88,23 @@ EntryClass unread(int error) {
     return error == ENOENT || error == ENOTDIR ? EntryClass::unreadable : EntryClass::denied;
 }
 
+std::uint64_t blocks_of(const struct stat& status) {
+    return static_cast<std::uint64_t>(status.st_blocks) * 512;
+}
+
 // Classifies an entry, reading its status (following links) only when the
 // listing's type leaves it open or the caller wants the status of files.
+// With the status comes what the entry takes on disk, in 512-byte blocks
+// as `du` counts them: a link its own blocks (mostly none: a short target
+// is kept in the link's inode), whatever it leads to, also when it is not a
+// file; and for a file with several names, what tells it from other files.
 EntryClass classify(int dir_fd, const dirent& entry, bool with_status, FileStatus& status) {
     if (entry.d_type == DT_DIR) {
         return EntryClass::folder;
     }
     bool is_link = entry.d_type == DT_LNK;
-    if (entry.d_type == DT_UNKNOWN) {
-        struct stat own {};
+    struct stat own {};
+    if (entry.d_type == DT_UNKNOWN || (is_link && with_status)) {
         if (::fstatat(dir_fd, entry.d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) {
             return unread(errno);
         }
@@ -104,6 +112,7 @@ EntryClass classify(int dir_fd, const dirent& entry, bool with_status, FileStatu
             return EntryClass::folder;
         }
         is_link = S_ISLNK(own.st_mode);
+        status.allocated = is_link ? blocks_of(own) : 0;
     }
     if (!is_link && !with_status) {
         return EntryClass::file;
@@ -120,16 +129,27 @@ EntryClass classify(int dir_fd, const dirent& entry, bool with_status, FileStatu
     status.size = static_cast<std::uint64_t>(target.st_size);
     status.mtime = static_cast<std::int64_t>(target.st_mtim.tv_sec);
     status.link = is_link;
+    if (!is_link) {
+        status.allocated = blocks_of(target);
+        if (target.st_nlink > 1) {
+            status.several_names.emplace(static_cast<std::uint64_t>(target.st_dev),
+                                         static_cast<std::uint64_t>(target.st_ino));
+        }
+    }
     return EntryClass::file;
 }
 
 }  // namespace
 
 FolderRead read_folder(const NativeString& folder, bool with_status, const EntrySink& sink,
-                       const WalkFence* stay_on) {
+                       const WalkFence* stay_on, std::uint64_t* own_allocated) {
     FolderReader reader(folder, stay_on);
     if (!reader.is_open()) {
         return reader.outcome();
+    }
+    if (own_allocated != nullptr) {
+        struct stat own {};
+        *own_allocated = ::fstat(reader.fd(), &own) == 0 ? blocks_of(own) : 0;
     }
     while (const dirent* entry = reader.next()) {
         FileStatus status;

@@ -105,10 +105,14 @@ EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, F
 // The listing itself carries sizes and times, so `with_status` costs nothing
 // extra here. Other volumes are reached only through mount points, which
 // are links and never entered: no folder lies outside a walk's fence.
-FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink, const WalkFence*) {
+FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink, const WalkFence*,
+                       std::uint64_t* own_allocated) {
     FolderReader reader(folder);
     if (!reader.is_open()) {
         return reader.outcome();
+    }
+    if (own_allocated != nullptr) {
+        *own_allocated = 0;  // a folder's index is not counted on Windows
     }
     while (const WIN32_FIND_DATAW* entry = reader.next()) {
         FileStatus status;

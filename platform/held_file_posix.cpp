@@ -8,6 +8,7 @@
 #include "platform/file_status_posix.h"
 #include "platform/held_file.h"
 #include "platform/posix_tree.h"
+#include "platform/system_error.h"
 
 namespace vantorel {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kOpenToRead = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 std::string last_error() {
-    return std::strerror(errno);
+    return system_error_text(errno);
 }
 
 FileIdentity identity_of(const struct stat& status) {
@@ -83,7 +84,7 @@ std::optional<HeldFile> HeldFile::open(const ChosenFolder& base, const NativeStr
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
-        error = std::strerror(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        error = system_error_text(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
         return std::nullopt;
     }
     state->stamp = stamp_of(status);

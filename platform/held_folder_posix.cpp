@@ -12,6 +12,7 @@
 #include "platform/entry_status_posix.h"
 #include "platform/held_folder.h"
 #include "platform/posix_tree.h"
+#include "platform/system_error.h"
 
 namespace vantorel {
 
@@ -23,7 +24,7 @@ namespace {
 constexpr int kFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::string errno_text() {
-    return std::strerror(errno);
+    return system_error_text(errno);
 }
 
 FileIdentity identity_of(const struct stat& status) {

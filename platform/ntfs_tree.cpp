@@ -12,6 +12,15 @@ constexpr std::uint8_t kDirectory = 0x02;
 constexpr std::uint8_t kLink = 0x04;
 constexpr std::uint8_t kMetafile = 0x08;
 constexpr std::uint8_t kEntered = 0x10;
+constexpr std::uint8_t kSeveralNames = 0x20;  // a file listed under more than one name
+
+constexpr std::uint64_t kAllocationUnit = 512;
+constexpr std::uint32_t kLargeAllocation = UINT32_MAX;
+
+// A damaged record may claim any size: sums stop at the largest.
+std::uint64_t sum_capped(std::uint64_t a, std::uint64_t b) {
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
+}
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 constexpr std::uint32_t kBadClusters = 8;  // $BadClus: its $Bad stream spans the whole volume
@@ -134,6 +143,7 @@ void Tree::add(std::uint64_t number, const ParsedRecord& record) {
             links_.push_back({id, record.link_relative, std::u16string(target)});
         }
     }
+    add_allocated(id, record.allocated);
     if (record.allocated > 0 &&
         (extension || owner < kFirstUserRecord || (record.attributes & kSystemAttribute) != 0)) {
         allocations_.push_back({id, record.allocated});
@@ -187,6 +197,8 @@ void Tree::index_children() {
             children_[next[entries_[e].parent]++] = e;
             if (primary_[entries_[e].record] == kNone) {
                 primary_[entries_[e].record] = e;
+            } else {
+                nodes_[entries_[e].record].flags |= kSeveralNames;
             }
         }
     }
@@ -339,7 +351,10 @@ std::size_t Tree::emit(std::uint32_t root, RowSink& sink) {
             if ((node.flags & (kMetafile | kDirectory)) != 0) {
                 continue;
             }
-            FileFacts facts{node.size, node.modified, LinkKind::none};
+            FileFacts facts{node.size, node.modified, LinkKind::none, allocated_of(entry.record)};
+            if ((node.flags & kSeveralNames) != 0) {
+                facts.several_names = entry.record;
+            }
             if ((node.flags & kLink) != 0) {
                 const std::int64_t target = resolve_link(*k, 0);
                 if (target == -2) {
@@ -370,6 +385,38 @@ std::size_t Tree::emit(std::uint32_t root, RowSink& sink) {
         pending.insert(pending.end(), level.rbegin(), level.rend());
     }
     return files;
+}
+
+// Records add up in 512-byte units, the cluster size's least; the rare
+// file of 2 TiB or more is kept apart at full width.
+void Tree::add_allocated(std::uint32_t record, std::uint64_t bytes) {
+    if (bytes == 0) {
+        return;
+    }
+    Node& node = nodes_[record];
+    const std::uint64_t units = node.allocated + (bytes + kAllocationUnit - 1) / kAllocationUnit;
+    if (node.allocated != kLargeAllocation && units < kLargeAllocation) {
+        node.allocated = static_cast<std::uint32_t>(units);
+        return;
+    }
+    const auto large = std::find_if(large_allocations_.begin(), large_allocations_.end(),
+                                    [&](const Allocation& a) { return a.record == record; });
+    if (large != large_allocations_.end()) {
+        large->bytes = sum_capped(large->bytes, bytes);
+    } else {
+        large_allocations_.push_back({record, sum_capped(node.allocated * kAllocationUnit, bytes)});
+        node.allocated = kLargeAllocation;
+    }
+}
+
+std::uint64_t Tree::allocated_of(std::uint32_t record) const {
+    const Node& node = nodes_[record];
+    if (node.allocated != kLargeAllocation) {
+        return node.allocated * kAllocationUnit;
+    }
+    const auto large = std::find_if(large_allocations_.begin(), large_allocations_.end(),
+                                    [&](const Allocation& a) { return a.record == record; });
+    return large->bytes;
 }
 
 std::vector<Metafile> Tree::metafiles() {

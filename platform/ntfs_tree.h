@@ -13,6 +13,7 @@
 // are no rows: they are summed apart as metafiles.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct FileFacts {
     std::uint64_t size = 0;
     std::uint64_t modified = 0;  // 100 ns ticks since 1601
     LinkKind link = LinkKind::none;
+    // Bytes of clusters the entry's own record takes (a link's, not its
+    // target's); a file kept wholly inside its record takes none.
+    std::uint64_t allocated = 0;
+    // For a file listed under more than one name: its record, which makes
+    // its names one file. Nothing for a file with one name.
+    std::optional<std::uint32_t> several_names;
 };
 
 class RowSink {
@@ -72,6 +79,8 @@ private:
     struct Node {
         std::uint64_t size = 0;
         std::uint64_t modified = 0;
+        // Clusters taken, in 512-byte units; kLargeAllocation: in large_allocations_.
+        std::uint32_t allocated = 0;
         std::uint16_t sequence = 0;
         std::uint8_t flags = 0;
     };
@@ -102,12 +111,15 @@ private:
     FileFacts facts_of(const Entry& entry) const;
     std::uint32_t find_child(std::uint32_t folder, std::u16string_view name) const;
     std::int64_t resolve_link(std::uint32_t record, int depth) const;
+    void add_allocated(std::uint32_t record, std::uint64_t bytes);
+    std::uint64_t allocated_of(std::uint32_t record) const;
 
     std::vector<Node> nodes_;
     std::vector<Entry> entries_;
     std::vector<char16_t> chars_;
     std::vector<LinkTarget> links_;
     std::vector<Allocation> allocations_;
+    std::vector<Allocation> large_allocations_;  // files of 2 TiB or more, by record
 
     // Filled by index_children: the entries of each folder, sorted by name.
     std::vector<std::uint32_t> first_child_;  // per record, into children_; one past the end

@@ -1,5 +1,7 @@
 #include "platform/posix_tree.h"
+
 #include "platform/dot_names.h"
+#include "platform/system_error.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,7 +21,7 @@ namespace {
 constexpr int kPassThrough = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 OpError last_error() {
-    return std::string(std::strerror(errno));
+    return std::string(system_error_text(errno));
 }
 
 // A folder being emptied: its listing, its name in the folder above, and
@@ -300,7 +302,7 @@ OpError step_error(int parent, const NativeString& name) {
         S_ISLNK(status.st_mode)) {
         return std::string(kLinkOnTheWay);
     }
-    return std::string(std::strerror(error));
+    return std::string(system_error_text(error));
 }
 
 TreeOutcome remove_tree_at(int parent, const NativeString& name, TreeMode mode) {

@@ -7,6 +7,7 @@
 
 #include "platform/posix_descriptor.h"
 #include "platform/replacing_file.h"
+#include "platform/system_error.h"
 #include "platform/temporary_file_posix.h"
 
 namespace vantorel {
@@ -57,7 +58,7 @@ int write_and_close(int fd, const std::function<void(std::ostream&)>& write) {
 }
 
 OpError as_op_error(int error) {
-    return error == 0 ? OpError() : OpError(std::strerror(error));
+    return error == 0 ? OpError() : OpError(system_error_text(error));
 }
 
 // Whether the entry at `name` is a device, a FIFO or a socket, itself or
@@ -86,11 +87,11 @@ OpError write_file_replacing(const NativeString& path,
                              const std::function<void(std::ostream&)>& write) {
     const auto [folder_path, name] = split(path);
     if (name.empty()) {
-        return std::string(std::strerror(EISDIR));
+        return std::string(system_error_text(EISDIR));
     }
     const posix::Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) {
-        return std::string(std::strerror(errno));
+        return std::string(system_error_text(errno));
     }
     if (is_special(folder.get(), name)) {
         const int fd = ::openat(folder.get(), name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);

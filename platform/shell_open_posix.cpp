@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/shell_open.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
@@ -28,7 +29,7 @@ std::optional<std::string> spawn_detached(const std::vector<NativeString>& argv)
     pid_t pid = 0;
     const int error = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (error != 0) {
-        return std::string(argv[0]) + ": " + std::strerror(error);
+        return std::string(argv[0]) + ": " + system_error_text(error);
     }
     std::thread([pid] {
         int status = 0;

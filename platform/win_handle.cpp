@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/system_error.h"
+
 namespace vantorel::win {
 
 Handle open_relative(HANDLE folder, NativeView name, ACCESS_MASK access, ULONG share,
@@ -91,6 +93,39 @@ bool mark_for_deletion(HANDLE entry) {
     return false;
 }
 
+namespace {
+
+std::optional<CommonError> common_error(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_BAD_NETPATH:
+            return CommonError::missing;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_PRIVILEGE_NOT_HELD:
+            return CommonError::no_rights;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return CommonError::in_use;
+        case ERROR_WRITE_PROTECT:
+        case ERROR_FILE_READ_ONLY:
+            return CommonError::read_only;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return CommonError::disk_full;
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BUFFER_OVERFLOW:  // "The file name is too long."
+            return CommonError::name_too_long;
+        case ERROR_DIR_NOT_EMPTY:
+            return CommonError::not_empty;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 std::string error_text(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -101,7 +136,8 @@ std::string error_text(DWORD code) {
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) {
         text.pop_back();
     }
-    return display_text(text) + " (" + std::to_string(code) + ")";
+    return error_with_reason(common_error(code),
+                             display_text(text) + " (" + std::to_string(code) + ")");
 }
 
 }  // namespace vantorel::win

@@ -19,7 +19,8 @@
 
 namespace vantorel::win {
 
-// The system's text for `code` (GetLastError()), as UTF-8.
+// The system's text for `code` (GetLastError()), as UTF-8; the common
+// errors are said in Chinese first (see system_error.h).
 std::string error_text(DWORD code);
 inline std::string last_error_text() {
     return error_text(::GetLastError());

@@ -27,8 +27,8 @@ struct AppState {
     std::shared_ptr<EmptyFolderList> empty_folders = std::make_shared<EmptyFolderList>();
     // The duplicate groups of the last search, in the order it found them.
     DuplicateGroups duplicates;
-    // Every delete on disk is announced here.
-    FileRemovals removals;
+    // Every delete on disk is announced here; the catalogue follows.
+    FileRemovals removals{files_data};
 };
 
 }  // namespace vantorel

@@ -1,9 +1,12 @@
 #include "ui/file_removals.h"
 
+#include "catalogue/core/catalogue.h"
+
 namespace vantorel {
 
 void FileRemovals::files_deleted(const std::vector<NativeString>& paths) {
     if (!paths.empty()) {
+        catalogue_->remove_paths(paths);
         emit files_gone(paths);
     }
 }

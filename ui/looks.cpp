@@ -116,17 +116,25 @@ void style_button(QPushButton* button, const ButtonLook& look) {
     // The focus mark is a ring in the text colour. Unfocused, the ring takes
     // the background colour and the padding gives up its width, so the button
     // keeps its size and looks as before.
+    // Disabled, its text fades into the background: it shows that it does
+    // nothing now, and keeps its place.
     const int ring = kFocusRing;
+    QColor faded(look.text_colour);
+    faded.setAlphaF(0.35f);
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2;"
                        " border: %3px solid %1; padding: %4px %5px; }"
                        " QPushButton:pressed { background: %6; border-color: %6; }"
-                       " QPushButton:focus { border-color: %2; }")
+                       " QPushButton:focus { border-color: %2; }"
+                       " QPushButton:disabled { color: %7; }")
             .arg(look.colour, look.text_colour)
             .arg(ring)
             .arg(std::max(0, look.pad_y - ring))
             .arg(std::max(0, look.pad_x - ring))
-            .arg(look.pressed));
+            .arg(look.pressed, QStringLiteral("rgba(%1, %2, %3, 35%)")
+                                   .arg(faded.red())
+                                   .arg(faded.green())
+                                   .arg(faded.blue())));
 }
 
 void add_action_buttons(QHBoxLayout* row, std::span<const ActionButton> buttons, int pad_x,

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/looks.h"
 #include "ui/tab_order.h"
@@ -36,6 +38,9 @@ protected:
     }
 };
 
+// Below this height left for the tabs, they are given the whole page.
+constexpr int kLeastTabHeight = 360;
+
 }  // namespace
 
 MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
@@ -60,13 +65,63 @@ QWidget* MainWindow::create_page() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(create_header());
-    layout->addWidget(create_control_bar());
-    layout->addWidget(create_content_area(), 1);  // all extra space goes to the tabs
+    header_ = create_header();
+    control_bar_ = create_control_bar();
+    content_area_ = create_content_area();
+    layout->addWidget(header_);
+    layout->addWidget(control_bar_);
+    layout->addWidget(content_area_, 1);  // all extra space goes to the tabs
 
-    QScrollArea* scroller = scrolling_body(page);
-    scroller->setObjectName(QStringLiteral("page_scroller"));
-    return scroller;
+    page_scroller_ = scrolling_body(page);
+    page_scroller_->setObjectName(QStringLiteral("page_scroller"));
+    page_scroller_->viewport()->installEventFilter(this);
+    connect(notebook, &QTabWidget::currentChanged, this, [this] { show_tabs_whole(); });
+    connect(page_scroller_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { scroll_to_tabs(); });
+    return page_scroller_;
+}
+
+// Where the header and the control bar would leave a tab too little
+// height (a 900-pixel screen at 200 %), the tabs are made as tall as the
+// visible page, so that scrolled down to them, they have all of it.
+void MainWindow::fit_tabs_to_page() {
+    const int visible = page_scroller_->viewport()->height();
+    const int width = page_scroller_->viewport()->width();
+    const auto height_of = [width](const QWidget* part) {
+        return part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height();
+    };
+    const int above = height_of(header_) + height_of(control_bar_);
+    tabs_fill_page_ = visible - above < kLeastTabHeight;
+    if (tabs_fill_page_) {
+        // Exactly: the page would otherwise give them the height they ask
+        // for, more than is visible.
+        content_area_->setFixedHeight(std::max(visible, content_area_->minimumSizeHint().height()));
+    } else {
+        content_area_->setMinimumHeight(0);
+        content_area_->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+// A tab chosen on such a page is scrolled to, whole; when the page is
+// still being laid out for the tab, once its height allows.
+void MainWindow::show_tabs_whole() {
+    scroll_to_tabs_ = tabs_fill_page_;
+    scroll_to_tabs();
+}
+
+void MainWindow::scroll_to_tabs() {
+    if (scroll_to_tabs_) {
+        QScrollBar* bar = page_scroller_->verticalScrollBar();
+        bar->setValue(content_area_->y());
+        scroll_to_tabs_ = bar->value() != content_area_->y();
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_scroller_->viewport() && event->type() == QEvent::Resize) {
+        fit_tabs_to_page();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize MainWindow::opening_size(const QScreen* screen) {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScreen;
+class QScrollArea;
 class QTabWidget;
 
 namespace vantorel {
@@ -57,8 +58,18 @@ private:
     QWidget* create_page();
     QWidget* create_content_area();
     QWidget* create_status_strip();
+    void fit_tabs_to_page();
+    void show_tabs_whole();
+    void scroll_to_tabs();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     const Palette& colors_;
+    QScrollArea* page_scroller_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* control_bar_ = nullptr;
+    QWidget* content_area_ = nullptr;
+    bool tabs_fill_page_ = false;
+    bool scroll_to_tabs_ = false;  // a chosen tab waits for the page to be laid out
 };
 
 }  // namespace vantorel

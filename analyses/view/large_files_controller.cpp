@@ -6,6 +6,7 @@
 #include "analyses/core/large_files.h"
 #include "analyses/core/threshold.h"
 #include "analyses/view/large_file_model.h"
+#include "catalogue/core/path_set.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/tab_index.h"
 
@@ -17,6 +18,24 @@ LargeFilesController::LargeFilesController(const AppContext& context)
     // Enter in the threshold entry searches, like "⬆ 大文件".
     QObject::connect(view_.threshold_var, &QLineEdit::returnPressed, view_.threshold_var,
                      [this] { find_large_files(); });
+    // Files deleted anywhere leave the list, which keeps its order.
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, view_.threshold_var,
+                     [this](const std::vector<NativeString>& paths) { remove_files(paths); });
+}
+
+void LargeFilesController::remove_files(const std::vector<NativeString>& paths) {
+    const Records& files = ctx_.state.large_files;
+    const PathSet gone(paths);
+    auto kept = std::make_shared<std::vector<std::uint32_t>>();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!gone.contains(files[i])) {
+            kept->push_back(files.index(i));
+        }
+    }
+    if (kept->size() != files.size()) {
+        ctx_.state.large_files = Records(files.table(), std::move(kept));
+        view_.model->set_files(ctx_.state.large_files);
+    }
 }
 
 void LargeFilesController::find_large_files() {

@@ -18,6 +18,8 @@ public:
     const LargeFilesView& view() const { return view_; }
 
 private:
+    void remove_files(const std::vector<NativeString>& paths);
+
     const AppContext& ctx_;
     LargeFilesView view_;
 };

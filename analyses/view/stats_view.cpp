@@ -1,5 +1,6 @@
 #include "analyses/view/stats_view.h"
 
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -42,6 +43,15 @@ QTextCharFormat category_link(QTextCharFormat format, FileType category) {
 
 StatsView::StatsView(const AppContext& context) : ctx_(context) {}
 
+void StatsView::follow_removals() {
+    // The reader keeps the place it was reading at.
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, stats_text, [this] {
+        const int at = stats_text->verticalScrollBar()->value();
+        update_stats_view();
+        stats_text->verticalScrollBar()->setValue(at);
+    });
+}
+
 void StatsView::create_stats_view(QWidget* parent) {
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(20, 15, 20, 15);
@@ -60,6 +70,7 @@ void StatsView::create_stats_view(QWidget* parent) {
     stats_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stats_text->document()->setDocumentMargin(20);
     layout->addWidget(stats_text);
+    follow_removals();
 }
 
 void StatsView::update_stats_view() {

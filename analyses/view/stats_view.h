@@ -16,7 +16,8 @@ public:
     explicit StatsView(const AppContext& context);
 
     void create_stats_view(QWidget* parent);
-    // Rebuilds the text from the catalogue; run by the scan completion only.
+    // Rebuilds the text from the catalogue: after a scan, and after every
+    // delete.
     void update_stats_view();
 
     QTextEdit* stats_text = nullptr;
@@ -24,6 +25,8 @@ public:
     std::function<void(FileType)> show_category;
 
 private:
+    void follow_removals();
+
     const AppContext& ctx_;
 };
 

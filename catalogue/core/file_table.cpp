@@ -71,12 +71,14 @@ NativeString FileTable::path(std::uint32_t file) const {
 }
 
 std::size_t FileTable::memory_used() const {
-    return files_.memory_used() + folders_.memory_used() + names_.memory_used();
+    return files_.memory_used() + folders_.memory_used() + names_.memory_used() +
+           space_.memory_used();
 }
 
 std::uint32_t FileTableBuilder::add_top_folder(NativeView path) {
     const auto index = static_cast<std::uint32_t>(table_->folders_.size());
     table_->folders_.push_back({FileTable::kTop, table_->names_.add(path)});
+    table_->space_.add_folder();
     return index;
 }
 
@@ -86,11 +88,12 @@ std::uint32_t FileTableBuilder::add_folder(std::uint32_t parent, NativeView name
     }
     const auto index = static_cast<std::uint32_t>(table_->folders_.size());
     table_->folders_.push_back({parent, table_->names_.add(name)});
+    table_->space_.add_folder();
     return index;
 }
 
 void FileTableBuilder::add_file(std::uint32_t folder, NativeView name, std::uint64_t size,
-                                std::int64_t modified, bool link) {
+                                std::int64_t modified, bool link, const SpaceOnDisk& space) {
     if (table_->files_.size() >= std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("too many files for the catalogue");
     }
@@ -100,6 +103,11 @@ void FileTableBuilder::add_file(std::uint32_t folder, NativeView name, std::uint
     table_->files_.push_back(
         {size, static_cast<std::int64_t>(static_cast<std::uint64_t>(time) << 8) | type, folder,
          table_->names_.add(name)});
+    table_->space_.add_file(space);
+}
+
+void FileTableBuilder::set_folder_allocated(std::uint32_t folder, std::uint64_t bytes) {
+    table_->space_.set_folder_allocated(folder, bytes);
 }
 
 std::shared_ptr<const FileTable> FileTableBuilder::finish() {

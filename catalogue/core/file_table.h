@@ -1,7 +1,8 @@
 #pragma once
 // The files of one scan, packed the way disk-usage tools keep them: a table
 // of folders (parent and name), a pool of names, and per file a fixed
-// 24-byte entry (size, modification time and type, folder, name). Paths and
+// 24-byte entry (size, modification time and type, folder, name), with the
+// space each file takes on disk in a column of its own (4 bytes). Paths and
 // time texts are built when something shows or writes them. A table is
 // filled once by a `FileTableBuilder` and never changes after: lists and
 // searches share it, so a new scan can replace the catalogue while older
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/core/block_array.h"
+#include "catalogue/core/file_space.h"
 #include "catalogue/core/file_types.h"
 #include "platform/native_path.h"
 
@@ -57,6 +59,9 @@ public:
     bool is_link(std::uint32_t file) const { return (files_[file].time_and_type & kLinkBit) != 0; }
     NativeView name(std::uint32_t file) const { return names_.at(files_[file].name); }
     std::uint32_t folder(std::uint32_t file) const { return files_[file].folder; }
+    // What files and folders take on their disk, and which files are other
+    // names of files listed before.
+    const FileSpace& space() const { return space_; }
 
     // Whether `folder` is `ancestor` or lies below it, by the table's own
     // tree: "/a/photos2" is never below "/a/photos".
@@ -88,6 +93,7 @@ private:
     BlockArray<FileEntry> files_;
     BlockArray<FolderEntry, 10> folders_;
     NamePool names_;
+    FileSpace space_;
 };
 
 class FileTableBuilder {
@@ -101,7 +107,9 @@ public:
     // Its type is found from the extension of `name`. `link`: the entry is
     // a link to a file, `size` and `modified` its target's.
     void add_file(std::uint32_t folder, NativeView name, std::uint64_t size, std::int64_t modified,
-                  bool link = false);
+                  bool link = false, const SpaceOnDisk& space = {});
+    // What the folder's own listing takes on disk; 0 until set.
+    void set_folder_allocated(std::uint32_t folder, std::uint64_t bytes);
     std::size_t size() const { return table_->size(); }
 
     // Hands over the table; the builder starts a new, empty one.

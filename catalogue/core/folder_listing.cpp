@@ -24,14 +24,26 @@ FolderListing list_once(const NativeString& folder, const WalkFence* stay_on) {
         } else if (kind == detail::EntryClass::folder) {
             listing.subfolders.push_back(keep(name));
         } else if (kind != detail::EntryClass::file) {
+            // A link to a folder or to nothing is not listed; what it takes
+            // itself is the folder's.
+            listing.own_allocated += status.allocated;
             return;
         } else if (own_name_of(name).kind != OwnName::Kind::none) {
             listing.own_files.push_back(keep(name));
+            listing.own_allocated += status.allocated;
         } else {
-            listing.files.push_back({keep(name), status.size, status.mtime, status.link});
+            if (status.several_names) {
+                const auto [device, number] = *status.several_names;
+                listing.several_names.push_back(
+                    {static_cast<std::uint32_t>(listing.files.size()), device, number});
+            }
+            listing.files.push_back(
+                {keep(name), status.size, status.mtime, status.link, status.allocated});
         }
     };
-    listing.outcome = detail::read_folder(folder, true, sort, stay_on);
+    std::uint64_t own_allocated = 0;
+    listing.outcome = detail::read_folder(folder, true, sort, stay_on, &own_allocated);
+    listing.own_allocated += own_allocated;
     return listing;
 }
 

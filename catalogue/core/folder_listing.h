@@ -16,14 +16,25 @@ struct FolderListing {
         std::uint32_t name;  // position in `names`
         std::uint64_t size;
         std::int64_t modified;
-        bool link;  // a link to a file, with its target's status
+        bool link;                // a link to a file, with its target's status
+        std::uint64_t allocated;  // bytes taken on disk (a link's own)
     };
-    std::vector<NativeChar> names;          // each ended by a terminator
-    std::vector<File> files;                // in listing order
-    std::vector<std::uint32_t> subfolders;  // their names' positions, in listing order
-    std::vector<std::uint32_t> own_files;   // the program's own hidden files, left out
+    // A file of `files` with more than one name, and what makes it one file.
+    struct SeveralNames {
+        std::uint32_t file;  // in `files`
+        std::uint64_t device;
+        std::uint64_t number;
+    };
+    std::vector<NativeChar> names;            // each ended by a terminator
+    std::vector<File> files;                  // in listing order
+    std::vector<SeveralNames> several_names;  // in listing order
+    std::vector<std::uint32_t> subfolders;    // their names' positions, in listing order
+    std::vector<std::uint32_t> own_files;     // the program's own hidden files, left out
     FolderRead outcome = FolderRead::listed;
     bool entries_unread = false;  // some entries' status could not be read: files are missing
+    // What the folder's listing takes on disk, with the links in it that
+    // are not listed (to folders, to nothing).
+    std::uint64_t own_allocated = 0;
 
     NativeView name(std::uint32_t position) const { return NativeView(names.data() + position); }
 };

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -169,13 +170,30 @@ private:
     }
 
     void add_files(const FolderNode& node) {
-        for (const FolderListing::File& file : node.listing.files) {
-            table_.add_file(node.folder, node.listing.name(file.name), file.size, file.modified,
-                            file.link);
+        const FolderListing& listing = node.listing;
+        table_.set_folder_allocated(node.folder, listing.own_allocated);
+        auto several = listing.several_names.begin();
+        for (std::uint32_t k = 0; k < listing.files.size(); ++k) {
+            const FolderListing::File& file = listing.files[k];
+            SpaceOnDisk space{file.allocated};
+            if (several != listing.several_names.end() && several->file == k) {
+                space.first_name = first_name_of(*several);
+                ++several;
+            }
+            table_.add_file(node.folder, listing.name(file.name), file.size, file.modified,
+                            file.link, space);
             if (++count_ % kScanProgressEvery == 0 && progress_) {
                 progress_(count_);
             }
         }
+    }
+
+    // The table position of the first name met of the file, or kFirstName
+    // when this is it, the file about to be added.
+    std::uint32_t first_name_of(const FolderListing::SeveralNames& file) {
+        const auto [at, first] = first_names_.try_emplace(
+            {file.device, file.number}, static_cast<std::uint32_t>(table_.size()));
+        return first ? SpaceOnDisk::kFirstName : at->second;
     }
 
     FileTableBuilder& table_;
@@ -185,6 +203,14 @@ private:
     const std::optional<WalkFence> fence_;
     std::size_t count_ = 0;
     ScanGaps gaps_;
+    // Files with several names, by device and file number: their first name.
+    struct PairHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& key) const {
+            return std::hash<std::uint64_t>()(key.first * 0x9E3779B97F4A7C15ULL ^ key.second);
+        }
+    };
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t, PairHash>
+        first_names_;
 
     std::mutex mutex_;
     std::condition_variable more_work_;

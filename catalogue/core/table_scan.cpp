@@ -1,5 +1,7 @@
 #include "catalogue/core/table_scan.h"
 
+#include <unordered_map>
+
 #include "catalogue/core/file_table.h"
 #include "catalogue/core/scan_method.h"
 #include "platform/block_source.h"
@@ -54,10 +56,25 @@ public:
             size = target->size;
             modified = target->mtime;
         }
-        table_.add_file(folder, name, size, modified, facts.link != ntfs::LinkKind::none);
+        table_.add_file(folder, name, size, modified, facts.link != ntfs::LinkKind::none,
+                        space_of(facts));
     }
 
 private:
+    // A file of several names takes its space once, at its first name in
+    // the order the rows come.
+    SpaceOnDisk space_of(const ntfs::FileFacts& facts) {
+        SpaceOnDisk space{facts.allocated};
+        if (facts.several_names) {
+            const auto [at, first] = first_names_.try_emplace(
+                *facts.several_names, static_cast<std::uint32_t>(table_.size()));
+            if (!first) {
+                space.first_name = at->second;
+            }
+        }
+        return space;
+    }
+
     NativeString path_of(std::uint32_t folder) const {
         std::vector<std::uint32_t> chain;
         for (std::uint32_t at = folder; at != FileTable::kTop; at = parents_[at]) {
@@ -76,6 +93,7 @@ private:
     std::uint32_t root_ = 0;
     std::vector<std::uint32_t> parents_;  // by folder number
     std::vector<NativeString> names_;
+    std::unordered_map<std::uint32_t, std::uint32_t> first_names_;  // record: table position
 };
 
 void add_metafiles(const std::vector<ntfs::Metafile>& metafiles, std::uint32_t root,
@@ -86,7 +104,7 @@ void add_metafiles(const std::vector<ntfs::Metafile>& metafiles, std::uint32_t r
     const std::uint32_t folder = table.add_folder(root, native_from_utf8(kMetafilesFolder));
     for (const ntfs::Metafile& file : metafiles) {
         table.add_file(folder, file.name, file.allocated,
-                       ntfs::unix_seconds_of_ticks(file.modified));
+                       ntfs::unix_seconds_of_ticks(file.modified), false, {file.allocated});
     }
 }
 

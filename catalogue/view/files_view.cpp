@@ -26,7 +26,10 @@ constexpr int kColumnWidths[] = {30, 250, 100, 120, 180, 450};
 
 }  // namespace
 
-FilesView::FilesView(const AppContext& context) : ctx_(context) {}
+FilesView::FilesView(const AppContext& context) : ctx_(context) {
+    connect(&ctx_.state.removals, &FileRemovals::files_gone, this,
+            [this](const std::vector<NativeString>& paths) { remove_rows_of(paths); });
+}
 
 void FilesView::create_files_view(QWidget* parent) {
     files_tree = new QTreeView;
@@ -153,12 +156,14 @@ void FilesView::show_context_menu(const QPoint& viewport_pos) {
 QMenu* FilesView::popup_row_menu(QWidget* parent, const QPoint& global_pos, RowActions actions) {
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("打开文件"), menu, actions.open);
+    menu->addAction(actions.folder ? QStringLiteral("打开文件夹") : QStringLiteral("打开文件"),
+                    menu, actions.open);
     menu->addAction(QStringLiteral("打开所在文件夹"), menu, actions.open_folder);
     menu->addSeparator();
     menu->addAction(QStringLiteral("复制路径"), menu, actions.copy_path);
     if (actions.delete_file) {
-        menu->addAction(QStringLiteral("删除文件"), menu, actions.delete_file);
+        menu->addAction(actions.folder ? QStringLiteral("删除文件夹") : QStringLiteral("删除文件"),
+                        menu, actions.delete_file);
     }
     menu->popup(global_pos);
     return menu;
@@ -269,9 +274,7 @@ bool FilesView::delete_record(const RecordPtr& record) {
                                 QStringLiteral("删除失败：") + qstring(*error));
         return false;
     }
-    model_.remove_path(path);
-    ctx_.state.files_data->remove_path(path);
-    ctx_.state.removals.files_deleted({path});
+    ctx_.state.removals.files_deleted({path});  // the list and the catalogue follow
     ctx_.set_status(QStringLiteral("已删除: ") + name);
     return true;
 }

@@ -41,9 +41,11 @@ public:
     // with the other views that list the catalogue's files.
     struct RowActions {
         std::function<void()> open, open_folder, copy_path, delete_file;
+        // The row is a folder's: "打开文件夹" and "删除文件夹".
+        bool folder = false;
     };
-    // The row menu, opened at `global_pos`; "删除文件" is left out when
-    // `actions.delete_file` is empty.
+    // The row menu, opened at `global_pos`; "删除文件" (or "删除文件夹") is
+    // left out when `actions.delete_file` is empty.
     static QMenu* popup_row_menu(QWidget* parent, const QPoint& global_pos, RowActions actions);
     void open_path(const NativeString& path);
     void open_parent_folder(const NativeString& path);

@@ -19,7 +19,17 @@ ScanController::ScanController(const AppContext& context, std::function<void()> 
                                std::function<void()> refresh_views)
     : ctx_(context),
       scan_started_(std::move(scan_started)),
-      refresh_views_(std::move(refresh_views)) {}
+      refresh_views_(std::move(refresh_views)) {
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, ctx_.window.stats_label,
+                     [this] { show_catalogue_summary(); });
+}
+
+// The header card: what the catalogue holds now.
+void ScanController::show_catalogue_summary() {
+    const auto records = ctx_.state.files_data->snapshot();
+    ctx_.window.stats_label->setText(
+        qstring(texts::catalogue_summary(records.size(), total_size(records))));
+}
 
 void ScanController::browse_folder() {
     // The chooser starts at the folder in the entry, when there is one; a
@@ -92,7 +102,7 @@ void ScanController::_scan_complete(const std::string& own_files) {
     const auto total = total_size(records);
     const ScanGaps gaps = ctx_.state.files_data->gaps();
     ctx_.set_status(qstring(texts::scan_complete(records.size(), total, gaps) + own_files));
-    ctx_.window.stats_label->setText(qstring(texts::catalogue_summary(records.size(), total)));
+    show_catalogue_summary();
     if (offers_elevated_scan(gaps.source)) {
         offer_elevated_scan();
     }

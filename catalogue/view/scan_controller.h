@@ -31,6 +31,8 @@ private:
     void _scan_complete(const std::string& own_files);
     void offer_elevated_scan();
 
+    void show_catalogue_summary();
+
     const AppContext& ctx_;
     std::function<void()> scan_started_;
     std::function<void()> refresh_views_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "catalogue/core/path_set.h"
+
 namespace vantorel {
 
 std::vector<RecordPtr> records_of(const std::vector<DuplicateMember>& members) {
@@ -45,6 +47,20 @@ void erase_members_if(DuplicateGroup& group, const std::function<bool(const File
     group.members.resize(kept);
     // Stamps that do not line up with the members vouch for nothing.
     group.stamps.resize(stamped ? kept : 0);
+}
+
+std::size_t remove_member_paths(DuplicateGroups& groups, const std::vector<NativeString>& paths) {
+    const PathSet gone(paths);
+    std::size_t removed = 0;
+    for (DuplicateGroup& group : groups) {
+        erase_members_if(group, [&](const FileRecord& member) {
+            const bool went = gone.contains(member);
+            removed += went ? 1 : 0;
+            return went;
+        });
+    }
+    std::erase_if(groups, [](const DuplicateGroup& group) { return group.members.size() < 2; });
+    return removed;
 }
 
 void remove_duplicate_member(DuplicateGroups& groups, std::uint64_t id, const NativeString& path) {

@@ -55,4 +55,8 @@ void erase_members_if(DuplicateGroup& group, const std::function<bool(const File
 // drops the group once fewer than two members remain.
 void remove_duplicate_member(DuplicateGroups& groups, std::uint64_t id, const NativeString& path);
 
+// Removes the members at `paths` from every group, dropping the groups left
+// with fewer than two; returns how many members went.
+std::size_t remove_member_paths(DuplicateGroups& groups, const std::vector<NativeString>& paths);
+
 }  // namespace vantorel

@@ -70,6 +70,14 @@ DuplicatesController::DuplicatesController(const AppContext& context,
     QObject::connect(view_->delete_chosen_button, &QPushButton::clicked, view_,
                      [this] { delete_chosen_duplicates(); });
     QObject::connect(view_, &DuplicatesView::stop_clicked, view_, [this] { cancel_search(); });
+    // Files deleted in other tabs leave the groups too; its own deletes
+    // have left them before they are announced.
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, view_,
+                     [this](const std::vector<NativeString>& paths) {
+                         if (!searching_ && remove_member_paths(ctx_.state.duplicates, paths) > 0) {
+                             view_->update_duplicates_view(ctx_.state.duplicates);
+                         }
+                     });
 }
 
 void DuplicatesController::find_duplicates() {

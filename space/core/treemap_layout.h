@@ -18,6 +18,13 @@ struct TreemapCell {
 
     Rect rect;
     Kind kind = Kind::folder;
+    // A file's type; the main type of a folder's subtree or of the items
+    // left out.
+    FileType type = FileType::other;
+    // A folder whose items lie inside a frame of its own; `titled`: with a
+    // band for its name above them.
+    bool framed = false;
+    bool titled = false;
     // The folder or file in the table; for `left_out`, the folder whose
     // small items it stands for.
     std::uint32_t item = 0;
@@ -27,19 +34,27 @@ struct TreemapCell {
 };
 
 struct TreemapOptions {
+    SpaceMeasure measure = SpaceMeasure::allocated;
     // Items that would come out narrower or lower than this are left to
     // their folder's area.
     double min_side = 2;
-    // A folder's items lie this far inside its rectangle, so that its frame
-    // shows.
+    // The items of a folder at least `framed_side` wide and high lie this
+    // far inside its rectangle, so that its frame shows; smaller folders
+    // have none, so that a deep tree of small folders is not all frames.
     double frame = 1;
+    double framed_side = 24;
+    // The height of the band above the items of a framed folder for its
+    // name, for folders at least `titled_width` wide and three bands high;
+    // 0: none.
+    double title = 0;
+    double titled_width = 80;
 };
 
-// Cells for `root` and everything below it that shows in `bounds`. Every
-// cell comes after the cell of the folder it lies in, and the first cell is
-// the root's. Sibling items are placed by `squarify`, largest first; the
-// items of a folder too small to show are summed into one `left_out` cell
-// placed among them by its size.
+// Cells for `root` and everything below it that shows in `bounds`, sized
+// in `options.measure`. Every cell comes after the cell of the folder it
+// lies in, and the first cell is the root's. Sibling items are placed by
+// `squarify`, largest first; the items of a folder too small to show are
+// summed into one `left_out` cell placed among them by its size.
 std::vector<TreemapCell> lay_out_treemap(const FolderTotals& totals, std::uint32_t root,
                                          Rect bounds, const TreemapOptions& options = {});
 

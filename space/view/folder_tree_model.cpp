@@ -41,25 +41,63 @@ QIcon colour_mark(const QColor& colour) {
     return QIcon(mark);
 }
 
-RecordKey file_key(int column) {
+// The measure a column of sizes sorts by; none for the others.
+std::optional<SpaceMeasure> sorted_measure(int column, SpaceMeasure shares) {
     switch (column) {
-        case FolderTreeModel::kName:
-            return RecordKey::name;
-        case FolderTreeModel::kModified:
-            return RecordKey::mtime;
+        case FolderTreeModel::kSize:
+            return SpaceMeasure::apparent;
+        case FolderTreeModel::kAllocated:
+            return SpaceMeasure::allocated;
+        case FolderTreeModel::kShare:
+        case FolderTreeModel::kFiles:
+            return shares;  // files have no count: they go by their share
         default:
-            return RecordKey::size;  // also for the share and the file count
+            return std::nullopt;
     }
 }
 
+bool is_number(int column) {
+    return column == FolderTreeModel::kSize || column == FolderTreeModel::kAllocated ||
+           column == FolderTreeModel::kFiles;
+}
+
 }  // namespace
+
+int measure_column(SpaceMeasure measure) {
+    return measure == SpaceMeasure::allocated ? FolderTreeModel::kAllocated
+                                              : FolderTreeModel::kSize;
+}
 
 FolderTreeModel::FolderTreeModel(const Palette& colors, QObject* parent)
     : QAbstractItemModel(parent), colors_(colors) {
     folder_icon_ = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
     for (std::size_t type = 0; type < type_icons_.size(); ++type) {
-        type_icons_[type] = colour_mark(type_colour(static_cast<FileType>(type), colors));
+        type_icons_[type] = colour_mark(type_colour(static_cast<FileType>(type)));
     }
+}
+
+void FolderTreeModel::set_measure(SpaceMeasure measure) {
+    if (measure == measure_) {
+        return;
+    }
+    measure_ = measure;
+    if (sort_column_ == kShare || sort_column_ == kFiles) {
+        sort(sort_column_, sort_order_);
+    }
+    emit headerDataChanged(Qt::Horizontal, kShare, kShare);
+    refresh_after_removals();  // every share changes
+}
+
+void FolderTreeModel::set_type_filter(std::optional<FileType> type) {
+    if (type == type_filter_) {
+        return;
+    }
+    type_filter_ = type;
+    set_totals(totals_);
+}
+
+bool FolderTreeModel::shown(std::uint32_t folder) const {
+    return !type_filter_ || totals_->files_of_type(folder, *type_filter_) > 0;
 }
 
 void FolderTreeModel::set_totals(std::shared_ptr<const FolderTotals> totals) {
@@ -86,9 +124,17 @@ const FolderTreeModel::Rows& FolderTreeModel::rows_of(std::uint32_t folder) cons
         return found->second;
     }
     Rows rows;
-    const auto subfolders = totals_->subfolders(folder);
-    rows.folders.assign(subfolders.begin(), subfolders.end());
-    totals_->visit_files(folder, [&](std::uint32_t file) { rows.files.push_back(file); });
+    for (const std::uint32_t subfolder : totals_->subfolders(folder)) {
+        if (shown(subfolder)) {
+            rows.folders.push_back(subfolder);
+        }
+    }
+    const FileTable& table = totals_->table();
+    totals_->visit_files(folder, [&](std::uint32_t file) {
+        if (!type_filter_ || table.type(file) == *type_filter_) {
+            rows.files.push_back(file);
+        }
+    });
     sort_rows(rows);
     number_folder_rows(rows);
     return rows_.emplace(folder, std::move(rows)).first->second;
@@ -96,8 +142,32 @@ const FolderTreeModel::Rows& FolderTreeModel::rows_of(std::uint32_t folder) cons
 
 void FolderTreeModel::sort_rows(Rows& rows) const {
     sort_folders(rows.folders);
-    sort_positions(rows.files, Records(totals_->shared_table()), file_key(sort_column_),
-                   sort_order_);
+    if (const auto measure = sorted_measure(sort_column_, measure_)) {
+        sort_files_by_amount(rows.files, *measure);
+    } else {
+        sort_positions(rows.files, Records(totals_->shared_table()),
+                       sort_column_ == kName ? RecordKey::name : RecordKey::mtime, sort_order_);
+    }
+}
+
+// Equal amounts keep table order, in either direction.
+void FolderTreeModel::sort_files_by_amount(std::vector<std::uint32_t>& files,
+                                           SpaceMeasure measure) const {
+    const bool up = sort_order_ == Qt::AscendingOrder;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+    keyed.reserve(files.size());
+    for (const std::uint32_t file : files) {
+        keyed.emplace_back(totals_->file_amount(file, measure), file);
+    }
+    std::ranges::sort(keyed, [up](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return up ? a.first < b.first : b.first < a.first;
+        }
+        return a.second < b.second;
+    });
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i] = keyed[i].second;
+    }
 }
 
 void FolderTreeModel::sort_folders(std::vector<std::uint32_t>& folders) const {
@@ -135,7 +205,9 @@ void FolderTreeModel::sort_folders(std::vector<std::uint32_t>& folders) const {
             by([&](std::uint32_t folder) { return totals_->total(folder).newest; });
             break;
         default:
-            by([&](std::uint32_t folder) { return totals_->total(folder).bytes; });
+            by([&](std::uint32_t folder) {
+                return totals_->total(folder).amount(*sorted_measure(sort_column_, measure_));
+            });
             break;
     }
 }
@@ -202,23 +274,50 @@ bool FolderTreeModel::hasChildren(const QModelIndex& parent) const {
         return false;
     }
     // Rows once made are the answer, also while removals are worked into
-    // them; before, without making them: a folder holding files or folders.
+    // them; before, without making them: a folder holding files or folders
+    // (of the type listed).
     const auto made = rows_.find(at.index);
-    return made != rows_.end()
-               ? made->second.count() > 0
-               : totals_->total(at.index).files > 0 || !totals_->subfolders(at.index).empty();
+    if (made != rows_.end()) {
+        return made->second.count() > 0;
+    }
+    if (type_filter_) {
+        return totals_->files_of_type(at.index, *type_filter_) > 0;
+    }
+    return totals_->total(at.index).files > 0 || !totals_->subfolders(at.index).empty();
 }
 
-std::uint64_t FolderTreeModel::bytes_of(Node node) const {
-    return node.is_folder ? totals_->total(node.index).bytes
-                          : totals_->table().file_size(node.index);
+std::uint64_t FolderTreeModel::bytes_of(Node node, SpaceMeasure measure) const {
+    return node.is_folder ? totals_->total(node.index).amount(measure)
+                          : totals_->file_amount(node.index, measure);
 }
 
 std::uint64_t FolderTreeModel::bytes_above(Node node) const {
     const FileTable& table = totals_->table();
     const std::uint32_t above =
         node.is_folder ? table.parent_folder(node.index) : table.folder(node.index);
-    return above == FileTable::kTop ? bytes_of(node) : totals_->total(above).bytes;
+    return above == FileTable::kTop ? bytes_of(node, measure_)
+                                    : totals_->total(above).amount(measure_);
+}
+
+bool FolderTreeModel::counts_elsewhere(Node node) const {
+    return !node.is_folder &&
+           (totals_->table().is_link(node.index) || !totals_->counts_space(node.index));
+}
+
+QVariant FolderTreeModel::tooltip(Node node) const {
+    const FileTable& table = totals_->table();
+    QString tip =
+        display_qstring(node.is_folder ? table.folder_path(node.index) : table.path(node.index));
+    if (node.is_folder) {
+        return tip;
+    }
+    if (const auto counted = totals_->counted_at(node.index)) {
+        tip += QLatin1Char('\n') +
+               qstring(texts::counted_at_other_name(display_text(table.path(*counted))));
+    } else if (table.is_link(node.index)) {
+        tip += QLatin1Char('\n') + qstring(texts::kLinkHoldsNoBytes);
+    }
+    return tip;
 }
 
 QVariant FolderTreeModel::display(Node node, int column) const {
@@ -228,9 +327,11 @@ QVariant FolderTreeModel::display(Node node, int column) const {
             return display_qstring(node.is_folder ? table.folder_name(node.index)
                                                   : table.name(node.index));
         case kSize:
-            return qstring(format_size(bytes_of(node)));
+            return qstring(format_size(bytes_of(node, SpaceMeasure::apparent)));
+        case kAllocated:
+            return qstring(format_size(bytes_of(node, SpaceMeasure::allocated)));
         case kShare:
-            return qstring(texts::share_of(bytes_of(node), bytes_above(node)));
+            return qstring(texts::share_of(bytes_of(node, measure_), bytes_above(node)));
         case kFiles:
             return node.is_folder ? QVariant(totals_->total(node.index).files) : QVariant();
         case kModified: {
@@ -255,13 +356,9 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return display(at, column);
         case kShareRole:
-            return texts::share_percent(bytes_of(at), bytes_above(at)) / 100;
+            return texts::share_percent(bytes_of(at, measure_), bytes_above(at)) / 100;
         case Qt::ToolTipRole:
-            if (column != kName) {
-                return {};
-            }
-            return display_qstring(at.is_folder ? totals_->table().folder_path(at.index)
-                                                : totals_->table().path(at.index));
+            return column == kName || counts_elsewhere(at) ? tooltip(at) : QVariant();
         case Qt::DecorationRole:
             if (column != kName) {
                 return {};
@@ -270,12 +367,16 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
                        ? folder_icon_
                        : type_icons_[static_cast<std::size_t>(totals_->table().type(at.index))];
         case Qt::TextAlignmentRole:
-            return column == kSize || column == kFiles ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                       : QVariant();
+            return is_number(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
         case Qt::ForegroundRole:
-            // Folder sizes stand out, as in the drive analysis.
-            return column == kSize && at.is_folder ? QVariant(colors_.color("warning"))
-                                                   : QVariant();
+            // Folder sizes in the measure shown stand out, as in the drive
+            // analysis; a file counted elsewhere is muted.
+            if (counts_elsewhere(at)) {
+                return colors_.color("text_muted");
+            }
+            return column == measure_column(measure_) && at.is_folder
+                       ? QVariant(colors_.color("warning"))
+                       : QVariant();
         default:
             return {};
     }
@@ -289,19 +390,24 @@ QVariant FolderTreeModel::headerData(int section, Qt::Orientation orientation, i
         return static_cast<int>(section == kName ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
     if (role == Qt::TextAlignmentRole) {
-        return section == kSize || section == kFiles ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                     : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return is_number(section) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (role == Qt::ToolTipRole && section == kShare) {
+        return qstring(measure_ == SpaceMeasure::allocated ? texts::kShareOfAllocated
+                                                           : texts::kShareOfSize);
     }
     if (role != Qt::DisplayRole) {
         return {};
     }
-    static const char* const kHeadings[] = {"名称", "大小", "占比", "文件数", "修改时间"};
+    static const char* const kHeadings[] = {"名称", "大小",   "占用空间",
+                                            "占比", "文件数", "修改时间"};
     return QString::fromUtf8(kHeadings[section]);
 }
 
 void FolderTreeModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= kColumnCount) {
-        column = kSize;  // no column chosen: largest first
+        column = measure_column(measure_);  // no column chosen: largest first
         order = Qt::DescendingOrder;
     }
     sort_column_ = column;

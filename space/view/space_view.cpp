@@ -1,10 +1,12 @@
 #include "space/view/space_view.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -22,7 +24,10 @@
 namespace vantorel {
 namespace {
 
-constexpr int kColumnWidths[] = {230, 90, 120, 70, 150};
+// The least width of the names; below that the columns of numbers give way.
+constexpr int kLeastNameWidth = 160;
+// Narrower than this, the treemap goes below the tree rather than beside it.
+constexpr int kSideBySideWidth = 900;
 
 // A folder on the way from the top to the treemap's root.
 struct PathStep {
@@ -74,7 +79,7 @@ QString path_html(const std::vector<PathStep>& steps, std::size_t first, const P
 }  // namespace
 
 SpaceView::SpaceView(const AppContext& context, FilesView& files)
-    : ctx_(context), files_(files), model_(context.colors) {
+    : ctx_(context), files_(files), model_(context.colors), deletion_(context) {
     connect(&ctx_.state.removals, &FileRemovals::files_gone, this,
             [this](const std::vector<NativeString>& paths) { files_gone(paths); });
     connect(&ctx_.state.removals, &FileRemovals::folders_gone, this,
@@ -83,6 +88,18 @@ SpaceView::SpaceView(const AppContext& context, FilesView& files)
 
 void SpaceView::create_space_view(QWidget* parent) {
     lay_out_tab(parent, create_toolbar(), create_body());
+    add_shortcuts(parent);
+}
+
+// Alt+← and Alt+→ anywhere in the tab, as in a file browser.
+void SpaceView::add_shortcuts(QWidget* tab) {
+    const auto add = [&](QKeyCombination keys, void (SpaceView::*go)()) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), tab);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, go);
+    };
+    add(Qt::ALT | Qt::Key_Left, &SpaceView::go_back);
+    add(Qt::ALT | Qt::Key_Right, &SpaceView::go_forward);
 }
 
 QWidget* SpaceView::create_toolbar() {
@@ -107,7 +124,39 @@ QWidget* SpaceView::create_toolbar() {
     connect(path_bar, &QLabel::linkActivated, this,
             [this](const QString& folder) { open_folder(folder.toUInt()); });
     row->addWidget(path_bar, 1);
+    row->addSpacing(12);
+    summary = coloured_label({}, app_font(9), ctx_.colors["text_muted"]);
+    summary->setObjectName(QStringLiteral("space_summary"));
+    row->addWidget(summary);
+    row->addSpacing(12);
+    row->addWidget(create_measure_switch());
     return toolbar;
+}
+
+// Two buttons, one of them down: what the sizes measure.
+QWidget* SpaceView::create_measure_switch() {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(holder);
+    const auto add = [&](const char* text, SpaceMeasure measure) {
+        auto* button = new QPushButton(qstring(text));
+        style_button(button, secondary_look(ctx_.colors, 10, 5, 9));
+        button->setCheckable(true);
+        button->setStyleSheet(button->styleSheet() +
+                              QStringLiteral(" QPushButton:checked { background: %1;"
+                                             " border-color: %1; color: white; }")
+                                  .arg(ctx_.colors["primary"]));
+        group->addButton(button);
+        row->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, measure] { set_measure(measure); });
+        return button;
+    };
+    allocated_button = add(texts::kByAllocated, SpaceMeasure::allocated);
+    size_button = add(texts::kBySize, SpaceMeasure::apparent);
+    allocated_button->setChecked(true);
+    return holder;
 }
 
 QWidget* SpaceView::create_body() {
@@ -117,18 +166,16 @@ QWidget* SpaceView::create_body() {
     folder_tree->setModel(&model_);
     folder_tree->setUniformRowHeights(true);  // a folder of 100,000 files opens at once
     folder_tree->setIndentation(16);          // deep folders keep room for their names
-    folder_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    folder_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     folder_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     folder_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     folder_tree->setExpandsOnDoubleClick(true);
     folder_tree->setItemDelegateForColumn(FolderTreeModel::kShare,
                                           new ShareBarDelegate(ctx_.colors, folder_tree));
     folder_tree->header()->setStretchLastSection(false);
-    for (int column = 0; column < FolderTreeModel::kColumnCount; ++column) {
-        folder_tree->setColumnWidth(column, kColumnWidths[column]);
-    }
+    fit_columns();
     folder_tree->setTextElideMode(Qt::ElideMiddle);
-    folder_tree->header()->setSortIndicator(FolderTreeModel::kSize, Qt::DescendingOrder);
+    folder_tree->header()->setSortIndicator(FolderTreeModel::kAllocated, Qt::DescendingOrder);
     folder_tree->setSortingEnabled(true);
     folder_tree->installEventFilter(this);
     folder_tree->viewport()->installEventFilter(this);
@@ -157,6 +204,8 @@ QWidget* SpaceView::create_body() {
     });
     connect(treemap, &TreemapWidget::folder_opened, this,
             [this](std::uint32_t folder) { open_folder(folder); });
+    connect(treemap, &TreemapWidget::zoom_out_requested, this, [this] { go_up(); });
+    treemap->installEventFilter(this);
     connect(treemap, &TreemapWidget::menu_requested, this, [this](Node node, const QPoint& at) {
         keep_root_ = true;
         select_in_tree(node);
@@ -170,33 +219,98 @@ QWidget* SpaceView::create_body() {
     column->addWidget(treemap, 1);
     column->addWidget(create_legend());
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("space_splitter"));
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(folder_tree);
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter->installEventFilter(this);
     return splitter;
 }
 
-// The colour of each type, in the type table's order; on a narrow window
-// it wraps onto a second line rather than widening the tab.
-QWidget* SpaceView::create_legend() {
-    QString html;
-    for (const FileTypeInfo& info : file_types()) {
-        html += QStringLiteral("<span style=\"color: %1;\">■</span>&nbsp;%2 &nbsp; ")
-                    .arg(type_colour(info.type, ctx_.colors).name(), qstring(info.name));
+// Beside each other where the width allows, else the map below the tree.
+void SpaceView::fit_orientation() {
+    const Qt::Orientation wanted =
+        splitter->width() >= kSideBySideWidth ? Qt::Horizontal : Qt::Vertical;
+    if (splitter->orientation() != wanted) {
+        splitter->setOrientation(wanted);
+        const int whole = wanted == Qt::Horizontal ? splitter->width() : splitter->height();
+        splitter->setSizes({whole / 2, whole - whole / 2});
     }
-    auto* legend = coloured_label(html, app_font(9), ctx_.colors["text_muted"]);
+}
+
+// The colour of each type, in the type table's order, each a link that
+// shows its type alone; on a narrow window it wraps onto a second line
+// rather than widening the tab.
+QWidget* SpaceView::create_legend() {
+    legend = coloured_label({}, app_font(9), ctx_.colors["text_muted"]);
     legend->setObjectName(QStringLiteral("space_legend"));
     legend->setTextFormat(Qt::RichText);
     legend->setWordWrap(true);
+    legend->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    legend->setToolTip(qstring(texts::kLegendTip));
+    connect(legend, &QLabel::linkActivated, this,
+            [this](const QString& type) { toggle_type(static_cast<FileType>(type.toInt())); });
+    update_legend();
     return legend;
+}
+
+void SpaceView::update_legend() {
+    QString html;
+    for (const FileTypeInfo& info : file_types()) {
+        const bool shown = type_shown_ == info.type;
+        const bool dim = type_shown_ && !shown;
+        html += QStringLiteral(
+                    "<a href=\"%1\" style=\"color: %2; text-decoration: none;\">"
+                    "<span style=\"color: %3;\">■</span>&nbsp;%4</a> &nbsp; ")
+                    .arg(static_cast<int>(info.type))
+                    .arg(ctx_.colors[dim ? "text_muted" : "text"], type_colour(info.type).name(),
+                         shown ? QStringLiteral("<b><u>%1</u></b>").arg(qstring(info.name))
+                               : qstring(info.name));
+    }
+    legend->setText(html);
+}
+
+void SpaceView::toggle_type(FileType type) {
+    type_shown_ = type_shown_ == type ? std::nullopt : std::optional(type);
+    treemap->set_highlight(type_shown_);
+    update_legend();
+    const auto root = treemap->folder();
+    model_.set_type_filter(type_shown_);
+    if (root && totals_) {
+        keep_root_ = true;
+        select_in_tree({true, *root});
+        keep_root_ = false;
+        folder_tree->expand(model_.index_of({true, *root}));
+    }
+}
+
+void SpaceView::set_measure(SpaceMeasure measure) {
+    allocated_button->setChecked(measure == SpaceMeasure::allocated);
+    size_button->setChecked(measure == SpaceMeasure::apparent);
+    if (model_.measure() == measure) {
+        return;
+    }
+    const int sorted = folder_tree->header()->sortIndicatorSection();
+    model_.set_measure(measure);
+    treemap->set_measure(measure);
+    if (sorted == measure_column(SpaceMeasure::allocated) ||
+        sorted == measure_column(SpaceMeasure::apparent)) {
+        folder_tree->sortByColumn(measure_column(measure), Qt::DescendingOrder);
+    }
+    update_summary();
 }
 
 void SpaceView::update_space_view() {
     const Records records = ctx_.state.files_data->snapshot();
     totals_ = records.table() ? std::make_shared<FolderTotals>(records.table()) : nullptr;
+    history_.clear();
+    type_shown_.reset();
+    treemap->set_highlight(std::nullopt);
+    update_legend();
+    model_.set_type_filter(std::nullopt);
     model_.set_totals(totals_);
     treemap->clear();
     if (totals_ && !totals_->top_folders().empty()) {
@@ -223,6 +337,32 @@ void SpaceView::go_up() {
     }
 }
 
+void SpaceView::go_back() {
+    const auto root = treemap->folder();
+    if (!root || !totals_) {
+        return;
+    }
+    const auto there = [this](std::uint32_t folder) { return !totals_->is_removed_folder(folder); };
+    if (const auto folder = history_.back(*root, there)) {
+        retracing_ = true;
+        open_folder(*folder);
+        retracing_ = false;
+    }
+}
+
+void SpaceView::go_forward() {
+    const auto root = treemap->folder();
+    if (!root || !totals_) {
+        return;
+    }
+    const auto there = [this](std::uint32_t folder) { return !totals_->is_removed_folder(folder); };
+    if (const auto folder = history_.forward(*root, there)) {
+        retracing_ = true;
+        open_folder(*folder);
+        retracing_ = false;
+    }
+}
+
 void SpaceView::select_in_tree(Node node) {
     const QModelIndex index = model_.index_of(node);
     if (!index.isValid()) {
@@ -231,7 +371,8 @@ void SpaceView::select_in_tree(Node node) {
     for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
         folder_tree->expand(above);
     }
-    folder_tree->setCurrentIndex(index);
+    folder_tree->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     folder_tree->scrollTo(index);
 }
 
@@ -263,9 +404,25 @@ bool SpaceView::below_treemap_root(std::uint32_t folder) const {
 }
 
 void SpaceView::show_treemap_of(std::uint32_t folder) {
+    const auto before = treemap->folder();
+    if (before && !retracing_) {
+        history_.visit(*before, folder);
+    }
     treemap->show_folder(totals_, folder);
     up_button->setEnabled(totals_->table().parent_folder(folder) != FileTable::kTop);
     update_path_bar();
+    update_summary();
+}
+
+// "占用空间 … · 大小 … · {n} 个文件" of the folder the treemap shows.
+void SpaceView::update_summary() {
+    const auto root = treemap->folder();
+    if (!root || !totals_) {
+        summary->clear();
+        return;
+    }
+    const FolderTotals::Total& total = totals_->total(*root);
+    summary->setText(qstring(texts::folder_summary(total.allocated, total.bytes, total.files)));
 }
 
 // "top › sub › folder", each a link but the last; cut from the left,
@@ -289,6 +446,26 @@ void SpaceView::update_path_bar() {
     path_bar->setText(path_html(steps, first, ctx_.colors));
 }
 
+// Each column of numbers as wide as its longest text can be, in the
+// tree's font, so that nothing is cut at any scale.
+void SpaceView::fit_columns() {
+    const QFontMetrics metrics(folder_tree->font());
+    const QFontMetrics heading(app_font(10, true));
+    const auto fit = [&](int column, const QString& widest) {
+        const QString title = model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The heading leaves room for the sort mark.
+        folder_tree->setColumnWidth(column, std::max(metrics.horizontalAdvance(widest) + 16,
+                                                     heading.horizontalAdvance(title) + 28));
+    };
+    fit(FolderTreeModel::kSize, QStringLiteral("1023.99 MB"));
+    fit(FolderTreeModel::kAllocated, QStringLiteral("1023.99 MB"));
+    // The bar takes as much again as its percentage.
+    fit(FolderTreeModel::kShare, QStringLiteral("100.0%100.0%"));
+    fit(FolderTreeModel::kFiles, QStringLiteral("1000000"));
+    fit(FolderTreeModel::kModified, QStringLiteral("2026-12-31 23:59:59"));
+    fit_name_column();
+}
+
 // Names take the room the numbers leave, so that deep folders keep theirs.
 void SpaceView::fit_name_column() {
     int numbers = 0;
@@ -296,9 +473,9 @@ void SpaceView::fit_name_column() {
          ++column) {
         numbers += folder_tree->columnWidth(column);
     }
-    folder_tree->setColumnWidth(FolderTreeModel::kName,
-                                std::max(kColumnWidths[FolderTreeModel::kName],
-                                         folder_tree->viewport()->width() - numbers));
+    folder_tree->setColumnWidth(
+        FolderTreeModel::kName,
+        std::max(kLeastNameWidth, folder_tree->viewport()->width() - numbers));
 }
 
 bool SpaceView::drill_down() {
@@ -316,7 +493,8 @@ bool SpaceView::drill_down() {
     const QModelIndex first = model_.index(0, 0, current);
     if (first.isValid()) {
         keep_root_ = true;
-        folder_tree->setCurrentIndex(first);
+        folder_tree->selectionModel()->setCurrentIndex(
+            first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         keep_root_ = false;
     }
     return true;
@@ -327,29 +505,70 @@ NativeString SpaceView::path_of(Node node) const {
                           : totals_->table().path(node.index);
 }
 
+std::vector<SpaceView::Node> SpaceView::selected_nodes() const {
+    std::vector<Node> nodes;
+    for (const QModelIndex& index : folder_tree->selectionModel()->selectedRows()) {
+        nodes.push_back(model_.node(index));
+    }
+    return nodes;
+}
+
 void SpaceView::delete_selected() {
-    const QModelIndex current = folder_tree->currentIndex();
-    if (current.isValid() && !model_.node(current).is_folder) {
-        files_.delete_record(RecordPtr(totals_->shared_table(), model_.node(current).index));
+    if (!totals_) {
+        return;
+    }
+    const std::vector<Node> nodes = selected_nodes();
+    if (nodes.size() == 1 && !nodes.front().is_folder) {
+        files_.delete_record(RecordPtr(totals_->shared_table(), nodes.front().index));
+    } else if (!nodes.empty()) {
+        deletion_.delete_nodes(totals_, nodes);
     }
 }
 
+// A top folder is not offered for deleting: the scan's folder stays. Over
+// one of several selected rows, the delete takes them all.
 void SpaceView::show_row_menu(Node node, const QPoint& global_pos) {
     const NativeString path = path_of(node);
     FilesView::RowActions actions{[this, path] { files_.open_path(path); },
                                   [this, path] { files_.open_parent_folder(path); },
                                   [this, path] { files_.copy_path_text(path); },
-                                  {}};
-    if (!node.is_folder) {
+                                  {},
+                                  node.is_folder};
+    const std::vector<Node> selected = selected_nodes();
+    if (selected.size() > 1 && std::ranges::find(selected, node) != selected.end()) {
+        actions.delete_file = [this] { delete_selected(); };
+    } else if (!node.is_folder) {
         actions.delete_file = [this, record = RecordPtr(totals_->shared_table(), node.index)] {
             files_.delete_record(record);
         };
+    } else if (totals_->table().parent_folder(node.index) != FileTable::kTop) {
+        actions.delete_file = [this, node] { deletion_.delete_nodes(totals_, {node}); };
     }
     FilesView::popup_row_menu(folder_tree, global_pos, std::move(actions));
 }
 
+// The mouse's back and forward buttons, over the tree or the map.
+bool SpaceView::handle_mouse_button(const QMouseEvent& mouse) {
+    if (mouse.button() == Qt::BackButton) {
+        go_back();
+        return true;
+    }
+    if (mouse.button() == Qt::ForwardButton) {
+        go_forward();
+        return true;
+    }
+    return false;
+}
+
 bool SpaceView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == path_bar && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == treemap || (folder_tree != nullptr && watched == folder_tree->viewport())) &&
+        handle_mouse_button(*static_cast<QMouseEvent*>(event))) {
+        return true;
+    }
+    if (watched == splitter && event->type() == QEvent::Resize) {
+        fit_orientation();
+    } else if (watched == path_bar && event->type() == QEvent::Resize) {
         update_path_bar();
     } else if (folder_tree != nullptr && watched == folder_tree->viewport() &&
                event->type() == QEvent::Resize) {
@@ -370,7 +589,12 @@ bool SpaceView::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = folder_tree->indexAt(mouse->position().toPoint());
         if (mouse->button() == Qt::RightButton && index.isValid()) {
-            folder_tree->setCurrentIndex(index);
+            // A row outside the selection becomes the selection, as in a
+            // file browser; one inside keeps it.
+            if (!folder_tree->selectionModel()->isRowSelected(index.row(), index.parent())) {
+                folder_tree->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
             show_row_menu(model_.node(index), mouse->globalPosition().toPoint());
             return true;
         }
@@ -401,6 +625,7 @@ void SpaceView::folders_gone(const std::vector<NativeString>& paths) {
 
 void SpaceView::after_removals() {
     model_.refresh_after_removals();
+    update_summary();
     auto root = treemap->folder();
     if (root && totals_->is_removed_folder(*root)) {
         std::uint32_t at = *root;

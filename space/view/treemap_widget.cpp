@@ -5,12 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <array>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/qt/native_qstring.h"
 #include "space/core/space_texts.h"
-#include "space/view/type_colours.h"
+#include "space/view/treemap_picture.h"
 #include "ui/looks.h"
 
 namespace vantorel {
@@ -24,6 +24,10 @@ QRect device_rect(const Rect& r, double ratio) {
     const auto x1 = static_cast<int>(std::lround(r.right() * ratio));
     const auto y1 = static_cast<int>(std::lround(r.bottom() * ratio));
     return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+QFont label_font() {
+    return app_font(8);
 }
 
 }  // namespace
@@ -52,6 +56,23 @@ void TreemapWidget::clear() {
     refresh();
 }
 
+void TreemapWidget::set_measure(SpaceMeasure measure) {
+    if (measure != measure_) {
+        measure_ = measure;
+        refresh();
+    }
+}
+
+void TreemapWidget::set_highlight(std::optional<FileType> type) {
+    if (type != highlight_) {
+        highlight_ = type;
+        if (laid_out_) {
+            paint_image();
+            update();
+        }
+    }
+}
+
 void TreemapWidget::refresh() {
     laid_out_ = false;
     hovered_.reset();
@@ -77,6 +98,28 @@ QRect TreemapWidget::cell_rect(std::uint32_t cell) const {
     return device_rect(cells_[cell].rect, 1.0);
 }
 
+std::optional<std::uint32_t> TreemapWidget::hovered_folder() const {
+    if (!hovered_ || *hovered_ >= cells_.size()) {
+        return std::nullopt;
+    }
+    const TreemapCell& cell = cells_[*hovered_];
+    return cell.parent != TreemapCell::kNoCell ? std::optional(cell.parent) : std::nullopt;
+}
+
+QString TreemapWidget::sentence() const {
+    if (!totals_ || !folder_) {
+        return qstring(texts::kSpaceWaiting);
+    }
+    if (cells_.size() > 1) {
+        return {};
+    }
+    const FolderTotals::Total& total = totals_->total(*folder_);
+    if (total.files == 0) {
+        return qstring(texts::kEmptyFolder);
+    }
+    return total.amount(measure_) == 0 ? qstring(texts::kNothingTaken) : QString();
+}
+
 TreemapWidget::Node TreemapWidget::node_of(const TreemapCell& cell) {
     return {cell.kind != TreemapCell::Kind::file, cell.item};
 }
@@ -89,7 +132,7 @@ QString TreemapWidget::tip(const TreemapCell& cell) const {
     std::string path = display_text(table.folder_path(cell.item));
     if (cell.kind == TreemapCell::Kind::left_out) {
         path += '\n';
-        path += texts::other_items(cell.count);
+        path += texts::other_items_of_type(cell.count, type_name(cell.type));
     }
     return qstring(texts::treemap_tip(path, cell.bytes));
 }
@@ -104,72 +147,47 @@ void TreemapWidget::lay_out_if_needed() {
     cells_.clear();
     if (totals_ && folder_ && !totals_->is_removed_folder(*folder_)) {
         const Rect bounds{0, 0, static_cast<double>(width()), static_cast<double>(height())};
-        cells_ = lay_out_treemap(*totals_, *folder_, bounds);
+        TreemapOptions options;
+        options.measure = measure_;
+        options.title = treemap_title_height(label_font());
+        cells_ = lay_out_treemap(*totals_, *folder_, bounds, options);
     }
     paint_image();
     set_marked(marked_node_);
 }
 
-// Solid fills only, an outline being a fill under a smaller one: the
-// raster engine's fastest path, for tens of thousands of rectangles.
 void TreemapWidget::paint_image() {
     const double ratio = devicePixelRatioF();
     image_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
     if (image_.isNull()) {
         return;  // no room yet
     }
-    image_.fill(colors_.color("bg_light"));
-    std::array<QColor, 7> fills, edges;  // by type
-    for (std::size_t type = 0; type < fills.size(); ++type) {
-        fills[type] = type_colour(static_cast<FileType>(type), colors_);
-        edges[type] = fills[type].darker(140);  // neighbours of a type apart
+    if (!totals_) {
+        image_.fill(colors_.color("bg_light"));
+        image_.setDevicePixelRatio(ratio);
+        return;
     }
-    const QColor frame = colors_.color("bg");
-    const QColor folder_area = folder_area_colour(colors_);
-    const QBrush many_small(colors_.color("text_muted"), Qt::BDiagPattern);
-    QPainter painter(&image_);
-    for (const TreemapCell& cell : cells_) {
-        const QRect r = device_rect(cell.rect, ratio);
-        const QRect inner = r.adjusted(1, 1, -1, -1);
-        switch (cell.kind) {
-            case TreemapCell::Kind::folder:
-                painter.fillRect(r, frame);
-                painter.fillRect(inner, folder_area);
-                break;
-            case TreemapCell::Kind::file: {
-                const auto type = static_cast<std::size_t>(totals_->table().type(cell.item));
-                if (r.width() > 3 && r.height() > 3) {
-                    painter.fillRect(r, edges[type]);
-                    painter.fillRect(inner, fills[type]);
-                } else {
-                    painter.fillRect(r, fills[type]);
-                }
-                break;
-            }
-            case TreemapCell::Kind::left_out:
-                painter.fillRect(r, folder_area);
-                painter.fillRect(r, many_small);
-                break;
-        }
-    }
-    painter.end();
-    image_.setDevicePixelRatio(ratio);
+    paint_treemap(image_, cells_, *totals_, colors_, {ratio, highlight_, label_font()});
 }
 
 void TreemapWidget::paintEvent(QPaintEvent*) {
     lay_out_if_needed();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), image_);
-    if (cells_.empty()) {
+    if (const QString text = sentence(); !text.isEmpty()) {
         painter.setPen(colors_.color("text_muted"));
         painter.setFont(app_font(10));
         painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
-                         qstring(texts::kSpaceWaiting));
+                         text);
         return;
     }
     painter.setBrush(Qt::NoBrush);
+    if (const auto folder = hovered_folder(); folder && *folder != 0) {
+        painter.setPen(QPen(colors_.color("text"), 2));
+        painter.drawRect(QRectF(cell_rect(*folder)).adjusted(1, 1, -1, -1));
+    }
     if (hovered_ && hovered_ != marked_) {
-        painter.setPen(QPen(QColor(255, 255, 255, 160), 1));
+        painter.setPen(QPen(QColor(255, 255, 255, 170), 1));
         painter.drawRect(cell_rect(*hovered_).adjusted(0, 0, -1, -1));
     }
     if (marked_) {
@@ -190,9 +208,18 @@ void TreemapWidget::set_hovered(std::optional<std::uint32_t> cell) {
     if (cell == hovered_) {
         return;
     }
-    update(outline_area(hovered_));
+    const auto outlined = [&] {
+        QRegion region = outline_area(hovered_);
+        if (const auto folder = hovered_folder()) {
+            // Its frame only: the inside is unchanged.
+            const QRect area = outline_area(folder);
+            region += QRegion(area).subtracted(area.adjusted(4, 4, -4, -4));
+        }
+        return region;
+    };
+    update(outlined());
     hovered_ = cell;
-    update(outline_area(hovered_));
+    update(outlined());
 }
 
 void TreemapWidget::set_marked(std::optional<Node> node) {
@@ -258,6 +285,31 @@ void TreemapWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         at.kind == TreemapCell::Kind::file ? cells_[at.parent].item : at.item;
     if (folder != folder_) {
         emit folder_opened(folder);
+    }
+}
+
+std::optional<std::uint32_t> TreemapWidget::folder_below_root_at(const QPoint& pos) {
+    std::optional<std::uint32_t> at = cell_at(pos);
+    // Up from the tile to the folder right below the root.
+    while (at && cells_[*at].parent != TreemapCell::kNoCell && cells_[*at].parent != 0) {
+        at = cells_[*at].parent;
+    }
+    if (!at || *at == 0 || cells_[*at].kind != TreemapCell::Kind::folder) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+void TreemapWidget::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->angleDelta().y() < 0) {
+        emit zoom_out_requested();
+    } else if (const auto cell = folder_below_root_at(event->position().toPoint())) {
+        emit folder_opened(cells_[*cell].item);
     }
 }
 

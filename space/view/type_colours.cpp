@@ -2,29 +2,12 @@
 
 namespace vantorel {
 
-QColor type_colour(FileType type, const Palette& colors) {
-    switch (type) {
-        case FileType::image:
-            return colors.color("info");
-        case FileType::video:
-            return colors.color("accent");
-        case FileType::audio:
-            return colors.color("success");
-        case FileType::document:
-            return colors.color("warning");
-        case FileType::archive:
-            return colors.color("danger");
-        case FileType::code:
-            return colors.color("primary");
-        case FileType::other:
-            break;
-    }
-    // Slate, between `text_muted` and `border`: present, but not loud.
-    return QColor(0x64, 0x74, 0x8B);
+QColor type_colour(FileType type) {
+    return QColor(QLatin1String(kTypeColours[static_cast<std::size_t>(type)]));
 }
 
-QColor folder_area_colour(const Palette& colors) {
-    return colors.color("border");
+QColor folder_frame_colour(const Palette& colors) {
+    return colors.color("bg");
 }
 
 }  // namespace vantorel

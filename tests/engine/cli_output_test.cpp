@@ -30,7 +30,8 @@ TEST(CliOutput, LostStandardOutputFailsWithTheReason) {
     for (const auto& command : commands) {
         const ProgramResult result = run_cli(command, scratch, {.path = "/dev/full"});
         EXPECT_EQ(result.status, 1) << command[0];
-        EXPECT_EQ(result.err, "写入标准输出失败: No space left on device\n") << command[0];
+        EXPECT_EQ(result.err, "写入标准输出失败: 磁盘空间不足（No space left on device）\n")
+            << command[0];
     }
 }
 
@@ -40,8 +41,8 @@ TEST(CliOutput, UnwritableReportFileFailsWithTheReason) {
     const struct {
         std::string path, reason;
     } cases[] = {
-        {"/dev/full", "No space left on device"},
-        {scratch.path("missing/report.csv"), "No such file or directory"},
+        {"/dev/full", "磁盘空间不足（No space left on device）"},
+        {scratch.path("missing/report.csv"), "文件或文件夹不存在（No such file or directory）"},
     };
     for (const auto& c : cases) {
         const ProgramResult result = run_cli({"scan", tree.root(), "-o", c.path}, scratch);

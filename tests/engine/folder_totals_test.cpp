@@ -4,24 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "catalogue/core/folder_scan.h"
 #include "space/core/folder_items.h"
 #include "space/core/folder_totals.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
 
 // Read by the test's failure messages.
 static void PrintTo(const FolderTotals::Total& total, std::ostream* out) {
-    *out << total.bytes << " bytes, " << total.files << " files, newest " << total.newest;
+    *out << total.bytes << " bytes, " << total.files << " files, newest " << total.newest << ", "
+         << total.allocated << " bytes on disk";
 }
 
 namespace {
 
 using testing::absolute;
 using testing::native;
+using testing::ProgramResult;
+using testing::run_program;
 using testing::TempTree;
 using Total = FolderTotals::Total;
 
@@ -33,9 +40,13 @@ FolderTotals scanned(const NativeString& root) {
     return FolderTotals(catalogue.take().table());
 }
 
+// What a folder holds, the space on disk left out: that depends on the
+// file system (the test against `du` below checks it).
 Total total_at(const FolderTotals& totals, const TempTree& tree, std::string_view folder) {
     const auto found = totals.find_folder(tree.path(folder));
-    return found ? totals.total(*found) : Total{UINT64_MAX, UINT32_MAX, 0};
+    Total total = found ? totals.total(*found) : Total{UINT64_MAX, UINT32_MAX, 0};
+    total.allocated = 0;
+    return total;
 }
 
 struct TreeCase {
@@ -90,25 +101,170 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef _WIN32  // Wine makes no hard links, and a Linux link to a file looks like its target there
         ,
         // A link to a folder is not walked, so what it leads to is not
-        // counted twice; a link to a file counts as the scan counts it: a
-        // file of its target's size.
-        TreeCase{"LinksToFoldersNotCounted",
+        // counted twice; a link to a file is a file of the folder that
+        // holds none of its target's bytes.
+        TreeCase{"LinksHoldNoBytes",
                  [](TempTree& t) {
                      timed_file(t, "real/x.bin", 100, 1000);
                      t.symlink(t.path("real"), "a/to_real");
                      t.symlink(t.path("real/x.bin"), "a/to_x.bin");
                  },
-                 {{"", {200, 2, 1000}}, {"a", {100, 1, 1000}}, {"real", {100, 1, 1000}}}},
-        TreeCase{"HardLinksOncePerPath",
+                 {{"", {100, 2, 1000}}, {"a", {0, 1, 1000}}, {"real", {100, 1, 1000}}}},
+        // Two names of one file in one folder: its bytes count once.
+        TreeCase{"HardLinksCountedOnce",
                  [](TempTree& t) {
                      timed_file(t, "a/x.bin", 100, 1000);
-                     t.folder("b");
-                     std::filesystem::create_hard_link(t.path("a/x.bin"), t.path("b/x.bin"));
+                     std::filesystem::create_hard_link(t.path("a/x.bin"), t.path("a/y.bin"));
                  },
-                 {{"", {200, 2, 1000}}, {"a", {100, 1, 1000}}, {"b", {100, 1, 1000}}}}
+                 {{"", {100, 2, 1000}}, {"a", {100, 2, 1000}}}}
 #endif
         ),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32  // `du` and the blocks it counts are POSIX's
+// The space on disk of every folder, as `du -B1` counts it for the tree:
+// blocks of files (each file once, however many names it has), of links
+// themselves, and of the folders' own listings.
+std::map<NativeString, std::uint64_t> du_of(const NativeString& root) {
+    TempTree scratch;
+    const ProgramResult du = run_program("/usr/bin/du", {"-B1", root}, scratch);
+    EXPECT_EQ(du.status, 0) << du.err;
+    std::map<NativeString, std::uint64_t> sizes;
+    std::istringstream lines(du.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto tab = line.find('\t');
+        sizes[line.substr(tab + 1)] = std::stoull(line.substr(0, tab));
+    }
+    return sizes;
+}
+
+// A file of `size` bytes of which only the last is written: the rest takes
+// no blocks.
+void sparse_file(TempTree& t, std::string_view name, std::uint64_t size) {
+    std::ofstream out(t.path(name), std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(size - 1));
+    out.put('x');
+}
+
+const std::string kLongName(100, 'n');  // a link to it keeps its target in a block
+
+struct SpaceCase {
+    const char* name;
+    std::function<void(TempTree& tree, TempTree& outside)> build;
+};
+
+void PrintTo(const SpaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SpaceOnDiskOfScans : public ::testing::TestWithParam<SpaceCase> {};
+
+TEST_P(SpaceOnDiskOfScans, MatchesDuInEveryFolder) {
+    TempTree tree, outside;
+    GetParam().build(tree, outside);
+    const FolderTotals totals = scanned(tree.root());
+    const std::map<NativeString, std::uint64_t> du = du_of(tree.root());
+    ASSERT_EQ(du.size(), totals.table().folder_count());
+    for (const auto& [folder, bytes] : du) {
+        const auto found = totals.find_folder(folder);
+        ASSERT_TRUE(found) << folder;
+        EXPECT_EQ(totals.total(*found).allocated, bytes) << folder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, SpaceOnDiskOfScans,
+    ::testing::Values(
+        SpaceCase{"SmallFilesDeepAndWide",
+                  [](TempTree& t, TempTree&) {
+                      std::string deep = "d";
+                      for (int level = 0; level < 8; ++level, deep += "/d") {
+                          t.sized_file(deep + "/f.txt", 10 + level * 700);
+                      }
+                      for (int i = 0; i < 1500; ++i) {  // a listing of several blocks
+                          t.sized_file("wide/" + std::to_string(i) + ".c", i % 40);
+                      }
+                      t.file("empty.txt");
+                      t.folder("nothing/inside");
+                  }},
+        SpaceCase{"LinksTakeTheirOwnSpace",
+                  [](TempTree& t, TempTree& o) {
+                      t.sized_file("real/x.bin", 50000);
+                      t.symlink(t.path("real/x.bin"), "a/short");
+                      t.sized_file("real/" + kLongName, 3000);
+                      t.symlink(t.path("real/" + kLongName), "a/long");
+                      t.symlink(t.path("real/missing-" + kLongName), "a/dangling");
+                      t.symlink(t.path("real"), "a/to_folder");
+                      t.symlink(o.sized_file("elsewhere.bin", 90000), "a/to_outside");
+                  }},
+        SpaceCase{"HardLinksCountedOnce",
+                  [](TempTree& t, TempTree& o) {
+                      namespace fs = std::filesystem;
+                      fs::create_hard_link(t.sized_file("same/x.bin", 20000), t.path("same/y.bin"));
+                      t.sized_file("one/big.bin", 70000);
+                      t.folder("two");
+                      t.folder("three");
+                      fs::create_hard_link(t.path("one/big.bin"), t.path("two/big.bin"));
+                      fs::create_hard_link(t.path("one/big.bin"), t.path("three/big.bin"));
+                      t.folder("in");
+                      fs::create_hard_link(o.sized_file("out.bin", 9000), t.path("in/out.bin"));
+                  }},
+        SpaceCase{"SparseAndEmptyFiles",
+                  [](TempTree& t, TempTree&) {
+                      sparse_file(t, "sparse.img", 64ull << 20);
+                      t.file("zero/empty");
+                      t.sized_file("zero/one", 1);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Names are taken in scan order: a folder's files before its subfolders.
+TEST(SpaceOnDiskOfNames, CountsAFileAtItsFirstNameInScanOrder) {
+    TempTree tree;
+    std::filesystem::create_hard_link(tree.sized_file("sub/later.bin", 40000),
+                                      tree.path("first.bin"));
+    const FolderTotals totals = scanned(tree.root());
+    const std::uint32_t first = totals.find_files(std::vector{tree.path("first.bin")}).at(0);
+    const std::uint32_t later = totals.find_files(std::vector{tree.path("sub/later.bin")}).at(0);
+    EXPECT_TRUE(totals.counts_space(first));
+    EXPECT_EQ(totals.counted_at(later), first);
+    EXPECT_EQ(totals.total(*totals.find_folder(tree.path("sub"))).bytes, 0u);
+    EXPECT_EQ(totals.total(*totals.find_folder(tree.path())).bytes, 40000u);
+}
+#endif
+
+// One file of three names in /t/a, /t/b and /t/c, 100 bytes taking 4 KiB.
+// Whichever name goes, the file is counted once while a name is left.
+TEST(FolderTotals, AFileOfSeveralNamesIsCountedAtANameStillThere) {
+    FileTableBuilder builder;
+    const std::uint32_t top = builder.add_top_folder(absolute("/t"));
+    std::uint32_t folders[3];
+    for (int i = 0; i < 3; ++i) {
+        folders[i] = builder.add_folder(top, native(std::string(1, static_cast<char>('a' + i))));
+        builder.add_file(folders[i], native("f"), 100, 0, false,
+                         {4096, i == 0 ? SpaceOnDisk::kFirstName : 0u});
+    }
+    FolderTotals totals(builder.finish());
+    const auto allocated = [&](std::uint32_t folder) { return totals.total(folder).allocated; };
+    EXPECT_EQ(allocated(top), 4096u);
+    EXPECT_EQ(totals.total(top).bytes, 100u);
+    EXPECT_EQ(allocated(folders[1]), 0u);
+    EXPECT_EQ(totals.counted_at(2), 0u);
+
+    totals.remove_files(std::vector{0u});
+    EXPECT_EQ(allocated(folders[0]), 0u);
+    EXPECT_EQ(allocated(folders[1]), 4096u);
+    EXPECT_EQ(allocated(top), 4096u);
+    EXPECT_EQ(totals.counted_at(2), 1u);
+
+    totals.remove_folder(folders[1]);
+    EXPECT_EQ(allocated(folders[2]), 4096u);
+    EXPECT_EQ(totals.total(top), (Total{100, 1, 0, 4096}));
+    EXPECT_EQ(totals.counted_at(2), std::nullopt);
+
+    totals.remove_files(std::vector{2u});
+    EXPECT_EQ(totals.total(top), (Total{0, 0, kNoTime, 0}));
+}
 
 // /t holding top.bin, a/x.bin, a/b/y.bin and a/b/z.bin, and c/w.bin: built
 // in memory, so that the folder and file positions are known.
@@ -195,10 +351,10 @@ TEST(FolderItems, LargestFirstFoldersBeforeFilesOfEqualSize) {
     const FolderTotals totals(t.table);
     // top holds a (90), c (5) and top.bin (10).
     EXPECT_EQ(
-        items_by_size(totals, t.top),
+        items_by_size(totals, t.top, SpaceMeasure::apparent),
         (std::vector<FolderItem>{{true, t.a, 90}, {false, SmallTable::kTop, 10}, {true, t.c, 5}}));
     LeftOut left_out;
-    EXPECT_EQ(items_by_size(totals, t.a, 25, &left_out),
+    EXPECT_EQ(items_by_size(totals, t.a, SpaceMeasure::apparent, 25, &left_out),
               (std::vector<FolderItem>{{true, t.b, 70}}));
     EXPECT_EQ(left_out.count, 1u);
     EXPECT_EQ(left_out.bytes, 20u);
@@ -209,7 +365,8 @@ TEST(FolderItems, LargestFirstFoldersBeforeFilesOfEqualSize) {
     const std::uint32_t sub = builder.add_folder(top, native("s"));
     builder.add_file(sub, native("g"), 7, 0);
     const FolderTotals equal(builder.finish());
-    EXPECT_EQ(items_by_size(equal, top), (std::vector<FolderItem>{{true, sub, 7}, {false, 0, 7}}));
+    EXPECT_EQ(items_by_size(equal, top, SpaceMeasure::apparent),
+              (std::vector<FolderItem>{{true, sub, 7}, {false, 0, 7}}));
 }
 
 }  // namespace

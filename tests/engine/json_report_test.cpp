@@ -17,6 +17,7 @@
 #include "platform/hidden_names.h"
 #include "platform/local_time.h"
 #include "platform/replacing_file.h"
+#include "platform/system_error.h"
 #include "report/core/json_report.h"
 #include "tests/support/fixed_times.h"
 #include "tests/support/run_program.h"
@@ -134,7 +135,7 @@ TEST(WriteFileReplacing, WritesIntoADeviceInsteadOfReplacingIt) {
         GTEST_SKIP() << "cannot make a device here";
     }
     EXPECT_EQ(write_file_replacing(full, [](std::ostream& out) { out << "x"; }),
-              std::string(std::strerror(ENOSPC)));
+              system_error_text(ENOSPC));
     EXPECT_TRUE(std::filesystem::is_character_file(full));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.root()), {}), 1);
 }

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
+#include "catalogue/core/file_table.h"
 #include "catalogue/core/scan_method.h"
 #include "catalogue/core/table_scan.h"
 #include "platform/ntfs_tree.h"
@@ -145,6 +147,50 @@ TEST(NtfsTable, GivesEveryCaseOfTheFixtureItsRow) {
             EXPECT_EQ(found->modified, c.row->modified);
         }
     }
+}
+
+// The space each file takes is its record's clusters: nothing for data kept
+// in the record or for a link, the clusters in use for sparse and compressed
+// files, and a file of three names taking its space at its first name only.
+TEST(NtfsTable, GivesTheClustersEachFileTakes) {
+    const std::string image = fixture("cases-4k.img");
+    const Scanned scanned = scan_image(image);
+    ASSERT_TRUE(scanned.gaps.source.table) << scanned.gaps.source.why_not_table;
+    const FileTable& table = *scanned.records.table();
+    const NativeString root = native_from_utf8(image);
+    const std::size_t skip = root.size() + (is_path_separator(root.back()) ? 0 : 1);
+    const auto file = [&](const char* path) {
+        for (const FileRecord& record : scanned.records) {
+            std::string below = display_text(NativeView(record.path()).substr(skip));
+            std::replace(below.begin(), below.end(), '\\', '/');
+            if (below == path) {
+                return record.index;
+            }
+        }
+        ADD_FAILURE() << path;
+        return std::uint32_t{0};
+    };
+    const auto allocated = [&](const char* path) { return table.space().allocated(file(path)); };
+    EXPECT_EQ(allocated("small.txt"), 0u);
+    EXPECT_EQ(allocated("reparse/file-link"), 0u);
+    EXPECT_EQ(allocated("big.bin"), 74u * 4096);  // 300,000 bytes in whole clusters
+    EXPECT_LT(allocated("sparse.bin"), 1u << 20);
+    EXPECT_LT(allocated("compressed/text.txt"), 200000u);
+
+    const std::uint32_t names[] = {file("links/first.txt"), file("links/third.txt"),
+                                   file("other/second.txt")};
+    int counted = 0;
+    for (const std::uint32_t name : names) {
+        if (const auto first = table.space().first_name(name)) {
+            EXPECT_TRUE(std::ranges::find(names, *first) != std::end(names));
+            EXPECT_FALSE(table.space().first_name(*first));
+            EXPECT_LT(*first, name);  // the first in the order the rows came
+        } else {
+            ++counted;
+            EXPECT_EQ(table.space().allocated(name), 2u * 4096);  // 5,000 bytes
+        }
+    }
+    EXPECT_EQ(counted, 1);
 }
 
 // The metafiles' folder takes what the volume uses beside the files: with

@@ -116,6 +116,10 @@ TEST(Squarify, GivesEmptyRectanglesWhenThereIsNothingToShow) {
     }
 }
 
+// The tables below are made in memory, with no space on disk: they are
+// laid out by their bytes.
+const TreemapOptions kBytes{.measure = SpaceMeasure::apparent};
+
 // /t: 100 files of 1 to 100 KiB directly in it, and "big" holding four
 // files of 2 MiB and 1,000 of 100 bytes.
 std::shared_ptr<const FileTable> mixed_table() {
@@ -137,7 +141,7 @@ std::shared_ptr<const FileTable> mixed_table() {
 TEST(Treemap, NestsCellsInTheirFoldersAndLeavesOutWhatIsTooSmall) {
     const FolderTotals totals(mixed_table());
     const Rect bounds{0, 0, 800, 500};
-    const std::vector<TreemapCell> cells = lay_out_treemap(totals, 0, bounds);
+    const std::vector<TreemapCell> cells = lay_out_treemap(totals, 0, bounds, kBytes);
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells[0].rect, bounds);
     EXPECT_EQ(cells[0].parent, TreemapCell::kNoCell);
@@ -145,7 +149,8 @@ TEST(Treemap, NestsCellsInTheirFoldersAndLeavesOutWhatIsTooSmall) {
     for (std::uint32_t i = 1; i < cells.size(); ++i) {
         const TreemapCell& cell = cells[i];
         ASSERT_LT(cell.parent, i);
-        EXPECT_TRUE(inside(cell.rect, cells[cell.parent].rect.inset(1), 1e-6)) << i;
+        const TreemapCell& parent = cells[cell.parent];
+        EXPECT_TRUE(inside(cell.rect, parent.rect.inset(parent.framed ? 1 : 0), 1e-6)) << i;
         EXPECT_GE(std::min(cell.rect.width, cell.rect.height), 2) << i;
         for (std::uint32_t j = 1; j < i; ++j) {
             if (cells[j].parent == cell.parent) {
@@ -163,9 +168,30 @@ TEST(Treemap, NestsCellsInTheirFoldersAndLeavesOutWhatIsTooSmall) {
     EXPECT_EQ(cells[left_out->parent].item, 1u);  // big
 }
 
+// A folder of many files each too small to show: one area per type, in
+// proportion, rather than one block saying nothing of what they are.
+TEST(Treemap, LeavesOutTooSmallFilesInOneAreaPerType) {
+    FileTableBuilder builder;
+    const std::uint32_t top = builder.add_top_folder(absolute("/t"));
+    for (int i = 0; i < 100'000; ++i) {
+        builder.add_file(top, native("f" + std::to_string(i) + (i % 5 < 3 ? ".txt" : ".jpg")), 1000,
+                         0);
+    }
+    const FolderTotals totals(builder.finish());
+    const std::vector<TreemapCell> cells = lay_out_treemap(totals, 0, {0, 0, 400, 150}, kBytes);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].kind, TreemapCell::Kind::left_out);
+    EXPECT_EQ(cells[1].type, FileType::document);
+    EXPECT_EQ(cells[1].count, 60'000u);
+    EXPECT_EQ(cells[1].bytes, 60'000'000u);
+    EXPECT_EQ(cells[2].type, FileType::image);
+    EXPECT_EQ(cells[2].count, 40'000u);
+    EXPECT_NEAR(cells[1].rect.area() / cells[2].rect.area(), 1.5, 1e-6);
+}
+
 TEST(Treemap, FindsTheDeepestCellAtAPoint) {
     const FolderTotals totals(mixed_table());
-    const std::vector<TreemapCell> cells = lay_out_treemap(totals, 0, {0, 0, 800, 500});
+    const std::vector<TreemapCell> cells = lay_out_treemap(totals, 0, {0, 0, 800, 500}, kBytes);
     const auto large = std::ranges::find_if(cells, [](const TreemapCell& c) {
         return c.kind == TreemapCell::Kind::file && c.item == 100;  // large0
     });

@@ -165,7 +165,7 @@ TEST(Duplicates, DeletingFromATwoMemberGroupRemovesItAndRenumbers) {
     EXPECT_EQ(h.text(0, 0, 1), "1.1");
     EXPECT_EQ(h.text(0, 1, 1), "1.2");
     EXPECT_EQ(h.app->state().duplicates.size(), 1u);
-    EXPECT_EQ(h.app->state().files_data->size(), 4u);  // the catalogue keeps its records
+    EXPECT_EQ(h.app->state().files_data->size(), 3u);  // the catalogue follows the delete
 }
 
 TEST(Duplicates, DeletingFromAThreeMemberGroupLowersTheWaste) {

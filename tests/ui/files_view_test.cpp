@@ -133,9 +133,10 @@ TEST_F(FilesViewTest, DeleteAskedNoChangesNothing) {
     EXPECT_EQ(rows(), 3);
 }
 
-TEST_F(FilesViewTest, DeleteAskedYesRemovesFileRowAndRecordOnly) {
-    const QString header = harness.window().stats_label->text();
-    const QString stats = harness.app->stats_view().stats_text->toPlainText();
+// The header card and the type statistics follow at once.
+TEST_F(FilesViewTest, DeleteAskedYesRemovesTheFileEverywhere) {
+    EXPECT_EQ(harness.window().stats_label->text(), "3 个文件 | 9.00 B");
+    EXPECT_TRUE(harness.app->stats_view().stats_text->toPlainText().contains("图片"));
     select_row(row_named("photo.jpg"));
     harness.dialogs.answers = {true};
     view().delete_file();
@@ -144,8 +145,8 @@ TEST_F(FilesViewTest, DeleteAskedYesRemovesFileRowAndRecordOnly) {
     EXPECT_EQ(row_named("photo.jpg"), -1);
     EXPECT_EQ(harness.app->state().files_data->size(), 2u);
     EXPECT_EQ(harness.status(), "已删除: photo.jpg");
-    EXPECT_EQ(harness.window().stats_label->text(), header);  // until the next scan
-    EXPECT_EQ(harness.app->stats_view().stats_text->toPlainText(), stats);
+    EXPECT_EQ(harness.window().stats_label->text(), "2 个文件 | 4.00 B");
+    EXPECT_FALSE(harness.app->stats_view().stats_text->toPlainText().contains("图片"));
     EXPECT_TRUE(std::filesystem::exists(tree.path("docs/Report.txt")));
 }
 
@@ -157,6 +158,10 @@ TEST_F(FilesViewTest, DeleteFailureReportsAndKeepsTheRow) {
     ASSERT_EQ(harness.dialogs.shown.size(), 2u);
     EXPECT_EQ(harness.dialogs.shown[1].kind, "error");
     EXPECT_TRUE(harness.dialogs.shown[1].text.startsWith("删除失败："));
+#ifndef _WIN32  // the system's own words follow the Chinese
+    EXPECT_EQ(harness.dialogs.shown[1].text,
+              "删除失败：文件或文件夹不存在（No such file or directory）");
+#endif
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(harness.app->state().files_data->size(), 3u);
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -78,6 +79,8 @@ protected:
 
 TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     FolderTreeModel& model = space().model();
+    QTest::mouseClick(space().size_button, Qt::LeftButton);  // "按大小": shares of the bytes
+    EXPECT_EQ(model.measure(), SpaceMeasure::apparent);
     ASSERT_EQ(model.rowCount(), 1);
     const QModelIndex top = model.index(0, 0);
     EXPECT_EQ(top.data().toString(), QString::fromStdString(tree.text()));
@@ -95,8 +98,7 @@ TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     EXPECT_EQ(space().treemap->folder(), folder(""));
     EXPECT_FALSE(space().up_button->isEnabled());
 
-    const QModelIndex photos = model.index(0, 0, top);
-    space().folder_tree->setCurrentIndex(photos);
+    space().select_in_tree({true, folder("photos")});
     space().folder_tree->sortByColumn(FolderTreeModel::kName, Qt::AscendingOrder);
     EXPECT_EQ(rows(), QStringList({"docs 10.3%", "empty 0.0%", "photos 41.4%", "big.zip 48.3%"}));
     EXPECT_EQ(current(), (Node{true, folder("photos")}));  // the current row follows
@@ -195,7 +197,7 @@ TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
 
 // A 1600 by 900 laptop screen at 200 %: 800 by 450 to the window.
 TEST(SpaceViewFit, TheTabFitsALaptopScreenAt200Percent) {
-    QScreen* laptop = QGuiApplication::screens().value(1);
+    QScreen* laptop = screen_named("laptop-200");
     ASSERT_NE(laptop, nullptr);
     TempTree tree;
     tree.sized_file("a/b.bin", 1000);
@@ -208,17 +210,20 @@ TEST(SpaceViewFit, TheTabFitsALaptopScreenAt200Percent) {
     window.notebook->setCurrentIndex(kTabSpace);
     QCoreApplication::processEvents();
     SpaceView& space = harness.app->space_view();
-    // Side by side within the width; the page above the status strip
-    // scrolls on a screen this short, as every tab does.
+    // Within the width; on a screen this short the page above the status
+    // strip scrolls, and choosing the tab scrolls it to the tab, which then
+    // has the whole visible page: tree, map and legend all in sight.
+    const QWidget* page = window.findChild<QScrollArea*>("page_scroller")->viewport();
     for (QWidget* widget : std::initializer_list<QWidget*>{
              space.up_button, space.path_bar, space.folder_tree, space.treemap,
              window.findChild<QWidget*>("space_legend")}) {
         ASSERT_NE(widget, nullptr);
-        EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-        const int left = widget->mapTo(&window, QPoint(0, 0)).x();
-        EXPECT_GE(left, 0) << widget->objectName().toStdString();
-        EXPECT_LE(left + widget->width(), window.width()) << widget->objectName().toStdString();
+        const std::string name = widget->objectName().toStdString();
+        EXPECT_TRUE(widget->isVisible()) << name;
+        const QRect at(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(page->rect().contains(at)) << name;
     }
+    EXPECT_GT(space.folder_tree->height(), 100);
     // The legend names every type, on two lines if need be.
     auto* legend = window.findChild<QLabel*>("space_legend");
     EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));

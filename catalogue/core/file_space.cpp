@@ -1,0 +1,77 @@
+#include "catalogue/core/file_space.h"
+
+#include <algorithm>
+
+namespace vantorel {
+namespace {
+
+// The value kept for `file` in a list of pairs ordered by file.
+template <typename Value>
+const Value* find_in(const std::vector<std::pair<std::uint32_t, Value>>& pairs,
+                     std::uint32_t file) {
+    const auto at =
+        std::ranges::lower_bound(pairs, file, {}, &std::pair<std::uint32_t, Value>::first);
+    return at != pairs.end() && at->first == file ? &at->second : nullptr;
+}
+
+}  // namespace
+
+// Rounded up: POSIX sizes are whole units already, and a part of a unit
+// taken is taken.
+std::uint32_t FileSpace::units_of(std::uint64_t bytes) {
+    const std::uint64_t units = bytes / kUnit + (bytes % kUnit != 0 ? 1 : 0);
+    return units < kLarge ? static_cast<std::uint32_t>(units) : kLarge;
+}
+
+std::uint64_t FileSpace::allocated(std::uint32_t file) const {
+    const std::uint32_t units = files_[file];
+    if (units == kOtherName) {
+        return allocated(*find_in(other_names_, file));
+    }
+    if (units == kLarge) {
+        return *find_in(large_, file);
+    }
+    return std::uint64_t{units} * kUnit;
+}
+
+std::optional<std::uint32_t> FileSpace::first_name(std::uint32_t file) const {
+    if (files_[file] != kOtherName) {
+        return std::nullopt;
+    }
+    return *find_in(other_names_, file);
+}
+
+std::uint64_t FileSpace::folder_allocated(std::uint32_t folder) const {
+    return std::uint64_t{folders_[folder]} * kUnit;
+}
+
+void FileSpace::add_file(const SpaceOnDisk& space) {
+    const auto file = static_cast<std::uint32_t>(files_.size());
+    if (space.first_name != SpaceOnDisk::kFirstName) {
+        files_.push_back(kOtherName);
+        other_names_.emplace_back(file, space.first_name);
+        return;
+    }
+    const std::uint32_t units = units_of(space.allocated);
+    files_.push_back(units);
+    if (units == kLarge) {
+        large_.emplace_back(file, space.allocated);
+    }
+}
+
+void FileSpace::add_folder() {
+    folders_.push_back(0);
+}
+
+void FileSpace::set_folder_allocated(std::uint32_t folder, std::uint64_t bytes) {
+    // A folder's listing taking 2 TiB is beyond any file system's making.
+    folders_[folder] = std::min(units_of(bytes), kLarge - 1);
+}
+
+std::size_t FileSpace::memory_used() const {
+    return files_.memory_used() + large_.capacity() * sizeof(large_[0]) +
+           other_names_.capacity() * sizeof(other_names_[0]) +
+           folders_.capacity() * sizeof(std::uint32_t);
+}
+
+}  // namespace vantorel
