@@ -25,6 +25,16 @@ std::optional<NativeString> valid_folder_argument(std::string_view dir) {
     return native;
 }
 
+std::optional<NativeString> existing_path_argument(std::string_view path) {
+    const std::optional<NativeString> native =
+        path.empty() ? std::nullopt : typed_path(native_from_utf8(path));
+    if (!native || !status_following(*native)) {
+        print_error(texts::kInvalidFolder);
+        return std::nullopt;
+    }
+    return native;
+}
+
 void print_error(std::string_view text) {
     std::cerr << text << '\n';
     std::cerr.flush();

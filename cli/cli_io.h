@@ -15,6 +15,10 @@ namespace vantorel::cli {
 // also prints "{dir}: {reason}" first); otherwise its native form.
 std::optional<NativeString> valid_folder_argument(std::string_view dir);
 
+// The same for something that only has to exist: a folder, a file or a
+// device (a volume image, a partition).
+std::optional<NativeString> existing_path_argument(std::string_view path);
+
 // Writes text to standard error followed by a line break.
 void print_error(std::string_view text);
 

@@ -29,7 +29,9 @@ std::optional<CommandArguments> parse_arguments(std::span<const std::string_view
             return std::nullopt;
         }
     }
-    const auto native = valid_folder_argument(folder.value_or(""));
+    const bool volume = !rules.volume_switch.empty() && parsed.has(rules.volume_switch);
+    const auto native = volume ? existing_path_argument(folder.value_or(""))
+                               : valid_folder_argument(folder.value_or(""));
     if (!native) {
         return std::nullopt;
     }

@@ -24,6 +24,9 @@ struct ArgumentRules {
     std::string_view usage;                    // printed when the arguments do not fit
     std::set<std::string_view> switches = {};  // options without a value
     std::set<std::string_view> valued = {};    // options followed by a value
+    // With this switch given, the argument may also be a volume (an image
+    // file or a device) rather than a folder: the command reads it itself.
+    std::string_view volume_switch = {};
 };
 
 // Reads one folder argument and the options `rules` allows. On anything

@@ -65,8 +65,10 @@ int write_report(const Records& records) {
 constexpr std::string_view kUsage = "用法: vantorel-cli scan DIR [--walk | --mft] [-o FILE]";
 
 int run_scan(std::span<const std::string_view> args) {
-    const auto parsed =
-        parse_arguments(args, {.usage = kUsage, .switches = {"--walk", "--mft"}, .valued = {"-o"}});
+    const auto parsed = parse_arguments(args, {.usage = kUsage,
+                                               .switches = {"--walk", "--mft"},
+                                               .valued = {"-o"},
+                                               .volume_switch = "--mft"});
     if (!parsed) {
         return kExitUsage;
     }

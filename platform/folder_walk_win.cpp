@@ -1,3 +1,8 @@
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/dot_names.h"
 #include "platform/folder_reader.h"
 #include "platform/win_entry.h"
@@ -7,27 +12,39 @@
 namespace vantorel::detail {
 namespace {
 
-// One folder's listing; the search handle closes with it.
+// An entry as the folder's listing gives it.
+struct ListedFile {
+    NativeView name;
+    DWORD attributes = 0;
+    DWORD reparse_tag = 0;  // for a reparse point
+    std::uint64_t size = 0;
+    std::uint64_t allocated = 0;
+    FILETIME written{};
+};
+
+// One folder's listing, read through a handle on the folder: unlike a
+// search by pattern, the listing carries each entry's allocation size, the
+// space it takes on the disk (0 for a small file kept inside the file
+// table). The handle closes with the reader.
 class FolderReader {
 public:
-    explicit FolderReader(const NativeString& folder) {
-        const NativeString extended = win::extended_path(folder);
-        const NativeString pattern = join_path(extended, L"*");
-        handle_ = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data_,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-        pending_ = handle_ != INVALID_HANDLE_VALUE;
-        if (!pending_) {
-            const DWORD error = ::GetLastError();
-            listed_ = win::listing_found_nothing(error, ::GetFileAttributesW(extended.c_str()));
-            error_ = listed_ ? 0 : error;
-        } else {
-            listed_ = true;
+    explicit FolderReader(const NativeString& folder)
+        : folder_(::CreateFileW(win::extended_path(folder).c_str(),
+                                FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)),
+          buffer_(8 * 1024) {
+        if (!folder_.valid()) {
+            error_ = ::GetLastError();
+            return;
         }
-    }
-    ~FolderReader() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            ::FindClose(handle_);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileInformationByHandle(folder_.get(), &info) &&
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            error_ = ERROR_DIRECTORY;
+            return;
         }
+        listed_ = true;
     }
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
@@ -49,44 +66,79 @@ public:
                 return FolderRead::unreadable;
         }
     }
-    const WIN32_FIND_DATAW* next() {
-        while (pending_) {
-            current_ = data_;
-            pending_ = ::FindNextFileW(handle_, &data_) != 0;
-            if (!pending_ && ::GetLastError() != ERROR_NO_MORE_FILES) {
-                error_ = ::GetLastError();
+    const ListedFile* next() {
+        while (listed_) {
+            if (record_ == nullptr && (finished_ || !read_records())) {
+                return nullptr;
             }
-            if (!is_dot_or_dot_dot(current_.cFileName)) {
-                return &current_;
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(record_);
+            record_ = entry->NextEntryOffset == 0 ? nullptr : record_ + entry->NextEntryOffset;
+            current_.name = NativeView(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (is_dot_or_dot_dot(current_.name)) {
+                continue;
             }
+            current_.attributes = entry->FileAttributes;
+            // For a reparse point the listing carries its tag in EaSize.
+            current_.reparse_tag =
+                (entry->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? entry->EaSize : 0;
+            current_.size = static_cast<std::uint64_t>(entry->EndOfFile.QuadPart);
+            current_.allocated = static_cast<std::uint64_t>(entry->AllocationSize.QuadPart);
+            current_.written = {entry->LastWriteTime.LowPart,
+                                static_cast<DWORD>(entry->LastWriteTime.HighPart)};
+            return &current_;
         }
         return nullptr;
     }
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW data_{};
-    WIN32_FIND_DATAW current_{};
-    bool pending_ = false;
+    // The next batch of records; false at the end of the listing or when it
+    // fails (then `error_` says why). A folder with no entry at all (the
+    // root of an empty drive lists no "." either) ends at once, as empty.
+    bool read_records() {
+        const FILE_INFO_BY_HANDLE_CLASS kind =
+            first_ ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo;
+        const bool first = std::exchange(first_, false);
+        if (!::GetFileInformationByHandleEx(
+                folder_.get(), kind, buffer_.data(),
+                static_cast<DWORD>(buffer_.size() * sizeof buffer_[0]))) {
+            const DWORD error = ::GetLastError();
+            const bool ended =
+                error == ERROR_NO_MORE_FILES || (first && error == ERROR_FILE_NOT_FOUND);
+            error_ = ended ? 0 : error;
+            finished_ = true;
+            return false;
+        }
+        record_ = reinterpret_cast<const std::byte*>(buffer_.data());
+        return true;
+    }
+
+    win::Handle folder_;
+    std::vector<std::uint64_t> buffer_;  // 64 KiB, aligned for the records
+    const std::byte* record_ = nullptr;
+    ListedFile current_;
+    bool first_ = true;
+    bool finished_ = false;
     bool listed_ = false;
     DWORD error_ = 0;
 };
 
 // Symbolic links and junctions are never entered: following them can leave
 // the tree or loop. Other reparse points (OneDrive folders, deduplicated
-// files) are ordinary entries; the listing's dwReserved0 holds the tag.
-EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, FileStatus& status) {
-    const bool is_link = win::is_link(entry.dwFileAttributes, entry.dwReserved0);
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+// files) are ordinary entries.
+EntryClass classify(const NativeString& folder, const ListedFile& entry, FileStatus& status) {
+    const bool is_link = win::is_link(entry.attributes, entry.reparse_tag);
+    if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return is_link ? EntryClass::link_to_folder : EntryClass::folder;
     }
     if (!is_link) {
-        status.size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-        status.mtime = win::unix_seconds(entry.ftLastWriteTime);
+        status.size = entry.size;
+        status.mtime = win::unix_seconds(entry.written);
+        status.allocated = entry.allocated;
         return EntryClass::file;
     }
-    // A link to a file: read the target's status.
-    const win::Handle target = win::open_for_status(join_path(folder, entry.cFileName));
+    // A link to a file: read the target's status. The link takes none of
+    // the target's space.
+    const win::Handle target = win::open_for_status(join_path(folder, entry.name));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!target.valid() || !::GetFileInformationByHandle(target.get(), &info)) {
         return EntryClass::unreadable;
@@ -97,6 +149,7 @@ EntryClass classify(const NativeString& folder, const WIN32_FIND_DATAW& entry, F
     status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.mtime = win::unix_seconds(info.ftLastWriteTime);
     status.link = true;
+    status.allocated = entry.allocated;
     return EntryClass::file;
 }
 
@@ -114,10 +167,10 @@ FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink, 
     if (own_allocated != nullptr) {
         *own_allocated = 0;  // a folder's index is not counted on Windows
     }
-    while (const WIN32_FIND_DATAW* entry = reader.next()) {
+    while (const ListedFile* entry = reader.next()) {
         FileStatus status;
         const EntryClass kind = classify(folder, *entry, status);
-        sink(NativeView(entry->cFileName), kind, status);
+        sink(entry->name, kind, status);
     }
     return reader.outcome() == FolderRead::listed ? FolderRead::listed : FolderRead::unreadable;
 }

@@ -38,22 +38,32 @@ mkntfs --force --quiet --fast --sector-size "$sector" --cluster-size "$cluster" 
 unshare --mount --propagation private sh -eu -c '
   image="$1" kind="$2" files="$3" here="$4"
   mount_point="$(mktemp -d)"
-  ntfs-3g -o no_detach,streams_interface=xattr "$image" "$mount_point" &
-  daemon=$!
-  for _ in $(seq 100); do
-    mountpoint -q "$mount_point" && break
-    sleep 0.1
-  done
-  if ! mountpoint -q "$mount_point"; then
+  # Mounts the image ($1: extra options), waiting until it is there.
+  mount_image() {
+    ntfs-3g -o "no_detach,streams_interface=xattr$1" "$image" "$mount_point" &
+    daemon=$!
+    for _ in $(seq 100); do
+      mountpoint -q "$mount_point" && return 0
+      sleep 0.1
+    done
     echo "ntfs-3g could not mount the image here" >&2
     kill "$daemon" 2>/dev/null || true
     rmdir "$mount_point"
     exit 77
-  fi
+  }
+  unmount_image() {
+    umount "$mount_point"
+    wait "$daemon"
+  }
+  mount_image ""
   python3 "$here/ntfs_fixture.py" fill "$kind" "$mount_point" "$files"
+  unmount_image
+  # The rows come from a fresh mount: the kernel keeps what it learnt of an
+  # entry for a moment, and a file the filler turned into a link would
+  # still look like the plain file it was.
+  mount_image ",ro"
   python3 "$here/ntfs_fixture.py" rows "$mount_point" > "$image.rows"
-  umount "$mount_point"
-  wait "$daemon"
+  unmount_image
   rmdir "$mount_point"
 ' sh "$image" "$kind" "$files" "$here"
 echo "$image: $(wc -l < "$image.rows") rows" >&2

@@ -252,6 +252,20 @@ TEST(NtfsTable, RefusesWhatIsNoNtfsVolume) {
     EXPECT_TRUE(scanned.records.empty());
 }
 
+// An image file is a volume only when the table is asked for: then the
+// command line reads it, and otherwise it is no folder to scan.
+TEST(NtfsTable, TheCommandLineReadsAnImageOnlyWithMft) {
+    testing::TempTree scratch;
+    const std::string image = fixture("cases.img");
+    const testing::ProgramResult read =
+        testing::run_cli({"scan", "--mft", image, "-o", scratch.text("rows.csv")}, scratch);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("快速扫描 (MFT)"), std::string::npos) << read.err;
+    const testing::ProgramResult walked = testing::run_cli({"scan", image}, scratch);
+    EXPECT_EQ(walked.status, 2);
+    EXPECT_TRUE(walked.err.ends_with("请选择有效的目录！\n")) << walked.err;
+}
+
 TEST(NtfsTable, WalksAFolderWhenNotAskedForTheTable) {
     // Automatic scans read the table of drive roots only: a folder is
     // walked, and the walk says nothing about the table.
