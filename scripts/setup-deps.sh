@@ -12,10 +12,13 @@ set -eu
 # Fonts: Inter for the interface, Noto CJK for the Chinese texts, Noto Color
 # Emoji for the pictographs, and Symbola for the symbols no other of them
 # has ("⧉" U+29C9, "⎘" U+2398); the widget tests check every character.
+# The program's own symbol font is made from Noto's (fonts-noto-core,
+# fonts-noto-mono) with fontTools, its icon with rsvg-convert and icotool.
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola
+  fonts-noto-core fonts-noto-mono python3-fonttools librsvg2-bin icoutils
   ntfs-3g"
 
 # The posix thread model of the cross compiler gives std::thread.
