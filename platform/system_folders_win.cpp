@@ -78,7 +78,10 @@ std::vector<NativeString> listed_profiles() {
         if (::RegGetValueW(list, key, L"ProfileImagePath", RRF_RT_REG_SZ, nullptr, path,
                            &path_size) == ERROR_SUCCESS &&
             is_absolute_path(path)) {
-            profiles.push_back(typed_path(path));
+            // A value naming a device is no profile.
+            if (std::optional<NativeString> typed = typed_path(path)) {
+                profiles.push_back(std::move(*typed));
+            }
         }
     }
     ::RegCloseKey(list);
@@ -89,8 +92,9 @@ std::vector<NativeString> listed_profiles() {
 
 std::vector<NativeString> user_homes() {
     std::vector<NativeString> homes = listed_profiles();
-    if (const std::optional<NativeString> folder = profiles_folder()) {
-        const std::vector<NativeString> inside = subfolders(typed_path(*folder));
+    const std::optional<NativeString> folder = profiles_folder();
+    if (const std::optional<NativeString> typed = folder ? typed_path(*folder) : std::nullopt) {
+        const std::vector<NativeString> inside = subfolders(*typed);
         homes.insert(homes.end(), inside.begin(), inside.end());
     }
     return homes;
