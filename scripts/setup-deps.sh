@@ -14,11 +14,15 @@ set -eu
 # has ("⧉" U+29C9, "⎘" U+2398); the widget tests check every character.
 # The program's own symbol font is made from Noto's (fonts-noto-core,
 # fonts-noto-mono) with fontTools, its icon with rsvg-convert and icotool.
+# The Linux package: CPack's dependencies come from dpkg-shlibdeps (dpkg-dev,
+# file); the menu entry and metainfo are checked with desktop-file-validate
+# and appstreamcli.
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola
   fonts-noto-core fonts-noto-mono python3-fonttools librsvg2-bin icoutils
+  dpkg-dev file desktop-file-utils appstream
   ntfs-3g"
 
 # The posix thread model of the cross compiler gives std::thread.
