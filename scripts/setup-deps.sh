@@ -3,8 +3,8 @@
 # those missing. With --windows, also the MinGW-w64 cross tools, Wine and the
 # GoogleTest sources for the Windows build and its tests under Wine. With
 # --windows-app, also what the Windows app takes besides: xz to unpack Qt
-# for Windows from an archive, and Xvfb, xdotool and ImageMagick for the
-# smoke run. With --qt-source, also what building Qt for Windows from
+# for Windows from an archive, NSIS for its setup program, and Xvfb, xdotool
+# and ImageMagick for the smoke run. With --qt-source, also what building Qt for Windows from
 # Debian's source package takes: a deb-src entry and dpkg-dev for
 # `apt-get source`. Run as root (or with sudo available).
 set -eu
@@ -29,7 +29,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
   python3"
 
-WINDOWS_APP_PACKAGES="xz-utils perl xvfb xauth xdotool imagemagick"
+WINDOWS_APP_PACKAGES="xz-utils perl xvfb xauth xdotool imagemagick nsis"
 QT_SOURCE_PACKAGES="dpkg-dev"
 
 SUDO=""
