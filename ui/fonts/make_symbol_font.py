@@ -59,23 +59,34 @@ def string_literals(source):
     return literals
 
 
+ESCAPED = {"n": "\n", "t": "\t", "r": "\r"}
+
+
 def read_quoted(source, i):
-    """The text of a quoted literal starting at `i`, and where it ends."""
-    text = []
+    """The text of a quoted literal starting at `i`, and where it ends.
+    Escapes give bytes (\\x.., octal) or characters (\\u...., \\U........),
+    and the bytes are read as UTF-8, as the compiler's would be."""
+    text = bytearray()
     while i < len(source) and source[i] != '"':
-        if source[i] == "\\":
-            kind = source[i + 1]
-            if kind in "uU":
-                digits = re.match(r"[0-9a-fA-F]{1,%d}" % (4 if kind == "u" else 8), source[i + 2:])
-                text.append(chr(int(digits.group(), 16)))
-                i += 2 + len(digits.group())
-            else:
-                text.append(kind)
-                i += 2
-        else:
-            text.append(source[i])
+        if source[i] != "\\":
+            text += source[i].encode()
             i += 1
-    return "".join(text), i + 1
+            continue
+        kind = source[i + 1]
+        if kind in "uUx":
+            limit = {"u": 4, "U": 8, "x": 2}[kind]
+            digits = re.match(r"[0-9a-fA-F]{1,%d}" % limit, source[i + 2:]).group()
+            value = int(digits, 16)
+            text += bytes([value]) if kind == "x" else chr(value).encode()
+            i += 2 + len(digits)
+        elif kind in "01234567":
+            digits = re.match(r"[0-7]{1,3}", source[i + 1:]).group()
+            text.append(int(digits, 8) & 0xFF)
+            i += 1 + len(digits)
+        else:
+            text += ESCAPED.get(kind, kind).encode()
+            i += 2
+    return text.decode("utf-8", errors="replace"), i + 1
 
 
 def interface_characters(root, folders):
