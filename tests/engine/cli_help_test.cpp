@@ -13,10 +13,12 @@
 namespace vantorel::testing {
 namespace {
 
-// Every option each command's parser takes, and the values it knows.
+// Every option each command's parser takes, and the values it knows
+// (which its own help lists).
 struct CommandOptions {
     std::string command;
     std::vector<std::string> options;
+    std::vector<std::string> values = {};
 };
 
 std::vector<CommandOptions> every_commands_options() {
@@ -25,8 +27,8 @@ std::vector<CommandOptions> every_commands_options() {
         {"large", {"DIR", "--threshold"}},
         {"empty", {"DIR"}},
         {"duplicates",
-         {"DIR", "--json", "--keep", "newest", "oldest", "shortest", "first", "--keep-in",
-          "--delete", "--prune-empty"}},
+         {"DIR", "--json", "--keep", "--keep-in", "--delete", "--prune-empty"},
+         {"newest", "oldest", "shortest", "first"}},
         {"cleanup", {"KEY", "--yes", "--drive", "--temp", "--tmp", "--local-app-data"}},
         {"analyze", {"ROOT"}},
         {"tree", {"DIR", "--depth", "--top", "--json"}},
@@ -34,7 +36,7 @@ std::vector<CommandOptions> every_commands_options() {
     // The keys `cleanup` takes are its categories' own.
     for (const CleanupCategory& category :
          safe_cleanup_paths(CleanupEnvironment::from_process(absolute("/")))) {
-        commands[4].options.push_back(category.key);
+        commands[4].values.push_back(category.key);
     }
     return commands;
 }
@@ -73,8 +75,10 @@ TEST(CliHelp, EachCommandsHelpListsItsOptionsAndExitsWithZero) {
         EXPECT_EQ(result.err, "") << command.command;
         EXPECT_TRUE(result.out.starts_with("用法: vantorel-cli " + command.command + " "))
             << result.out;
-        for (const std::string& option : command.options) {
-            EXPECT_TRUE(mentions(result.out, option)) << command.command << " " << option;
+        for (const auto& listed : {command.options, command.values}) {
+            for (const std::string& option : listed) {
+                EXPECT_TRUE(mentions(result.out, option)) << command.command << " " << option;
+            }
         }
     }
     // After other arguments too, and as -h.

@@ -51,7 +51,7 @@ TEST(MainWindow, ShowsTheProgramsIconAtEverySize) {
     const QList<QSize> sizes = icon.availableSizes();
     for (int side : {16, 24, 32, 48, 64, 128, 256}) {
         EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
-        EXPECT_EQ(icon.pixmap(side).size(), QSize(side, side)) << side;
+        EXPECT_EQ(icon.pixmap(QSize(side, side), 1.0).size(), QSize(side, side)) << side;
     }
     EXPECT_EQ(harness.window().windowIcon().cacheKey(), icon.cacheKey());
 }
