@@ -32,7 +32,7 @@ add_custom_command(
   COMMAND ${ICOTOOL} -c -o ${VANTOREL_ICON_ICO} ${icon_bitmap_pngs}
           --raw=${VANTOREL_ICON_DIR}/vantorel-256.png
   DEPENDS ${VANTOREL_ICON_SVG}
-  COMMENT "Drawing the icon at ${VANTOREL_ICON_SIZES} pixels"
+  COMMENT "Drawing the icon at 16 to 256 pixels"
   VERBATIM)
 add_custom_target(vantorel_icons DEPENDS ${icon_pngs} ${VANTOREL_ICON_ICO})
 set(VANTOREL_ICON_PNGS ${icon_pngs})
