@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <string_view>
 
 #include "app/vantorel_v2.h"
+#include "platform/console.h"
 #include "ui/looks.h"
+#include "vantorel_version.h"
 
 namespace {
 
@@ -28,9 +32,25 @@ void install_chinese_translations(QApplication& app) {
     }
 }
 
+// "vantorel --version" answers on standard output without opening a window
+// (nor needing a display).
+bool asks_for_version(int argc, char** argv) {
+    return argc == 2 && std::string_view(argv[1]) == "--version";
+}
+
+int print_version() {
+    vantorel::use_parent_console();
+    const vantorel::ConsoleStreams console;
+    std::cout << "Vantorel " << vantorel::kVersion << '\n' << std::flush;
+    return std::cout ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asks_for_version(argc, argv)) {
+        return print_version();
+    }
     QApplication app(argc, argv);
     install_chinese_translations(app);
     int status = 0;

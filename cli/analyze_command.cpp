@@ -9,13 +9,14 @@
 #include "cleanup/core/drive_analysis.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "cli/command_output.h"
 
 namespace vantorel::cli {
 
 int run_analyze(std::span<const std::string_view> args) {
     if (args.size() > 1) {
-        print_error("用法: vantorel-cli analyze [ROOT]");
+        print_error(usage_of("analyze"));
         return kExitUsage;
     }
     std::string problem;

@@ -12,15 +12,14 @@
 #include "cleanup/core/folder_size.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "cli/command_output.h"
 #include "platform/local_time.h"
 
 namespace vantorel::cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "用法: vantorel-cli cleanup [KEY...] [--yes] [--drive ROOT] [--temp DIR] [--tmp DIR] "
-    "[--local-app-data DIR]";
+const std::string_view kUsage = usage_of("cleanup");
 
 struct CleanupArguments {
     std::vector<std::string> keys;

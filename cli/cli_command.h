@@ -2,7 +2,6 @@
 // The command-line front end's commands. Each command parses its own
 // arguments and returns the process exit status.
 
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -12,12 +11,6 @@ namespace vantorel::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
-
-struct Command {
-    std::string_view name;
-    std::string_view usage;  // one line of help: arguments and what it does
-    std::function<int(std::span<const std::string_view> args)> run;
-};
 
 int run_scan(std::span<const std::string_view> args);
 int run_large(std::span<const std::string_view> args);

@@ -13,6 +13,7 @@
 #include "catalogue/core/scan_texts.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
 #include "cli/command_scan.h"
@@ -107,9 +108,7 @@ SearchOutcome search(const Records& files, std::stop_token stop) {
 }  // namespace
 
 int run_duplicates(std::span<const std::string_view> args) {
-    constexpr std::string_view kUsage =
-        "用法: vantorel-cli duplicates DIR [--json] "
-        "[--keep newest|oldest|shortest|first | --keep-in FOLDER] [--delete [--prune-empty]]";
+    const std::string_view kUsage = usage_of("duplicates");
     const auto parsed = parse_arguments(args, {.usage = kUsage,
                                                .switches = {"--json", "--delete", "--prune-empty"},
                                                .valued = {"--keep", "--keep-in"}});

@@ -7,13 +7,14 @@
 #include "analyses/core/empty_folders.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
 
 namespace vantorel::cli {
 
 int run_empty(std::span<const std::string_view> args) {
-    const auto parsed = parse_arguments(args, {.usage = "用法: vantorel-cli empty DIR"});
+    const auto parsed = parse_arguments(args, {.usage = usage_of("empty")});
     if (!parsed) {
         return kExitUsage;
     }

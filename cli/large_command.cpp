@@ -10,6 +10,7 @@
 #include "catalogue/core/size_text.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
 #include "cli/command_scan.h"
@@ -17,9 +18,8 @@
 namespace vantorel::cli {
 
 int run_large(std::span<const std::string_view> args) {
-    const auto parsed = parse_arguments(
-        args,
-        {.usage = "用法: vantorel-cli large DIR [--threshold MB]", .valued = {"--threshold"}});
+    const auto parsed =
+        parse_arguments(args, {.usage = usage_of("large"), .valued = {"--threshold"}});
     if (!parsed) {
         return kExitUsage;
     }
@@ -36,8 +36,7 @@ int run_large(std::span<const std::string_view> args) {
     const Records large = select_large_files(catalogue.take(), *threshold);
     CommandOutput out = standard_output();
     for (const FileRecord& file : large) {
-        out.stream() << format_size(file->size) << '\t'
-                     << out.name(file->path_text()) << '\n';
+        out.stream() << format_size(file->size) << '\t' << out.name(file->path_text()) << '\n';
     }
     if (!out.finish()) {
         return kExitFailure;

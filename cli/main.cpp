@@ -1,49 +1,59 @@
 // vantorel-cli: the engine's features from a terminal.
 
+#include <algorithm>
 #include <array>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/command_help.h"
 #include "cli/command_output.h"
 #include "platform/console.h"
+#include "vantorel_version.h"
 
 namespace {
 
-using vantorel::cli::Command;
+struct Runner {
+    std::string_view name;
+    int (*run)(std::span<const std::string_view> args);
+};
 
-const std::array<Command, 7> kCommands = {{
-    {"scan",
-     "scan DIR [--walk | --mft] [-o FILE]  扫描 DIR，把文件目录以 CSV 报告写到标准输出或 "
-     "FILE；NTFS 驱动器根目录读主文件表（--walk 逐个文件夹扫描，--mft 只读主文件表，"
-     "也可读 NTFS 映像文件或分区）",
-     vantorel::cli::run_scan},
-    {"large", "large DIR [--threshold MB]  列出 DIR 中不小于 MB（默认 100）的文件，从大到小",
-     vantorel::cli::run_large},
-    {"empty", "empty DIR             列出 DIR 下的空文件夹（不删除）", vantorel::cli::run_empty},
-    {"duplicates",
-     "duplicates DIR [--json] [--keep newest|oldest|shortest|first [--delete]]  扫描 DIR "
-     "并列出内容相同的文件组；按规则列出（加 --delete 才删除）每组保留一份之外的文件",
-     vantorel::cli::run_duplicates},
-    {"cleanup",
-     "cleanup [KEY...] [--yes] [--drive ROOT]  列出C盘清理的类别；给出 KEY 时预览，加 --yes 才清理",
-     vantorel::cli::run_cleanup},
-    {"analyze", "analyze [ROOT]        分析驱动器（默认 C:\\）及其主要文件夹的占用",
-     vantorel::cli::run_analyze},
-    {"tree",
-     "tree DIR [--depth N] [--top K] [--apparent] [--json]  DIR 的文件夹树：占用空间（加 "
-     "--apparent 为文件大小）、占比和文件数，从大到小，N 层（默认 2），每个文件夹最多 K 项（默认 "
-     "10）",
-     vantorel::cli::run_tree},
+constexpr std::array<Runner, 7> kRunners = {{
+    {"scan", vantorel::cli::run_scan},
+    {"large", vantorel::cli::run_large},
+    {"empty", vantorel::cli::run_empty},
+    {"duplicates", vantorel::cli::run_duplicates},
+    {"cleanup", vantorel::cli::run_cleanup},
+    {"analyze", vantorel::cli::run_analyze},
+    {"tree", vantorel::cli::run_tree},
 }};
 
-void print_help(std::ostream& out) {
-    out << "Vantorel v2.1 命令行\n\n用法: vantorel-cli 命令 参数...\n\n命令:\n";
-    for (const Command& command : kCommands) {
-        out << "  " << command.usage << '\n';
+bool asks_for_help(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+// Writes `print`'s text to standard output; the status says whether it got
+// there.
+template <typename Print>
+int answer(Print print) {
+    vantorel::cli::CommandOutput out = vantorel::cli::standard_output();
+    print(out.stream());
+    return out.finish() ? vantorel::cli::kExitOk : vantorel::cli::kExitFailure;
+}
+
+// "COMMAND --help" (or -h anywhere among its arguments): the command's help.
+std::optional<int> command_help(std::string_view name, std::span<const std::string_view> args) {
+    if (std::ranges::none_of(args, asks_for_help)) {
+        return std::nullopt;
     }
-    out << "  --help                显示本帮助\n";
+    for (const vantorel::cli::CommandHelp& help : vantorel::cli::command_helps()) {
+        if (help.name == name) {
+            return answer([&](std::ostream& out) { vantorel::cli::print_command_help(out, help); });
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -53,20 +63,25 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = vantorel::utf8_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     if (args.empty()) {
-        print_help(std::cerr);
+        vantorel::cli::print_overview(std::cerr);
         return vantorel::cli::kExitUsage;
     }
-    if (args[0] == "--help" || args[0] == "-h") {
-        vantorel::cli::CommandOutput out = vantorel::cli::standard_output();
-        print_help(out.stream());
-        return out.finish() ? vantorel::cli::kExitOk : vantorel::cli::kExitFailure;
+    if (asks_for_help(args[0])) {
+        return answer(vantorel::cli::print_overview);
     }
-    for (const Command& command : kCommands) {
-        if (args[0] == command.name) {
-            return command.run(std::span(args).subspan(1));
+    if (args[0] == "--version") {
+        return answer([](std::ostream& out) { out << "Vantorel " << vantorel::kVersion << '\n'; });
+    }
+    for (const Runner& runner : kRunners) {
+        if (args[0] == runner.name) {
+            const std::span<const std::string_view> rest = std::span(args).subspan(1);
+            if (const std::optional<int> shown = command_help(runner.name, rest)) {
+                return *shown;
+            }
+            return runner.run(rest);
         }
     }
     std::cerr << "未知命令: " << args[0] << "\n\n";
-    print_help(std::cerr);
+    vantorel::cli::print_overview(std::cerr);
     return vantorel::cli::kExitUsage;
 }

@@ -10,6 +10,7 @@
 #include "catalogue/core/scan_texts.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
 #include "cli/command_scan.h"
@@ -62,7 +63,7 @@ int write_report(const Records& records) {
 
 }  // namespace
 
-constexpr std::string_view kUsage = "用法: vantorel-cli scan DIR [--walk | --mft] [-o FILE]";
+const std::string_view kUsage = usage_of("scan");
 
 int run_scan(std::span<const std::string_view> args) {
     const auto parsed = parse_arguments(args, {.usage = kUsage,

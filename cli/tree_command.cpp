@@ -12,6 +12,7 @@
 #include "catalogue/core/size_text.h"
 #include "cli/cli_command.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "cli/command_line.h"
 #include "cli/command_output.h"
 #include "cli/command_scan.h"
@@ -21,8 +22,7 @@
 namespace vantorel::cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "用法: vantorel-cli tree DIR [--depth N] [--top K] [--apparent] [--json]";
+const std::string_view kUsage = usage_of("tree");
 
 struct TreeLimits {
     std::size_t depth = 2;  // levels below DIR

@@ -20,6 +20,13 @@ bool stdout_is_terminal();
 // True when standard error is a terminal (progress is shown only then).
 bool stderr_is_terminal();
 
+// A Windows program with windows, started from a console, gets no standard
+// output; this points standard output at the console it was started from,
+// if any, so that a command-line answer (such as --version) shows there.
+// Output redirected to a file or pipe stays where it is. Elsewhere nothing
+// to do.
+void use_parent_console();
+
 // While it lives, what is written to std::cout and std::cerr reaches a
 // Windows console as text (through its wide-character interface) rather
 // than as bytes in the console's code page; output to pipes and files stays

@@ -18,6 +18,8 @@ bool stderr_is_terminal() {
     return ::isatty(STDERR_FILENO) != 0;
 }
 
+void use_parent_console() {}
+
 // Terminals here take UTF-8 as it is.
 struct ConsoleStreams::State {};
 ConsoleStreams::ConsoleStreams() = default;

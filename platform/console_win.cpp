@@ -47,6 +47,19 @@ bool stderr_is_terminal() {
     return is_console(::GetStdHandle(STD_ERROR_HANDLE));
 }
 
+void use_parent_console() {
+    const HANDLE given = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((given != nullptr && given != INVALID_HANDLE_VALUE) ||
+        !::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return;
+    }
+    const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console != INVALID_HANDLE_VALUE) {
+        ::SetStdHandle(STD_OUTPUT_HANDLE, console);
+    }
+}
+
 namespace {
 
 // One standard stream turned to a console while it lives. The console

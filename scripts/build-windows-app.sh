@@ -1,8 +1,12 @@
 #!/bin/sh
-# Builds the Windows app and the folder a user unzips and runs:
+# Builds the Windows app, the folder a user unzips and runs, and the setup
+# program that installs it:
 #   build/win-app/Vantorel/           vantorel.exe with the DLLs, plugins and
 #                                     translations it loads, and a qt.conf
 #   build/win-app/Vantorel-win64.zip  that folder, zipped
+#   build/win-app/Vantorel-<version>-setup.exe
+#                                     the setup program (NSIS), which installs
+#                                     that folder's files
 # Qt for Windows comes from build-windows-qt.sh (unpacked from an archive or
 # built, once per machine). The app is built in the Windows build tree,
 # build/win, configured with Qt; with --with-tests every target of that tree
@@ -10,7 +14,7 @@
 # which run-windows-tests.sh then runs. Installs what is missing first.
 set -eu
 cd "$(dirname "$0")/.."
-targets="--target vantorel"
+targets="--target vantorel vantorel_setup_bitmap"
 built="the app"
 case "$#:${1:-}" in
   0:) ;;
@@ -41,7 +45,7 @@ timed "Windows: build $built" cmake --build "$build" -j "$(nproc)" $targets
 # together by hand. The plugins and translations sit beside the program,
 # where qt.conf tells Qt to look.
 app=build/win-app/Vantorel
-rm -rf "$app" build/win-app/Vantorel-win64.zip
+rm -rf "$app" build/win-app/Vantorel-win64.zip build/win-app/Vantorel-*-setup.exe
 mkdir -p "$app/platforms" "$app/styles" "$app/translations" "$app/licenses"
 cp "$build/app/vantorel.exe" "$app/"
 cp "$qt/plugins/platforms/qwindows.dll" "$app/platforms/"
@@ -81,13 +85,25 @@ find "$app" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --st
 
 # The licences of what the folder holds, as Debian's packages state them:
 # Qt (LGPL-3, linked as replaceable DLLs), the GCC runtime, MinGW-w64's
-# winpthreads, and Inter (SIL Open Font License).
+# winpthreads, and Inter and Noto, whose glyphs the program carries (SIL
+# Open Font License).
 cp /usr/share/doc/libqt6core6/copyright "$app/licenses/Qt.txt"
 cp /usr/share/common-licenses/LGPL-3 "$app/licenses/LGPL-3.txt"
 cp /usr/share/common-licenses/GPL-3 "$app/licenses/GPL-3.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$app/licenses/GCC-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$app/licenses/MinGW-w64.txt"
 cp /usr/share/doc/fonts-inter/copyright "$app/licenses/Inter.txt"
+cp /usr/share/doc/fonts-noto-core/copyright "$app/licenses/Noto.txt"
 
 (cd build/win-app && cmake -E tar cf Vantorel-win64.zip --format=zip Vantorel)
-echo "Windows app: $app ($(du -sh "$app" | cut -f 1)), build/win-app/Vantorel-win64.zip"
+
+# The setup program installs the folder's files, listed one by one for its
+# uninstaller; the version and icon come from the build tree.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+setup="build/win-app/Vantorel-$version-setup.exe"
+python3 packaging/windows/setup_files.py "$app" build/win-app/setup-files.nsh
+timed "Windows: setup program" makensis -V2 -INPUTCHARSET UTF8 -DBUILD_DIR="$here/$build" \
+  -DFILES="$here/build/win-app/setup-files.nsh" -DOUT_FILE="$here/$setup" \
+  packaging/windows/vantorel.nsi
+echo "Windows app: $app ($(du -sh "$app" | cut -f 1)), build/win-app/Vantorel-win64.zip," \
+  "$setup ($(du -sh "$setup" | cut -f 1))"

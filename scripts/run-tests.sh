@@ -90,6 +90,8 @@ esac
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 timed "Linux, full: build (app, CLI, tests, benchmarks)" cmake --build build/test -j "$jobs"
 timed "Linux, full: tests" ctest --test-dir build/test --output-on-failure -j "$jobs"
+# The Debian package of that build: made, checked, installed and removed.
+timed "Linux: Debian package" scripts/test-linux-package.sh build/test
 
 # Under a sanitizer ($1): asan builds everything but the benchmarks with
 # ASan and UBSan and runs the engine's and the widgets' tests; tsan builds

@@ -3,9 +3,10 @@
 # builds the engine, the command line, the app and the engine and widget
 # tests for Windows with MinGW-w64 and Qt for Windows (build-windows-app.sh),
 # runs the tests under Wine, checks that vantorel-cli.exe gives the same
-# results as the Linux build on a generated tree, and last makes a smoke run
-# of the app's portable folder (smoke_windows_app.py), whose screenshots stay
-# in build/win-app/smoke.
+# results as the Linux build on a generated tree, makes a smoke run of the
+# app's portable folder (smoke_windows_app.py), whose screenshots stay in
+# build/win-app/smoke, and last tests the setup program
+# (test_windows_setup.py).
 #   --engine-only  leaves the app and its widget tests out: no Qt for
 #                  Windows is needed
 # Installs what is missing first.
@@ -70,4 +71,12 @@ if [ "$app" = 1 ]; then
   timed "Windows: smoke run of the app under Wine" \
     xvfb-run -a -s '-screen 0 1366x768x24' \
     python3 scripts/smoke_windows_app.py build/win-app/Vantorel build/win-app/smoke
+  # The setup program: silent install into a fresh prefix, the installed
+  # program, its version resource, shortcuts and Uninstall key, and the
+  # silent uninstall.
+  version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win/CMakeCache.txt)"
+  timed "Windows: setup program under Wine" \
+    xvfb-run -a -s '-screen 0 1366x768x24' \
+    python3 scripts/test_windows_setup.py "build/win-app/Vantorel-$version-setup.exe" \
+    build/win-app/Vantorel "$version" build/win-app/setup-test build/win/cli/vantorel-cli.exe
 fi

@@ -3,8 +3,8 @@
 # those missing. With --windows, also the MinGW-w64 cross tools, Wine and the
 # GoogleTest sources for the Windows build and its tests under Wine. With
 # --windows-app, also what the Windows app takes besides: xz to unpack Qt
-# for Windows from an archive, and Xvfb, xdotool and ImageMagick for the
-# smoke run. With --qt-source, also what building Qt for Windows from
+# for Windows from an archive, NSIS for its setup program, and Xvfb, xdotool
+# and ImageMagick for the smoke run. With --qt-source, also what building Qt for Windows from
 # Debian's source package takes: a deb-src entry and dpkg-dev for
 # `apt-get source`. Run as root (or with sudo available).
 set -eu
@@ -12,17 +12,24 @@ set -eu
 # Fonts: Inter for the interface, Noto CJK for the Chinese texts, Noto Color
 # Emoji for the pictographs, and Symbola for the symbols no other of them
 # has ("⧉" U+29C9, "⎘" U+2398); the widget tests check every character.
+# The program's own symbol font is made from Noto's (fonts-noto-core,
+# fonts-noto-mono) with fontTools, its icon with rsvg-convert and icotool.
+# The Linux package: CPack's dependencies come from dpkg-shlibdeps (dpkg-dev,
+# file); the menu entry and metainfo are checked with desktop-file-validate
+# and appstreamcli.
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   tzdata fonts-noto-cjk fonts-noto-color-emoji fonts-inter fonts-symbola
+  fonts-noto-core fonts-noto-mono python3-fonttools librsvg2-bin icoutils
+  dpkg-dev file desktop-file-utils appstream
   ntfs-3g"
 
 # The posix thread model of the cross compiler gives std::thread.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest
   python3"
 
-WINDOWS_APP_PACKAGES="xz-utils perl xvfb xauth xdotool imagemagick"
+WINDOWS_APP_PACKAGES="xz-utils perl xvfb xauth xdotool imagemagick nsis"
 QT_SOURCE_PACKAGES="dpkg-dev"
 
 SUDO=""

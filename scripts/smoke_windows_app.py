@@ -15,8 +15,9 @@ DLL or plugin of the folder is never loaded, or when Qt or the app warn (a
 missing translation or font is reported that way).
 
 Wine is set up as a Windows machine would be, in a prefix of the run's own,
-made afresh with the fonts Windows could have: Inter is left out (the app
-must bring its own), and so are fonts without outlines, such as Debian's
+made afresh with the fonts Windows could have: Inter and the Noto fonts of
+the app's symbol font are left out (the app must bring its own), and so are
+fonts without outlines, such as Debian's
 colour emoji font. Windows has none of those, and Wine's GDI gives no
 outline metrics for them, which Qt's GDI font engine reads without checking
 (the program ended there whenever a fallback font was looked for). Wine
@@ -92,15 +93,17 @@ def make_tree(root):
 
 
 def windows_like_fonts(out_dir):
-    """Links to every font of this machine but Inter and the fonts without
-    outlines; returns the folder."""
+    """Links to every font of this machine but Inter, the Noto fonts the
+    program's symbol font is made from (fonts-noto-core and fonts-noto-mono,
+    in truetype/noto) and the fonts without outlines; returns the folder."""
     folder = os.path.join(out_dir, "fonts")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     listing = subprocess.run(["fc-list", "--format", "%{outline}|%{file}\n"],
                              capture_output=True, text=True, check=True).stdout
     files = {line.split("|", 1)[1] for line in listing.splitlines()
-             if line.startswith("True|") and "/inter/" not in line}
+             if line.startswith("True|") and "/inter/" not in line
+             and "/truetype/noto/" not in line}
     for number, path in enumerate(sorted(files)):
         os.symlink(path, os.path.join(folder, f"{number}-{os.path.basename(path)}"))
     return folder

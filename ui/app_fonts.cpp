@@ -7,7 +7,8 @@ namespace vantorel {
 bool add_embedded_fonts() {
     bool added = true;
     for (const QString& file :
-         {QStringLiteral(":/fonts/Inter-Regular.otf"), QStringLiteral(":/fonts/Inter-Bold.otf")}) {
+         {QStringLiteral(":/fonts/Inter-Regular.otf"), QStringLiteral(":/fonts/Inter-Bold.otf"),
+          QStringLiteral(":/fonts/VantorelSymbols.ttf")}) {
         added = QFontDatabase::addApplicationFont(file) != -1 && added;
     }
     return added;
@@ -16,10 +17,16 @@ bool add_embedded_fonts() {
 QStringList interface_families() {
     // Windows's own fallback for Chinese depends on the language of the
     // user's system (an English one tries MS UI Gothic, a Japanese font, first), so
-    // Microsoft YaHei is named; the symbols ⟳ ⧉ ☰ are in Segoe UI Symbol.
-    return {QStringLiteral("Inter"),           QStringLiteral("Noto Sans CJK SC"),
-            QStringLiteral("Microsoft YaHei"), QStringLiteral("Segoe UI Symbol"),
-            QStringLiteral("Segoe UI Emoji"),  QStringLiteral("sans-serif")};
+    // Microsoft YaHei is named. The symbols Inter lacks (⟳ ⧉ ☰ ⎘) are in
+    // the embedded Vantorel Symbols; Segoe UI Symbol and Emoji draw the
+    // pictographs.
+    return {QStringLiteral("Inter"),
+            QStringLiteral("Vantorel Symbols"),
+            QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("Microsoft YaHei"),
+            QStringLiteral("Segoe UI Symbol"),
+            QStringLiteral("Segoe UI Emoji"),
+            QStringLiteral("sans-serif")};
 }
 
 QString style_sheet_families() {

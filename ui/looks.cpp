@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/app_fonts.h"
+#include "ui/app_icon.h"
 
 namespace vantorel {
 namespace {
@@ -193,8 +194,10 @@ void make_sortable(QTreeView* view) {
 void apply_theme(QApplication& app, const Palette& colors) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (!add_embedded_fonts()) {
-        qWarning("Vantorel: the embedded Inter font could not be loaded");
+        qWarning("Vantorel: an embedded font could not be loaded");
     }
+    // Every window shows the program's icon (none sets one of its own).
+    QApplication::setWindowIcon(app_icon());
     app.setPalette(dark_palette(colors));
     app.setFont(app_font(10));
     QString sheet = QString::fromUtf8(kStyleSheet);

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/source_literals.h"
@@ -72,6 +76,70 @@ TEST(Glyphs, TheSourcesYieldTheInterfacesTexts) {
         EXPECT_TRUE(characters.contains(c)) << "U+" << std::hex << static_cast<unsigned>(c);
     }
     EXPECT_GT(characters.size(), 300u);
+}
+
+// A font built into the program, read from the program's resources.
+QRawFont embedded_font(const QString& resource) {
+    QFile file(resource);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << resource.toStdString();
+    QRawFont font(file.readAll(), 10);
+    EXPECT_TRUE(font.isValid()) << resource.toStdString();
+    return font;
+}
+
+struct CodeRange {
+    char32_t first, last;
+};
+
+// The ranges the fonts every Windows machine has are known to draw, from
+// ui/fonts/windows_font_ranges.txt (which the symbol font is made with).
+std::vector<CodeRange> windows_font_ranges() {
+    std::istringstream lines(
+        file_text(fs::path(VANTOREL_SOURCE_DIR) / "ui/fonts/windows_font_ranges.txt"));
+    const std::regex range("([0-9A-F]{4,6})(?:-([0-9A-F]{4,6}))?");
+    std::vector<CodeRange> ranges;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        for (std::string word; words >> word;) {
+            if (std::smatch match; std::regex_match(word, match, range)) {
+                const auto first = static_cast<char32_t>(std::stoul(match[1], nullptr, 16));
+                const auto last = match[2].matched
+                                      ? static_cast<char32_t>(std::stoul(match[2], nullptr, 16))
+                                      : first;
+                ranges.push_back({first, last});
+            }
+        }
+    }
+    return ranges;
+}
+
+// Whatever fonts the machine has, every character is drawn: by Inter (both
+// faces) or Vantorel Symbols, which the program brings, or it lies where
+// Microsoft YaHei or Segoe UI Emoji draw on every Windows machine.
+TEST(Glyphs, EveryCharacterHasAFontTheProgramBringsOrWindowsHas) {
+    const QRawFont regular = embedded_font(QStringLiteral(":/fonts/Inter-Regular.otf"));
+    const QRawFont bold = embedded_font(QStringLiteral(":/fonts/Inter-Bold.otf"));
+    const QRawFont symbols = embedded_font(QStringLiteral(":/fonts/VantorelSymbols.ttf"));
+    EXPECT_EQ(symbols.familyName(), "Vantorel Symbols");
+    const std::vector<CodeRange> windows = windows_font_ranges();
+    ASSERT_GT(windows.size(), 10u);
+    std::ostringstream missing;
+    for (const auto& [c, file] : interface_characters()) {
+        const bool drawn =
+            (regular.supportsCharacter(c) && bold.supportsCharacter(c)) ||
+            symbols.supportsCharacter(c) ||
+            std::ranges::any_of(windows, [c](CodeRange r) { return r.first <= c && c <= r.last; });
+        if (!drawn) {
+            missing << " U+" << std::hex << std::uppercase << static_cast<unsigned>(c) << " "
+                    << QString::fromUcs4(&c, 1).toStdString() << " (" << file << ")";
+        }
+    }
+    EXPECT_EQ(missing.str(), "");
+    // The symbols named for it are there, and the font holds little else.
+    for (char32_t c : {U'⟳', U'⧉', U'☰', U'✎', U'⎘', U'✕', U'⤓'}) {
+        EXPECT_TRUE(symbols.supportsCharacter(c)) << static_cast<unsigned>(c);
+    }
+    EXPECT_FALSE(symbols.supportsCharacter(U'A'));
 }
 
 // Not on Windows: there the offscreen platform the tests run on finds no

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +41,19 @@ TEST(MainWindow, StartsWithTitleTabsAndTexts) {
     for (const char* name : {"stats_label", "path_entry", "notebook", "status_bar"}) {
         EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
     }
+}
+
+// The window (and every other, none setting its own) shows the program's
+// icon, drawn at each size from 16 to 256 pixels rather than scaled.
+TEST(MainWindow, ShowsTheProgramsIconAtEverySize) {
+    AppHarness harness;
+    const QIcon icon = QApplication::windowIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+        EXPECT_EQ(icon.pixmap(QSize(side, side), 1.0).size(), QSize(side, side)) << side;
+    }
+    EXPECT_EQ(harness.window().windowIcon().cacheKey(), icon.cacheKey());
 }
 
 // Windows gives item views a font of their own when its settings change
