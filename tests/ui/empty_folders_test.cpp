@@ -117,7 +117,7 @@ TEST(EmptyFolders, AFolderThatReceivedAFileMeanwhileIsKept) {
     EmptyFoldersTab tab(harness);
     ASSERT_TRUE(tab.search_in(tree.root()));
     EXPECT_EQ(harness.status(), "找到 2 个空文件夹");
-    EXPECT_EQ(harness.app->state().empty_folders->size(), 2u);
+    EXPECT_EQ(harness.app->empty_folders().folder_count(), 2u);
     tree.file("x/late.txt", "x");
     harness.dialogs.answers = {true};
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);
