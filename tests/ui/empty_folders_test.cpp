@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
+#include "analyses/view/empty_folders_controller.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
 #include "ui/tab_index.h"
