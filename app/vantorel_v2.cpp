@@ -104,7 +104,9 @@ void VantorelV2::create_widgets() {
             [this] { duplicates_->find_duplicates(); });
     batch_ =
         std::make_unique<BatchController>(*context_, *files_view_, [this] { scan_->scan_files(); });
-    export_ = std::make_unique<ExportController>(*context_);
+    export_ = std::make_unique<ExportController>(
+        *context_, ReportCounts{[this] { return duplicates_->groups().size(); },
+                                [this] { return empty_folders_->folder_count(); }});
     connect(root_->export_button, &QPushButton::clicked, this,
             [this] { export_->export_report(); });
     connect(root_->cleanup_button, &QPushButton::clicked, this,

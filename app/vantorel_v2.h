@@ -52,6 +52,7 @@ public:
     StatsView& stats_view() { return *stats_view_; }
     SpaceView& space_view() { return *space_view_; }
     DuplicatesController& duplicates() { return *duplicates_; }
+    EmptyFoldersController& empty_folders() { return *empty_folders_; }
     BatchController& batch() { return *batch_; }
     ExportController& exporter() { return *export_; }
     // Nothing until the first press of "✓ C盘清理".

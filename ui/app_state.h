@@ -7,9 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "analyses/core/empty_folder_list.h"
 #include "catalogue/core/catalogue.h"
-#include "duplicates/core/duplicate_groups.h"
 #include "ui/file_removals.h"
 
 namespace vantorel {
@@ -23,10 +21,6 @@ struct AppState {
     bool is_scanning = false;
     // The files of the last large-file search, largest first.
     Records large_files;
-    // The folders of the last empty-folder search; written by its worker.
-    std::shared_ptr<EmptyFolderList> empty_folders = std::make_shared<EmptyFolderList>();
-    // The duplicate groups of the last search, in the order it found them.
-    DuplicateGroups duplicates;
     // Every delete on disk is announced here; the catalogue follows.
     FileRemovals removals{files_data};
 };

@@ -37,13 +37,13 @@ void EmptyFoldersController::find_empty_folders() {
 
 void EmptyFoldersController::refresh_shown_list() {
     if (shown_) {
-        start_search(ctx_.state.empty_folders->root());
+        start_search(folders_->root());
     }
 }
 
 void EmptyFoldersController::start_search(NativeString root) {
-    std::thread(_find_empty_folders_thread, std::move(root), ctx_.state.empty_folders,
-                ctx_.ui.poster(), this, ctx_.stop)
+    std::thread(_find_empty_folders_thread, std::move(root), folders_, ctx_.ui.poster(), this,
+                ctx_.stop)
         .detach();
 }
 
@@ -63,7 +63,7 @@ void EmptyFoldersController::_find_empty_folders_thread(NativeString root,
 }
 
 void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket search) {
-    const EmptyFolderList& list = *ctx_.state.empty_folders;
+    const EmptyFolderList& list = *folders_;
     if (!list.is_latest(search)) {
         return;  // a later search has emptied the list; its completion shows it
     }
@@ -95,7 +95,7 @@ void EmptyFoldersController::delete_empty_folders() {
     if (removal_.running()) {
         return;  // a second press before the progress window shows
     }
-    const std::vector<NativeString> folders = ctx_.state.empty_folders->snapshot();
+    const std::vector<NativeString> folders = folders_->snapshot();
     if (folders.empty()) {
         ctx_.dialogs.show_warning(&ctx_.window, QStringLiteral("提示"),
                                   qstring(texts::kNoEmptyFoldersToDelete));
@@ -105,13 +105,11 @@ void EmptyFoldersController::delete_empty_folders() {
                                  qstring(texts::confirm_delete_empty_folders(folders.size())))) {
         return;
     }
-    removal_.start(ctx_.state.empty_folders->root(), folders,
-                   [this](const std::vector<NativeString>& removed) {
-                       ctx_.dialogs.show_info(
-                           &ctx_.window, QStringLiteral("完成"),
-                           qstring(texts::empty_folders_deleted(removed.size())));
-                       find_empty_folders();
-                   });
+    removal_.start(folders_->root(), folders, [this](const std::vector<NativeString>& removed) {
+        ctx_.dialogs.show_info(&ctx_.window, QStringLiteral("完成"),
+                               qstring(texts::empty_folders_deleted(removed.size())));
+        find_empty_folders();
+    });
 }
 
 }  // namespace vantorel

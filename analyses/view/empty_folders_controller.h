@@ -5,8 +5,8 @@
 
 #include "analyses/core/empty_folder_list.h"
 #include "analyses/view/empty_folders_view.h"
+#include "analyses/view/folder_removal.h"
 #include "ui/app_context.h"
-#include "ui/folder_removal.h"
 
 namespace vantorel {
 
@@ -23,6 +23,8 @@ public:
     void refresh_shown_list();
 
     const EmptyFoldersView& view() const { return view_; }
+    // How many empty folders the last search found.
+    std::size_t folder_count() const { return folders_->size(); }
 
 private:
     // The worker body, run on a detached thread. It keeps the list alive by
@@ -36,6 +38,8 @@ private:
     void start_search(NativeString root);
 
     const AppContext& ctx_;
+    // The folders of the last search; written by its worker.
+    const std::shared_ptr<EmptyFolderList> folders_ = std::make_shared<EmptyFolderList>();
     FolderRemoval removal_;
     EmptyFoldersView view_;
     bool shown_ = false;     // a search has completed and filled the list

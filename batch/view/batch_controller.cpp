@@ -6,7 +6,7 @@
 #include "batch/view/rename_dialog.h"
 #include "catalogue/view/files_view.h"
 #include "platform/qt/native_qstring.h"
-#include "ui/either_stop.h"
+#include "platform/qt/either_stop.h"
 #include "ui/progress_window.h"
 
 namespace vantorel {

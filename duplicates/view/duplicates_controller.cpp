@@ -13,8 +13,8 @@
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/file_ops.h"
+#include "platform/qt/either_stop.h"
 #include "platform/qt/native_qstring.h"
-#include "ui/either_stop.h"
 #include "ui/progress_window.h"
 #include "ui/tab_index.h"
 
@@ -74,8 +74,8 @@ DuplicatesController::DuplicatesController(const AppContext& context,
     // have left them before they are announced.
     QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, view_,
                      [this](const std::vector<NativeString>& paths) {
-                         if (!searching_ && remove_member_paths(ctx_.state.duplicates, paths) > 0) {
-                             view_->update_duplicates_view(ctx_.state.duplicates);
+                         if (!searching_ && remove_member_paths(groups_, paths) > 0) {
+                             view_->update_duplicates_view(groups_);
                          }
                      });
 }
@@ -88,7 +88,7 @@ void DuplicatesController::find_duplicates() {
     search_stop_.request_stop();  // the search before, if it still runs
     search_stop_ = std::stop_source();
     searching_ = true;
-    ctx_.state.duplicates.clear();
+    groups_.clear();
     search_root_ = ctx_.state.files_data->root();
     ctx_.set_status(qstring(texts::kFindStarted));
     view_->update_progress_tree(qstring(texts::kSearchingRow));
@@ -159,9 +159,9 @@ void DuplicatesController::_find_duplicates_thread(std::shared_ptr<const Catalog
 
 void DuplicatesController::_find_complete(DuplicateGroups groups, std::size_t unreadable) {
     searching_ = false;
-    ctx_.state.duplicates = std::move(groups);
-    view_->update_duplicates_view(ctx_.state.duplicates);
-    std::string status = texts::search_result(ctx_.state.duplicates);
+    groups_ = std::move(groups);
+    view_->update_duplicates_view(groups_);
+    std::string status = texts::search_result(groups_);
     if (unreadable > 0) {
         status += " · " + texts::unreadable_files(unreadable);
     }
@@ -170,8 +170,8 @@ void DuplicatesController::_find_complete(DuplicateGroups groups, std::size_t un
 
 void DuplicatesController::_show_no_duplicates() {
     searching_ = false;
-    ctx_.state.duplicates.clear();
-    view_->update_duplicates_view(ctx_.state.duplicates);
+    groups_.clear();
+    view_->update_duplicates_view(groups_);
     ctx_.set_status(qstring(texts::kNoDuplicates));
 }
 
@@ -196,11 +196,9 @@ void DuplicatesController::delete_selected_duplicate() {
     // when this one goes. The files' status shows it at once when neither
     // has changed since the search; otherwise their bytes are compared, which
     // for large files takes a while, on a worker.
-    const auto group =
-        std::ranges::find(ctx_.state.duplicates, member->group_id, &DuplicateGroup::id);
-    DuplicateGroup members = group != ctx_.state.duplicates.end()
-                                 ? *group
-                                 : DuplicateGroup{member->group_id, {member->record}, {}};
+    const auto group = std::ranges::find(groups_, member->group_id, &DuplicateGroup::id);
+    DuplicateGroup members =
+        group != groups_.end() ? *group : DuplicateGroup{member->group_id, {member->record}, {}};
     if (unchanged_since_search(members, *member->record)) {
         finish_delete(*member, delete_duplicate_member(search_root_, members, *member));
         return;
@@ -244,10 +242,10 @@ void DuplicatesController::finish_delete(const DuplicateMember& member, const Op
                                 qstring(texts::delete_failed(*error)));
         return;
     }
-    remove_duplicate_member(ctx_.state.duplicates, member.group_id, record.path());
+    remove_duplicate_member(groups_, member.group_id, record.path());
     ctx_.state.removals.files_deleted({record.path()});
     if (!searching_) {  // a search started meanwhile owns the list
-        view_->update_duplicates_view(ctx_.state.duplicates);
+        view_->update_duplicates_view(groups_);
     }
     ctx_.set_status(qstring(texts::deleted_status(record)));
     // The folder above the file, and those above it: a few listings at most.
@@ -310,7 +308,7 @@ void DuplicatesController::delete_chosen_duplicates() {
         [cancel] { cancel->request_stop(); });
     // The worker checks each member against its own copy of the groups;
     // the groups shown change only once it is done.
-    std::thread(_delete_duplicates_thread, search_root_, ctx_.state.duplicates, std::move(chosen),
+    std::thread(_delete_duplicates_thread, search_root_, groups_, std::move(chosen),
                 ctx_.ui.poster(), this, cancel->get_token(), ctx_.stop)
         .detach();
 }
@@ -373,14 +371,14 @@ void DuplicatesController::_show_deleted(const std::vector<DuplicateMember>& del
     if (deleted.empty()) {
         return;
     }
-    remove_deleted_members(ctx_.state.duplicates, deleted);
+    remove_deleted_members(groups_, deleted);
     std::vector<NativeString> paths;
     for (const DuplicateMember& member : deleted) {
         paths.push_back(member.record->path());
     }
     ctx_.state.removals.files_deleted(paths);
     if (!searching_) {  // a search started meanwhile owns the list
-        view_->update_duplicates_view(ctx_.state.duplicates);
+        view_->update_duplicates_view(groups_);
     }
 }
 

@@ -43,6 +43,10 @@ public:
     void open_selected_duplicate_location();
 
     DuplicatesView& view() { return *view_; }
+    // The groups of the last search, in the order it found them, less what
+    // has been deleted since.
+    const DuplicateGroups& groups() const { return groups_; }
+    DuplicateGroups& groups() { return groups_; }
     // The progress window of the deletion under way, while there is one.
     QProgressDialog* delete_progress() const { return progress_; }
 
@@ -87,6 +91,7 @@ private:
                        std::vector<NativeString> emptied);
 
     const AppContext& ctx_;
+    DuplicateGroups groups_;
     std::function<void()> removed_from_disk_;
     EmptiedFoldersOffer emptied_offer_;
     DuplicatesView* view_;          // owned by its tab

@@ -9,7 +9,7 @@
 
 #include "platform/native_path.h"
 #include "ui/app_context.h"
-#include "ui/folder_removal.h"
+#include "analyses/view/folder_removal.h"
 
 namespace vantorel {
 

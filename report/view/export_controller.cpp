@@ -23,10 +23,9 @@ void ExportController::export_report() {
     }
     // Only an exact lower-case ".json" asks for JSON.
     const bool json = file->endsWith(QStringLiteral(".json"), Qt::CaseSensitive);
-    const JsonReportFacts facts{to_string(local_time_now()),
-                                ctx_.state.current_path.value_or(QString()).toStdString(),
-                                ctx_.state.duplicates.size(), ctx_.state.large_files.size(),
-                                ctx_.state.empty_folders->size()};
+    const JsonReportFacts facts{
+        to_string(local_time_now()), ctx_.state.current_path.value_or(QString()).toStdString(),
+        counts_.duplicate_groups(), ctx_.state.large_files.size(), counts_.empty_folders()};
     std::string device;
     const std::optional<NativeString> path = typed_path(native_from_qstring(*file), &device);
     const OpError error =

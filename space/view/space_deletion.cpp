@@ -5,7 +5,7 @@
 
 #include "platform/qt/native_qstring.h"
 #include "space/core/space_texts.h"
-#include "ui/either_stop.h"
+#include "platform/qt/either_stop.h"
 #include "ui/progress_window.h"
 
 namespace vantorel {

@@ -297,7 +297,7 @@ TEST(DuplicatesChoice, DeletesTheChoiceAfterOneConfirmation) {
     EXPECT_EQ(h.model().index(0, 0).data().toString(), "🔄 重复组 1 - 2 个文件 - 浪费 3.00 B");
     EXPECT_EQ(h.model().index(1, 0).data().toString(),
               QString(z_title).replace("重复组 3", "重复组 2"));
-    EXPECT_EQ(h.app->state().duplicates.size(), 2u);
+    EXPECT_EQ(h.app->duplicates().groups().size(), 2u);
     EXPECT_EQ(h.info(), "找到 2 组重复文件 · 浪费 7.00 B");
 }
 
@@ -452,7 +452,7 @@ TEST(DuplicatesChoice, TheProgressRowStopsTheSearch) {
     EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, std::chrono::seconds(1));
     wait_until([] { return false; }, 300);  // whatever the search posted is dropped
     EXPECT_EQ(h.status(), "已停止查找");
-    EXPECT_TRUE(h.app->state().duplicates.empty());
+    EXPECT_TRUE(h.app->duplicates().groups().empty());
 
     for (const char* name : {"big1", "big2", "big3"}) {
         std::filesystem::remove(h.tree.path(name));

@@ -39,7 +39,7 @@ struct DuplicatesHarness : AppHarness {
         if (!scan_and_find_duplicates(qpath(tree.root()))) {
             return false;
         }
-        for (DuplicateGroup& group : app->state().duplicates) {
+        for (DuplicateGroup& group : app->duplicates().groups()) {
             group.searched_at += std::chrono::nanoseconds(std::chrono::hours(1)).count();
         }
         return true;
@@ -164,7 +164,7 @@ TEST(Duplicates, DeletingFromATwoMemberGroupRemovesItAndRenumbers) {
     EXPECT_EQ(h.text(0, -1), QString(second_title).replace("重复组 2", "重复组 1"));
     EXPECT_EQ(h.text(0, 0, 1), "1.1");
     EXPECT_EQ(h.text(0, 1, 1), "1.2");
-    EXPECT_EQ(h.app->state().duplicates.size(), 1u);
+    EXPECT_EQ(h.app->duplicates().groups().size(), 1u);
     EXPECT_EQ(h.app->state().files_data->size(), 3u);  // the catalogue follows the delete
 }
 
@@ -201,7 +201,7 @@ TEST(Duplicates, DeletingTheLastGroupLeavesNoDuplicates) {
     h.delete_member(0, 0);
     EXPECT_EQ(h.model().rowCount(), 0);
     EXPECT_EQ(h.view().duplicates_info_label->text(), "未找到重复文件");
-    EXPECT_TRUE(h.app->state().duplicates.empty());
+    EXPECT_TRUE(h.app->duplicates().groups().empty());
 }
 
 // A single delete that empties its folder offers it too; "否" keeps it. The
@@ -247,7 +247,7 @@ TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
     h.right_press(h.row(0, 1));
     EXPECT_TRUE(h.view().duplicates_menu->isVisible());
     EXPECT_EQ(h.view().selected_member()->record->path(),
-              h.app->state().duplicates[0].members[1]->path());
+              h.app->duplicates().groups()[0].members[1]->path());
     h.view().duplicates_menu->hide();
 
     h.view().update_progress_tree("正在扫描中，请稍候...");
@@ -368,7 +368,7 @@ TEST(Duplicates, ANewSearchDropsWhatTheSearchBeforePosted) {
     EXPECT_EQ(seen.count("正在查找重复文件，请稍候..."), 2);
     EXPECT_EQ(seen.count("步骤1/3: 按文件大小分组..."), 1) << seen.join(" | ").toStdString();
     EXPECT_EQ(seen.count("找到 1 组重复文件，共 1 个重复"), 1);
-    EXPECT_EQ(h.app->state().duplicates.size(), 1u);
+    EXPECT_EQ(h.app->duplicates().groups().size(), 1u);
 }
 
 // A new scan stops the running search: its worker lets go of the old
@@ -387,8 +387,8 @@ TEST(Duplicates, ANewScanStopsTheRunningSearch) {
     let_workers_post();
     ASSERT_TRUE(h.scan(qpath(h.tree.path("new"))));
     EXPECT_TRUE(wait_until([&] { return old_files.expired(); }, 20'000));
-    wait_until([&] { return !h.app->state().duplicates.empty(); }, 300);
-    EXPECT_TRUE(h.app->state().duplicates.empty());
+    wait_until([&] { return !h.app->duplicates().groups().empty(); }, 300);
+    EXPECT_TRUE(h.app->duplicates().groups().empty());
     EXPECT_EQ(h.model().rowCount(), 0);
     EXPECT_EQ(h.view().duplicates_info_label->text(), "等待扫描重复文件...");
     EXPECT_TRUE(h.status().startsWith(QStringLiteral("扫描完成")));

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
+#include "analyses/view/empty_folders_controller.h"
 #include "tests/support/temp_tree.h"
 #include "tests/ui/app_harness.h"
 #include "ui/tab_index.h"
@@ -117,7 +118,7 @@ TEST(EmptyFolders, AFolderThatReceivedAFileMeanwhileIsKept) {
     EmptyFoldersTab tab(harness);
     ASSERT_TRUE(tab.search_in(tree.root()));
     EXPECT_EQ(harness.status(), "找到 2 个空文件夹");
-    EXPECT_EQ(harness.app->state().empty_folders->size(), 2u);
+    EXPECT_EQ(harness.app->empty_folders().folder_count(), 2u);
     tree.file("x/late.txt", "x");
     harness.dialogs.answers = {true};
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);

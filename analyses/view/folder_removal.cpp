@@ -1,4 +1,4 @@
-#include "ui/folder_removal.h"
+#include "analyses/view/folder_removal.h"
 
 #include <thread>
 #include <utility>
