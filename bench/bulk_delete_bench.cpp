@@ -131,7 +131,7 @@ struct Window {
         const double search =
             run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
         std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
-                    app.state().duplicates.size(), search, stall * 1000);
+                    app.duplicates().groups().size(), search, stall * 1000);
     }
     QString status() { return app.root().status_bar->text(); }
 };
@@ -196,7 +196,7 @@ void window_run(int groups, int members) {
         "longest stall %.0f ms\n        box: %s\n        %zu groups left, status: %s\n",
         click, deleting, static_cast<double>(groups * (members - 1)) / (click + deleting),
         stall * 1000, dialogs.shown.back().text.toStdString().c_str(),
-        app.state().duplicates.size(), status().toStdString().c_str());
+        app.duplicates().groups().size(), status().toStdString().c_str());
     std::filesystem::remove_all(root);
 }
 
