@@ -40,8 +40,9 @@ VantorelV2::VantorelV2(Dialogs& dialogs, DesktopShell& shell)
 VantorelV2::~VantorelV2() {
     // Workers still running see the stop request and their later posts are
     // dropped by the queue, so none of them reaches the objects freed below.
+    // The queue itself goes after the views and the context that refer to it.
     stop_.request_stop();
-    ui_.reset();
+    ui_->detach();
 }
 
 int VantorelV2::run() {

@@ -7,6 +7,7 @@
 
 #include "analyses/core/empty_folder_texts.h"
 #include "analyses/core/empty_folders.h"
+#include "platform/qt/either_stop.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/tab_index.h"
 
@@ -42,20 +43,26 @@ void EmptyFoldersController::refresh_shown_list() {
 }
 
 void EmptyFoldersController::start_search(NativeString root) {
-    std::thread(_find_empty_folders_thread, std::move(root), folders_, ctx_.ui.poster(), this,
-                ctx_.stop)
+    search_stop_.request_stop();
+    search_stop_ = std::stop_source();
+    // The ticket is taken here, before the worker starts: the search this
+    // one stops is no longer the latest when its completion arrives, so its
+    // part of a list is never shown as the whole.
+    const EmptyFolderList::Ticket search = folders_->start_search(root);
+    std::thread(_find_empty_folders_thread, std::move(root), folders_, search, ctx_.ui.poster(),
+                this, ctx_.stop, search_stop_.get_token())
         .detach();
 }
 
-void EmptyFoldersController::_find_empty_folders_thread(NativeString root,
-                                                        std::shared_ptr<EmptyFolderList> folders,
-                                                        UiQueue::Poster post,
-                                                        EmptyFoldersController* self,
-                                                        std::stop_token stop) {
-    const EmptyFolderList::Ticket search = folders->start_search(root);
+void EmptyFoldersController::_find_empty_folders_thread(
+    NativeString root, std::shared_ptr<EmptyFolderList> folders, EmptyFolderList::Ticket search,
+    UiQueue::Poster post, EmptyFoldersController* self, std::stop_token app_stop,
+    std::stop_token search_stop) {
+    const EitherStop stop(std::move(app_stop), std::move(search_stop));
     try {
         search_empty_folders(
-            root, [&](NativeString folder) { folders->append(search, std::move(folder)); }, stop);
+            root, [&](NativeString folder) { folders->append(search, std::move(folder)); },
+            stop.token());
     } catch (const std::exception&) {
         // Out of memory at worst; what was found so far is still shown.
     }

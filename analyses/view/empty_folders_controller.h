@@ -32,8 +32,9 @@ private:
     // queue drops once the application is gone.
     static void _find_empty_folders_thread(NativeString root,
                                            std::shared_ptr<EmptyFolderList> folders,
-                                           UiQueue::Poster post, EmptyFoldersController* self,
-                                           std::stop_token stop);
+                                           EmptyFolderList::Ticket search, UiQueue::Poster post,
+                                           EmptyFoldersController* self, std::stop_token app_stop,
+                                           std::stop_token search_stop);
     void _empty_folders_complete(EmptyFolderList::Ticket search);
     void start_search(NativeString root);
 
@@ -41,6 +42,9 @@ private:
     // The folders of the last search; written by its worker.
     const std::shared_ptr<EmptyFolderList> folders_ = std::make_shared<EmptyFolderList>();
     FolderRemoval removal_;
+    // Of the latest search: a new one stops the one before, whose list it
+    // replaces anyway (every delete elsewhere starts one).
+    std::stop_source search_stop_;
     EmptyFoldersView view_;
     bool shown_ = false;     // a search has completed and filled the list
     bool announce_ = false;  // the user started a search since the last completion

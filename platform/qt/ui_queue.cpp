@@ -14,6 +14,10 @@ UiQueue::UiQueue(QObject* context) : target_(std::make_shared<Poster::Target>())
 }
 
 UiQueue::~UiQueue() {
+    detach();
+}
+
+void UiQueue::detach() {
     std::lock_guard lock(target_->mutex);
     target_->context = nullptr;
 }

@@ -15,7 +15,10 @@ namespace vantorel {
 class UiQueue {
 public:
     explicit UiQueue(QObject* context);
-    ~UiQueue();  // detaches: later posts (from any copy) are dropped
+    ~UiQueue();  // detaches
+    // From now on posts (from any copy) are dropped. The queue itself stays
+    // valid, so what still refers to it during a shutdown does not dangle.
+    void detach();
     UiQueue(const UiQueue&) = delete;
     UiQueue& operator=(const UiQueue&) = delete;
 
