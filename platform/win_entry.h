@@ -3,19 +3,12 @@
 // listing means, an entry's own status.
 #ifdef _WIN32
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX  // MinGW's headers define it already
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cstdint>
 #include <optional>
 
 #include "platform/entry_status.h"
 #include "platform/native_path.h"
+#include "platform/win_api.h"
 #include "platform/windows_ticks.h"
 
 namespace vantorel::win {

@@ -3,18 +3,11 @@
 // entries through open handles, and the system's error texts.
 #ifdef _WIN32
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX  // MinGW's headers define it already
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <string>
 #include <utility>
 
 #include "platform/native_path.h"
+#include "platform/win_api.h"
 #include "platform/win_path.h"
 
 namespace vantorel::win {

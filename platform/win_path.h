@@ -2,15 +2,8 @@
 // Paths as the Windows implementations give them to the system.
 #ifdef _WIN32
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX  // MinGW's headers define it already
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include "platform/native_path.h"
+#include "platform/win_api.h"
 #include "platform/windows_names.h"
 
 namespace vantorel::win {

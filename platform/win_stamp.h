@@ -2,17 +2,10 @@
 // The identity and stamp of an open file on Windows.
 #ifdef _WIN32
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX  // MinGW's headers define it already
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cstdint>
 
 #include "platform/file_status.h"
+#include "platform/win_api.h"
 #include "platform/windows_ticks.h"
 
 namespace vantorel::win {
