@@ -39,16 +39,6 @@ void add_ridge(float from, float to, float height, float& s1, float& s2) {
     s2 -= 4 * height / (to - from);
 }
 
-// A layout rectangle in device pixels. Edges are rounded, not sizes, so
-// neighbours meet without a gap or an overlap.
-QRect device_rect(const Rect& r, double ratio) {
-    const auto x0 = static_cast<int>(std::lround(r.x * ratio));
-    const auto y0 = static_cast<int>(std::lround(r.y * ratio));
-    const auto x1 = static_cast<int>(std::lround(r.right() * ratio));
-    const auto y1 = static_cast<int>(std::lround(r.bottom() * ratio));
-    return QRect(x0, y0, x1 - x0, y1 - y0);
-}
-
 struct Rgb {
     float r, g, b;
 };
@@ -223,6 +213,16 @@ private:
 };
 
 }  // namespace
+
+// Edges are rounded, not sizes, so neighbours meet without a gap or an
+// overlap.
+QRect device_rect(const Rect& r, double ratio) {
+    const auto x0 = static_cast<int>(std::lround(r.x * ratio));
+    const auto y0 = static_cast<int>(std::lround(r.y * ratio));
+    const auto x1 = static_cast<int>(std::lround(r.right() * ratio));
+    const auto y1 = static_cast<int>(std::lround(r.bottom() * ratio));
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
 
 double treemap_title_height(const QFont& label_font) {
     return QFontMetrics(label_font).height() + 2;

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TreemapLook {
     std::optional<FileType> highlight;
     QFont label_font;
 };
+
+// A layout rectangle in device pixels.
+QRect device_rect(const Rect& r, double ratio);
 
 // The band height the layout leaves for a folder's name, in layout units.
 double treemap_title_height(const QFont& label_font);

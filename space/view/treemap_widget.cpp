@@ -16,16 +16,6 @@
 namespace vantorel {
 namespace {
 
-// A layout rectangle in device pixels. Edges are rounded, not sizes, so
-// neighbours meet without a gap or an overlap.
-QRect device_rect(const Rect& r, double ratio) {
-    const auto x0 = static_cast<int>(std::lround(r.x * ratio));
-    const auto y0 = static_cast<int>(std::lround(r.y * ratio));
-    const auto x1 = static_cast<int>(std::lround(r.right() * ratio));
-    const auto y1 = static_cast<int>(std::lround(r.bottom() * ratio));
-    return QRect(x0, y0, x1 - x0, y1 - y0);
-}
-
 QFont label_font() {
     return app_font(8);
 }
