@@ -32,8 +32,9 @@ CleanupEnvironment process_cleanup_environment() {
 VantorelV2::VantorelV2(Dialogs& dialogs, DesktopShell& shell)
     : read_cleanup_environment(process_cleanup_environment),
       root_(std::make_unique<MainWindow>(colors)),
-      ui_(std::make_unique<UiQueue>(this)) {
-    context_.reset(new AppContext{state_, colors, *root_, dialogs, shell, *ui_, stop_.get_token()});
+      ui_(std::make_unique<UiQueue>(this)),
+      jobs_(std::make_unique<Jobs>(*ui_)) {
+    context_.reset(new AppContext{state_, colors, *root_, dialogs, shell, *ui_, *jobs_});
     create_widgets();
 }
 
@@ -41,7 +42,7 @@ VantorelV2::~VantorelV2() {
     // Workers still running see the stop request and their later posts are
     // dropped by the queue, so none of them reaches the objects freed below.
     // The queue itself goes after the views and the context that refer to it.
-    stop_.request_stop();
+    jobs_->stop_all();
     ui_->detach();
 }
 
@@ -53,8 +54,7 @@ int VantorelV2::run() {
 }
 
 void VantorelV2::stop_file_work() {
-    stop_.request_stop();
-    batch_->finish();
+    jobs_->stop_all();
 }
 
 void VantorelV2::scan_at_start(const QString& folder) {
