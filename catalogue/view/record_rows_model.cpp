@@ -18,18 +18,9 @@ int RecordRowsModel::rowCount(const QModelIndex& parent) const {
 
 std::vector<RowRun> RecordRowsModel::remove_paths(const std::vector<NativeString>& paths) {
     const PathSet gone(paths);
-    std::vector<RowRun> runs;
-    for (std::size_t row = 0; row < rows_.size();) {
-        if (!gone.contains(source_[rows_[row]])) {
-            ++row;
-            continue;
-        }
-        const std::size_t first = row;
-        while (row < rows_.size() && gone.contains(source_[rows_[row]])) {
-            ++row;
-        }
-        runs.push_back({static_cast<int>(first), static_cast<int>(row - first)});
-    }
+    const std::vector<RowRun> runs = runs_where(0, static_cast<int>(rows_.size()), [&](int row) {
+        return gone.contains(source_[rows_[static_cast<std::size_t>(row)]]);
+    });
     // Each run's removal walks the model's table of persistent indexes, which
     // keeps the size a large selection once gave it: past a few hundred runs
     // one layout change is far quicker.
