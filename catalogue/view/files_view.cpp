@@ -116,7 +116,7 @@ void FilesView::update_files_view() {
     // The whole catalogue: no filter applies, nor its chip.
     type_filter_.reset();
     type_chip->parentWidget()->hide();
-    model_.set_all(ctx_.state.files_data->snapshot());
+    model_.set_records(ctx_.state.files_data->snapshot());
 }
 
 void FilesView::remove_rows_of(const std::vector<NativeString>& paths) {

@@ -57,7 +57,6 @@ public:
     // Lists only files of `type` (with the name filter), shown as a chip
     // "类型: {type} ✕" beside the search entry; nothing lists every type.
     void set_type_filter(std::optional<FileType> type);
-    std::optional<FileType> type_filter() const { return type_filter_; }
 
     QLineEdit* search_entry = nullptr;
     QTreeView* files_tree = nullptr;

@@ -1,5 +1,7 @@
 #include "catalogue/view/record_rows_model.h"
 
+#include <numeric>
+
 #include "catalogue/core/path_set.h"
 
 namespace vantorel {
@@ -10,6 +12,12 @@ void RecordRowsModel::set_rows(Records source, std::vector<std::uint32_t> rows) 
     source_ = std::move(source);
     rows_ = std::move(arranged);
     endResetModel();
+}
+
+void RecordRowsModel::set_records(Records source) {
+    std::vector<std::uint32_t> rows(source.size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    set_rows(std::move(source), std::move(rows));
 }
 
 int RecordRowsModel::rowCount(const QModelIndex& parent) const {

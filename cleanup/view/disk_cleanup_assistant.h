@@ -35,6 +35,9 @@ public:
     // Measures the drive's main folders on a worker thread, then shows them.
     void analyze_disk();
 
+    // The progress window of the cleanup under way, while there is one.
+    QProgressDialog* cleanup_progress() const { return cleanup_job_.window(); }
+
 private:
     struct CleanupEnd {
         CleanupResult result;
