@@ -65,27 +65,28 @@ public:
 
     template <typename Result>
     void run(Job<Result> job) {
-        launch(job.kind, std::move(job.own_stop),
-               [job = std::move(job)](const JobContext& context) {
-                   if constexpr (std::is_void_v<Result>) {
-                       try {
-                           job.work(context);
-                       } catch (const std::exception& error) {
-                           if (job.broke_off) {
-                               job.broke_off(error);
-                           }
-                       }
-                       context.post(job.done);
-                   } else {
-                       auto result = std::make_shared<std::optional<Result>>();
-                       try {
-                           result->emplace(job.work(context));
-                       } catch (const std::exception& error) {
-                           result->emplace(job.broke_off(error));
-                       }
-                       context.post([result, done = job.done] { done(**result); });
-                   }
-               });
+        const JobKind kind = job.kind;
+        std::stop_token own_stop = std::move(job.own_stop);
+        launch(kind, std::move(own_stop), [job = std::move(job)](const JobContext& context) {
+            if constexpr (std::is_void_v<Result>) {
+                try {
+                    job.work(context);
+                } catch (const std::exception& error) {
+                    if (job.broke_off) {
+                        job.broke_off(error);
+                    }
+                }
+                context.post(job.done);
+            } else {
+                auto result = std::make_shared<std::optional<Result>>();
+                try {
+                    result->emplace(job.work(context));
+                } catch (const std::exception& error) {
+                    result->emplace(job.broke_off(error));
+                }
+                context.post([result, done = job.done] { done(**result); });
+            }
+        });
     }
 
     // Requests every job to stop, and waits for those that change files.

@@ -240,7 +240,7 @@ TEST(CleanupResult, RunsBehindAProgressWindowThatStopsIt) {
     QProgressDialog* progress = app.assistant().cleanup_progress();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->windowTitle(), "C盘清理");
-    progress->cancel();  // as its "停止" does
+    emit progress->canceled();  // as its "停止" does
     CleanupResultWindow* result = wait_for_window<CleanupResultWindow>(app.harness);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(app.assistant().cleanup_progress(), nullptr);
