@@ -62,7 +62,8 @@ QWidget* FilesView::create_toolbar() {
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
 
-    row->addWidget(coloured_label(QStringLiteral("搜索"), app_font(10, true), ctx_.colors["text"]));
+    row->addWidget(
+        coloured_label(QStringLiteral("搜索"), app_font(10, true), ctx_.colors[Colour::text]));
     row->addSpacing(10);
     search_entry = new QLineEdit;
     search_entry->setObjectName(QStringLiteral("search_entry"));
@@ -75,9 +76,10 @@ QWidget* FilesView::create_toolbar() {
     row->addSpacing(10);
 
     const ActionButton buttons[] = {
-        {&rename_button, "✎ 重命名", ctx_.colors["primary"], ctx_.colors["primary_dark"]},
-        {&copy_button, "⎘ 复制", ctx_.colors["success"], fixed_colours::kGreenPressed},
-        {&delete_button, "✕ 删除", ctx_.colors["danger"], fixed_colours::kRedPressed},
+        {&rename_button, "✎ 重命名", ctx_.colors[Colour::primary],
+         ctx_.colors[Colour::primary_dark]},
+        {&copy_button, "⎘ 复制", ctx_.colors[Colour::success], fixed_colours::kGreenPressed},
+        {&delete_button, "✕ 删除", ctx_.colors[Colour::danger], fixed_colours::kRedPressed},
     };
     add_action_buttons(row, buttons, 12, 6, 9);
     return toolbar;
@@ -90,8 +92,8 @@ QWidget* FilesView::create_type_chip() {
     row->setContentsMargins(8, 0, 0, 0);
     type_chip = new QPushButton;
     type_chip->setObjectName(QStringLiteral("type_chip"));
-    style_button(type_chip,
-                 action_look(ctx_.colors["primary"], ctx_.colors["primary_dark"], 10, 4, 9));
+    style_button(type_chip, action_look(ctx_.colors[Colour::primary],
+                                        ctx_.colors[Colour::primary_dark], 10, 4, 9));
     connect(type_chip, &QPushButton::clicked, this, [this] { set_type_filter(std::nullopt); });
     row->addWidget(type_chip);
     holder->hide();

@@ -57,10 +57,10 @@ QString coloured(const QString& text, const QString& colour) {
 
 // The same as rich text: each folder a link but the last, in bold.
 QString path_html(const std::vector<PathStep>& steps, std::size_t first, const Palette& colors) {
-    const QString muted = colors["text_muted"];
+    const QString muted = colors[Colour::text_muted];
     const auto step = [&](const PathStep& at, bool last) {
         return last ? QStringLiteral("<b style=\"color: %1;\">%2</b>")
-                          .arg(colors["text"], at.name.toHtmlEscaped())
+                          .arg(colors[Colour::text], at.name.toHtmlEscaped())
                     : QStringLiteral(
                           "<a href=\"%1\" style=\"color: %2; text-decoration: none;\">%3</a>")
                           .arg(at.folder)
@@ -125,7 +125,7 @@ QWidget* SpaceView::create_toolbar() {
             [this](const QString& folder) { open_folder(folder.toUInt()); });
     row->addWidget(path_bar, 1);
     row->addSpacing(12);
-    summary = coloured_label({}, app_font(9), ctx_.colors["text_muted"]);
+    summary = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
     summary->setObjectName(QStringLiteral("space_summary"));
     row->addWidget(summary);
     row->addSpacing(12);
@@ -147,7 +147,7 @@ QWidget* SpaceView::create_measure_switch() {
         button->setStyleSheet(button->styleSheet() +
                               QStringLiteral(" QPushButton:checked { background: %1;"
                                              " border-color: %1; color: white; }")
-                                  .arg(ctx_.colors["primary"]));
+                                  .arg(ctx_.colors[Colour::primary]));
         group->addButton(button);
         row->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, measure] { set_measure(measure); });
@@ -245,7 +245,7 @@ void SpaceView::fit_orientation() {
 // shows its type alone; on a narrow window it wraps onto a second line
 // rather than widening the tab.
 QWidget* SpaceView::create_legend() {
-    legend = coloured_label({}, app_font(9), ctx_.colors["text_muted"]);
+    legend = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
     legend->setObjectName(QStringLiteral("space_legend"));
     legend->setTextFormat(Qt::RichText);
     legend->setWordWrap(true);
@@ -266,7 +266,8 @@ void SpaceView::update_legend() {
                     "<a href=\"%1\" style=\"color: %2; text-decoration: none;\">"
                     "<span style=\"color: %3;\">■</span>&nbsp;%4</a> &nbsp; ")
                     .arg(static_cast<int>(info.type))
-                    .arg(ctx_.colors[dim ? "text_muted" : "text"], type_colour(info.type).name(),
+                    .arg(ctx_.colors[dim ? Colour::text_muted : Colour::text],
+                         type_colour(info.type).name(),
                          shown ? QStringLiteral("<b><u>%1</u></b>").arg(qstring(info.name))
                                : qstring(info.name));
     }
