@@ -15,6 +15,7 @@
 
 namespace vantorel {
 
+class FileActions;
 class FilesView;
 class ScanController;
 class StatsView;
@@ -48,6 +49,7 @@ public:
     MainWindow& root() { return *root_; }
     AppState& state() { return state_; }
     ScanController& scan() { return *scan_; }
+    const FileActions& file_actions() const { return *file_actions_; }
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
     SpaceView& space_view() { return *space_view_; }
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<MainWindow> root_;
     std::unique_ptr<UiQueue> ui_;
     std::unique_ptr<AppContext> context_;
+    std::unique_ptr<FileActions> file_actions_;  // shared by the views listing files
     std::unique_ptr<ScanController> scan_;
     std::unique_ptr<FilesView> files_view_;
     std::unique_ptr<StatsView> stats_view_;

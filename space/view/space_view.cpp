@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "catalogue/view/files_view.h"
+#include "catalogue/view/file_actions.h"
 #include "platform/qt/native_qstring.h"
 #include "space/core/space_texts.h"
 #include "space/view/share_bar_delegate.h"
@@ -78,8 +78,8 @@ QString path_html(const std::vector<PathStep>& steps, std::size_t first, const P
 
 }  // namespace
 
-SpaceView::SpaceView(const AppContext& context, FilesView& files)
-    : ctx_(context), files_(files), model_(context.colors), deletion_(context) {
+SpaceView::SpaceView(const AppContext& context, const FileActions& actions)
+    : ctx_(context), actions_(actions), model_(context.colors), deletion_(context) {
     connect(&ctx_.state.removals, &FileRemovals::files_gone, this,
             [this](const std::vector<NativeString>& paths) { files_gone(paths); });
     connect(&ctx_.state.removals, &FileRemovals::folders_gone, this,
@@ -183,7 +183,7 @@ QWidget* SpaceView::create_body() {
             [this](const QModelIndex& current) { follow_tree(current); });
     connect(folder_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!model_.node(index).is_folder) {
-            files_.open_path(path_of(model_.node(index)));
+            actions_.open_path(path_of(model_.node(index)));
         }
     });
     install_row_keys(folder_tree, {[this] { delete_selected(); },
@@ -486,7 +486,7 @@ bool SpaceView::drill_down() {
     }
     const Node node = model_.node(current);
     if (!node.is_folder) {
-        files_.open_path(path_of(node));
+        actions_.open_path(path_of(node));
         return true;
     }
     show_treemap_of(node.index);
@@ -520,7 +520,7 @@ void SpaceView::delete_selected() {
     }
     const std::vector<Node> nodes = selected_nodes();
     if (nodes.size() == 1 && !nodes.front().is_folder) {
-        files_.delete_record(RecordPtr(totals_->shared_table(), nodes.front().index));
+        actions_.delete_record(RecordPtr(totals_->shared_table(), nodes.front().index));
     } else if (!nodes.empty()) {
         deletion_.delete_nodes(totals_, nodes);
     }
@@ -529,23 +529,18 @@ void SpaceView::delete_selected() {
 // A top folder is not offered for deleting: the scan's folder stays. Over
 // one of several selected rows, the delete takes them all.
 void SpaceView::show_row_menu(Node node, const QPoint& global_pos) {
-    const NativeString path = path_of(node);
-    FilesView::RowActions actions{[this, path] { files_.open_path(path); },
-                                  [this, path] { files_.open_parent_folder(path); },
-                                  [this, path] { files_.copy_path_text(path); },
-                                  {},
-                                  node.is_folder};
+    FileActions::RowActions actions = actions_.path_actions(path_of(node), node.is_folder);
     const std::vector<Node> selected = selected_nodes();
     if (selected.size() > 1 && std::ranges::find(selected, node) != selected.end()) {
         actions.delete_file = [this] { delete_selected(); };
     } else if (!node.is_folder) {
         actions.delete_file = [this, record = RecordPtr(totals_->shared_table(), node.index)] {
-            files_.delete_record(record);
+            actions_.delete_record(record);
         };
     } else if (totals_->table().parent_folder(node.index) != FileTable::kTop) {
         actions.delete_file = [this, node] { deletion_.delete_nodes(totals_, {node}); };
     }
-    FilesView::popup_row_menu(folder_tree, global_pos, std::move(actions));
+    FileActions::popup_row_menu(folder_tree, global_pos, std::move(actions));
 }
 
 // The mouse's back and forward buttons, over the tree or the map.
