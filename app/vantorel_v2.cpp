@@ -10,6 +10,7 @@
 #include "analyses/view/large_files_controller.h"
 #include "analyses/view/stats_view.h"
 #include "batch/view/batch_controller.h"
+#include "catalogue/view/file_actions.h"
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
 #include "cleanup/view/disk_cleanup_assistant.h"
@@ -63,7 +64,8 @@ void VantorelV2::scan_at_start(const QString& folder) {
 }
 
 void VantorelV2::create_widgets() {
-    files_view_ = std::make_unique<FilesView>(*context_);
+    file_actions_ = std::make_unique<FileActions>(*context_);
+    files_view_ = std::make_unique<FilesView>(*context_, *file_actions_);
     files_view_->create_files_view(root_->tabs[kTabFiles]);
     stats_view_ = std::make_unique<StatsView>(*context_);
     stats_view_->create_stats_view(root_->tabs[kTabStats]);
@@ -71,7 +73,7 @@ void VantorelV2::create_widgets() {
         files_view_->set_type_filter(type);
         context_->select_tab(kTabFiles);
     };
-    space_view_ = std::make_unique<SpaceView>(*context_, *files_view_);
+    space_view_ = std::make_unique<SpaceView>(*context_, *file_actions_);
     space_view_->create_space_view(root_->tabs[kTabSpace]);
 
     // A new scan stops a running duplicate search: its groups would name the

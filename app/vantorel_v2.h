@@ -14,6 +14,7 @@
 
 namespace vantorel {
 
+class FileActions;
 class FilesView;
 class ScanController;
 class StatsView;
@@ -47,6 +48,7 @@ public:
     MainWindow& root() { return *root_; }
     AppState& state() { return state_; }
     ScanController& scan() { return *scan_; }
+    const FileActions& file_actions() const { return *file_actions_; }
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
     SpaceView& space_view() { return *space_view_; }
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<UiQueue> ui_;
     std::unique_ptr<Jobs> jobs_;
     std::unique_ptr<AppContext> context_;
+    std::unique_ptr<FileActions> file_actions_;  // shared by the views listing files
     std::unique_ptr<ScanController> scan_;
     std::unique_ptr<FilesView> files_view_;
     std::unique_ptr<StatsView> stats_view_;

@@ -336,10 +336,10 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
             // Folder sizes in the measure shown stand out, as in the drive
             // analysis; a file counted elsewhere is muted.
             if (counts_elsewhere(at)) {
-                return colors_.color("text_muted");
+                return colors_.color(Colour::text_muted);
             }
             return column == measure_column(measure_) && at.is_folder
-                       ? QVariant(colors_.color("warning"))
+                       ? QVariant(colors_.color(Colour::warning))
                        : QVariant();
         default:
             return {};
