@@ -10,6 +10,7 @@
 #include "analyses/view/large_files_controller.h"
 #include "analyses/view/stats_view.h"
 #include "batch/view/batch_controller.h"
+#include "catalogue/view/file_actions.h"
 #include "catalogue/view/files_view.h"
 #include "catalogue/view/scan_controller.h"
 #include "cleanup/view/disk_cleanup_assistant.h"
@@ -32,8 +33,9 @@ CleanupEnvironment process_cleanup_environment() {
 VantorelV2::VantorelV2(Dialogs& dialogs, DesktopShell& shell)
     : read_cleanup_environment(process_cleanup_environment),
       root_(std::make_unique<MainWindow>(colors)),
-      ui_(std::make_unique<UiQueue>(this)) {
-    context_.reset(new AppContext{state_, colors, *root_, dialogs, shell, *ui_, stop_.get_token()});
+      ui_(std::make_unique<UiQueue>(this)),
+      jobs_(std::make_unique<Jobs>(*ui_)) {
+    context_.reset(new AppContext{state_, colors, *root_, dialogs, shell, *ui_, *jobs_});
     create_widgets();
 }
 
@@ -41,7 +43,7 @@ VantorelV2::~VantorelV2() {
     // Workers still running see the stop request and their later posts are
     // dropped by the queue, so none of them reaches the objects freed below.
     // The queue itself goes after the views and the context that refer to it.
-    stop_.request_stop();
+    jobs_->stop_all();
     ui_->detach();
 }
 
@@ -53,8 +55,7 @@ int VantorelV2::run() {
 }
 
 void VantorelV2::stop_file_work() {
-    stop_.request_stop();
-    batch_->finish();
+    jobs_->stop_all();
 }
 
 void VantorelV2::scan_at_start(const QString& folder) {
@@ -63,7 +64,8 @@ void VantorelV2::scan_at_start(const QString& folder) {
 }
 
 void VantorelV2::create_widgets() {
-    files_view_ = std::make_unique<FilesView>(*context_);
+    file_actions_ = std::make_unique<FileActions>(*context_);
+    files_view_ = std::make_unique<FilesView>(*context_, *file_actions_);
     files_view_->create_files_view(root_->tabs[kTabFiles]);
     stats_view_ = std::make_unique<StatsView>(*context_);
     stats_view_->create_stats_view(root_->tabs[kTabStats]);
@@ -71,7 +73,7 @@ void VantorelV2::create_widgets() {
         files_view_->set_type_filter(type);
         context_->select_tab(kTabFiles);
     };
-    space_view_ = std::make_unique<SpaceView>(*context_, *files_view_);
+    space_view_ = std::make_unique<SpaceView>(*context_, *file_actions_);
     space_view_->create_space_view(root_->tabs[kTabSpace]);
 
     // A new scan stops a running duplicate search: its groups would name the

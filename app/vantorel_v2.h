@@ -5,7 +5,6 @@
 #include <QObject>
 #include <functional>
 #include <memory>
-#include <stop_token>
 
 #include "cleanup/core/cleanup_catalogue.h"
 #include "ui/app_context.h"
@@ -15,6 +14,7 @@
 
 namespace vantorel {
 
+class FileActions;
 class FilesView;
 class ScanController;
 class StatsView;
@@ -40,14 +40,15 @@ public:
     // started with (an elevated start for a drive's Master File Table).
     void scan_at_start(const QString& folder);
 
-    // Stops every worker and waits for the batch under way (copy, rename,
-    // delete) to finish or undo the file in hand, so that nothing is left
-    // under a temporary name when the process ends.
+    // Stops every worker and waits for those that change files (a copy,
+    // rename or delete) to finish or undo the file in hand, so that nothing
+    // is left under a temporary name when the process ends.
     void stop_file_work();
 
     MainWindow& root() { return *root_; }
     AppState& state() { return state_; }
     ScanController& scan() { return *scan_; }
+    const FileActions& file_actions() const { return *file_actions_; }
     FilesView& files_view() { return *files_view_; }
     StatsView& stats_view() { return *stats_view_; }
     SpaceView& space_view() { return *space_view_; }
@@ -73,10 +74,11 @@ private:
     void set_tabs_enabled(bool enabled);
 
     AppState state_;
-    std::stop_source stop_;
     std::unique_ptr<MainWindow> root_;
     std::unique_ptr<UiQueue> ui_;
+    std::unique_ptr<Jobs> jobs_;
     std::unique_ptr<AppContext> context_;
+    std::unique_ptr<FileActions> file_actions_;  // shared by the views listing files
     std::unique_ptr<ScanController> scan_;
     std::unique_ptr<FilesView> files_view_;
     std::unique_ptr<StatsView> stats_view_;

@@ -2,11 +2,10 @@
 // its own daylight-saving rules rather than the system's, so local times come
 // from the system's time-zone rules instead.
 
-#include "platform/local_time_win.h"
-
 #include <unordered_map>
 
 #include "platform/local_time.h"
+#include "platform/win_api.h"
 
 namespace vantorel {
 namespace win {
@@ -61,17 +60,6 @@ std::optional<std::int64_t> utc_offset_under(const TIME_ZONE_INFORMATION& rules,
 }
 
 }  // namespace
-
-std::optional<std::int64_t> utc_offset_in_zone(const DYNAMIC_TIME_ZONE_INFORMATION& zone,
-                                               std::int64_t unix_seconds) {
-    const std::optional<SYSTEMTIME> utc = utc_system_time(unix_seconds);
-    if (!utc) {
-        return std::nullopt;
-    }
-    const std::optional<TIME_ZONE_INFORMATION> rules = rules_for_year(zone, utc->wYear);
-    return rules ? utc_offset_under(*rules, *utc) : std::nullopt;
-}
-
 }  // namespace win
 
 // Reading a year's rules goes to the registry, far slower than converting
@@ -86,6 +74,11 @@ LocalZone::LocalZone() : rules_(std::make_unique<Rules>()) {
     if (::GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID) {
         rules_->zone = zone;
     }
+}
+
+LocalZone::LocalZone(const DYNAMIC_TIME_ZONE_INFORMATION& zone)
+    : rules_(std::make_unique<Rules>()) {
+    rules_->zone = zone;
 }
 
 LocalZone::~LocalZone() = default;

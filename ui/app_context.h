@@ -3,12 +3,12 @@
 // seam and the queue into the UI thread.
 
 #include <QString>
-#include <stop_token>
 
 #include "platform/qt/desktop_shell.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/ui_queue.h"
 #include "ui/app_state.h"
+#include "ui/jobs.h"
 #include "ui/main_window.h"
 #include "ui/palette.h"
 
@@ -21,7 +21,7 @@ struct AppContext {
     Dialogs& dialogs;
     DesktopShell& shell;
     const UiQueue& ui;
-    std::stop_token stop;  // requested when the application goes away
+    Jobs& jobs;  // every worker runs as one of them
 
     void set_status(const QString& text) const { window.set_status(text); }
     void select_tab(int index) const;

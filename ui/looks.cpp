@@ -29,24 +29,24 @@ QFont font_with_fallbacks(const QStringList& families, int points, bool bold,
 
 QPalette dark_palette(const Palette& colors) {
     QPalette palette;
-    palette.setColor(QPalette::Window, colors.color("bg"));
-    palette.setColor(QPalette::WindowText, colors.color("text"));
-    palette.setColor(QPalette::Base, colors.color("bg_light"));
-    palette.setColor(QPalette::AlternateBase, colors.color("bg_card"));
-    palette.setColor(QPalette::Text, colors.color("text"));
-    palette.setColor(QPalette::PlaceholderText, colors.color("text_muted"));
-    palette.setColor(QPalette::Button, colors.color("bg_light"));
-    palette.setColor(QPalette::ButtonText, colors.color("text"));
-    palette.setColor(QPalette::Highlight, colors.color("primary"));
+    palette.setColor(QPalette::Window, colors.color(Colour::bg));
+    palette.setColor(QPalette::WindowText, colors.color(Colour::text));
+    palette.setColor(QPalette::Base, colors.color(Colour::bg_light));
+    palette.setColor(QPalette::AlternateBase, colors.color(Colour::bg_card));
+    palette.setColor(QPalette::Text, colors.color(Colour::text));
+    palette.setColor(QPalette::PlaceholderText, colors.color(Colour::text_muted));
+    palette.setColor(QPalette::Button, colors.color(Colour::bg_light));
+    palette.setColor(QPalette::ButtonText, colors.color(Colour::text));
+    palette.setColor(QPalette::Highlight, colors.color(Colour::primary));
     palette.setColor(QPalette::HighlightedText, QColor(Qt::white));
-    palette.setColor(QPalette::ToolTipBase, colors.color("bg_card"));
-    palette.setColor(QPalette::ToolTipText, colors.color("text"));
-    palette.setColor(QPalette::Mid, colors.color("border"));
-    palette.setColor(QPalette::Dark, colors.color("bg"));
-    palette.setColor(QPalette::Light, colors.color("bg_card"));
-    palette.setColor(QPalette::Disabled, QPalette::Text, colors.color("text_muted"));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, colors.color("text_muted"));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, colors.color("text_muted"));
+    palette.setColor(QPalette::ToolTipBase, colors.color(Colour::bg_card));
+    palette.setColor(QPalette::ToolTipText, colors.color(Colour::text));
+    palette.setColor(QPalette::Mid, colors.color(Colour::border));
+    palette.setColor(QPalette::Dark, colors.color(Colour::bg));
+    palette.setColor(QPalette::Light, colors.color(Colour::bg_card));
+    palette.setColor(QPalette::Disabled, QPalette::Text, colors.color(Colour::text_muted));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, colors.color(Colour::text_muted));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colors.color(Colour::text_muted));
     return palette;
 }
 
@@ -104,7 +104,12 @@ ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x,
 }
 
 ButtonLook secondary_look(const Palette& colors, int pad_x, int pad_y, int points) {
-    return ButtonLook{colors["bg_light"], colors["border"], colors["text"], pad_x, pad_y, points};
+    return ButtonLook{colors[Colour::bg_light],
+                      colors[Colour::border],
+                      colors[Colour::text],
+                      pad_x,
+                      pad_y,
+                      points};
 }
 
 void style_button(QPushButton* button, const ButtonLook& look) {
@@ -205,7 +210,7 @@ void apply_theme(QApplication& app, const Palette& colors) {
         sheet.replace(QStringLiteral("%") +
                           QString::fromLatin1(entry.key.data(), entry.key.size()) +
                           QStringLiteral("%"),
-                      colors[entry.key]);
+                      colors[entry.name]);
     }
     sheet.replace(QStringLiteral("%families%"), style_sheet_families());
     app.setStyleSheet(sheet);

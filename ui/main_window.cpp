@@ -47,7 +47,7 @@ MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     setObjectName(QStringLiteral("root"));
     setWindowTitle(QStringLiteral("Vantorel v2.1"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QWidget#root { background: %1; }").arg(colors_["bg"]));
+    setStyleSheet(QStringLiteral("QWidget#root { background: %1; }").arg(colors_[Colour::bg]));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,18 +143,18 @@ QWidget* MainWindow::create_header() {
     row->setContentsMargins(40, 40, 40, 15);
     row->setSpacing(0);
 
-    row->addWidget(coloured_label(QStringLiteral("Vantorel"), title_font(), colors_["text"]), 0,
-                   Qt::AlignBottom);
-    auto* version = coloured_label(QStringLiteral("v2.1"), app_font(12), colors_["success"]);
+    row->addWidget(coloured_label(QStringLiteral("Vantorel"), title_font(), colors_[Colour::text]),
+                   0, Qt::AlignBottom);
+    auto* version = coloured_label(QStringLiteral("v2.1"), app_font(12), colors_[Colour::success]);
     version->setContentsMargins(10, 8, 10, 8);
     row->addWidget(version, 0, Qt::AlignBottom);
     row->addStretch(1);
 
-    auto* stats_card = card(colors_["bg_card"]);
+    auto* stats_card = card(colors_[Colour::bg_card]);
     auto* card_layout = new QHBoxLayout(stats_card);
     card_layout->setContentsMargins(20, 10, 20, 10);
     stats_label =
-        coloured_label(QStringLiteral("等待扫描..."), app_font(11), colors_["text_muted"]);
+        coloured_label(QStringLiteral("等待扫描..."), app_font(11), colors_[Colour::text_muted]);
     stats_label->setObjectName(QStringLiteral("stats_label"));
     card_layout->addWidget(stats_label);
     row->addWidget(stats_card, 0, Qt::AlignVCenter);
@@ -173,7 +173,8 @@ QWidget* MainWindow::create_folder_part() {
     auto* row = new QHBoxLayout(part);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(coloured_label(QStringLiteral("扫描目录"), app_font(11, true), colors_["text"]));
+    row->addWidget(
+        coloured_label(QStringLiteral("扫描目录"), app_font(11, true), colors_[Colour::text]));
     row->addSpacing(15);
     path_entry = new QLineEdit;
     path_entry->setObjectName(QStringLiteral("path_entry"));
@@ -194,12 +195,12 @@ QWidget* MainWindow::create_actions_part() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const ActionButton actions[] = {
-        {&scan_button, "⟳ 扫描文件", colors_["success"], fixed_colours::kGreenPressed},
-        {&duplicates_button, "⧉ 重复", colors_["warning"], fixed_colours::kDuplicatePressed},
-        {&large_files_button, "⬆ 大文件", colors_["primary"], colors_["primary_dark"]},
-        {&empty_folders_button, "☰ 空文件夹", colors_["accent"],
+        {&scan_button, "⟳ 扫描文件", colors_[Colour::success], fixed_colours::kGreenPressed},
+        {&duplicates_button, "⧉ 重复", colors_[Colour::warning], fixed_colours::kDuplicatePressed},
+        {&large_files_button, "⬆ 大文件", colors_[Colour::primary], colors_[Colour::primary_dark]},
+        {&empty_folders_button, "☰ 空文件夹", colors_[Colour::accent],
          fixed_colours::kEmptyFolderPressed},
-        {&cleanup_button, "✓ C盘清理", colors_["info"], fixed_colours::kCleanupPressed},
+        {&cleanup_button, "✓ C盘清理", colors_[Colour::info], fixed_colours::kCleanupPressed},
     };
     add_action_buttons(row, actions, 20, 12, 10);
     return part;
@@ -210,7 +211,7 @@ QWidget* MainWindow::create_content_area() {
     auto* margins = new QVBoxLayout(outer);
     margins->setContentsMargins(30, 10, 30, 20);
 
-    auto* content = card(colors_["bg_card"]);
+    auto* content = card(colors_[Colour::bg_card]);
     auto* inset = new QVBoxLayout(content);
     inset->setContentsMargins(2, 2, 2, 2);
     notebook = new QTabWidget;
@@ -224,7 +225,7 @@ QWidget* MainWindow::create_content_area() {
     notebook->tabBar()->installEventFilter(new WheelPassesOn(notebook->tabBar()));
     const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计", "📂 空间分布"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        tabs[i] = card(colors_["bg_card"]);
+        tabs[i] = card(colors_[Colour::bg_card]);
         notebook->addTab(tabs[i], QString::fromUtf8(titles[i]));
     }
     inset->addWidget(notebook);
@@ -233,12 +234,12 @@ QWidget* MainWindow::create_content_area() {
 }
 
 QWidget* MainWindow::create_status_strip() {
-    auto* strip = card(colors_["bg_light"]);
+    auto* strip = card(colors_[Colour::bg_light]);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 30, 0);
     row->setSpacing(0);
-    status_bar =
-        coloured_label(QStringLiteral("就绪 | Vantorel v2.1"), app_font(9), colors_["text_muted"]);
+    status_bar = coloured_label(QStringLiteral("就绪 | Vantorel v2.1"), app_font(9),
+                                colors_[Colour::text_muted]);
     status_bar->setObjectName(QStringLiteral("status_bar"));
     status_bar->setContentsMargins(30, 10, 30, 10);
     status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -21,7 +21,8 @@ OwnedWindow::OwnedWindow(QWidget* owner, const QString& object_name, const QStri
     setObjectName(object_name);
     setWindowTitle(title);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QDialog#%1 { background: %2; }").arg(object_name, colors["bg"]));
+    setStyleSheet(
+        QStringLiteral("QDialog#%1 { background: %2; }").arg(object_name, colors[Colour::bg]));
 }
 
 void OwnedWindow::lay_out(QWidget* body, QWidget* buttons, QSize size, QPushButton* default_button,

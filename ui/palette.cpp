@@ -2,14 +2,9 @@
 
 namespace vantorel {
 
-QString Palette::operator[](std::string_view key) const {
-    for (const PaletteEntry& entry : kEntries) {
-        if (entry.key == key) {
-            return QString::fromLatin1(entry.colour.data(),
-                                       static_cast<qsizetype>(entry.colour.size()));
-        }
-    }
-    return QStringLiteral("#FF00FF");
+QString Palette::operator[](Colour name) const {
+    const std::string_view colour = entry(name).colour;
+    return QString::fromLatin1(colour.data(), static_cast<qsizetype>(colour.size()));
 }
 
 }  // namespace vantorel

@@ -2,12 +2,10 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <thread>
 #include <utility>
 
 #include "analyses/core/empty_folder_texts.h"
 #include "analyses/core/empty_folders.h"
-#include "platform/qt/either_stop.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/tab_index.h"
 
@@ -49,24 +47,17 @@ void EmptyFoldersController::start_search(NativeString root) {
     // one stops is no longer the latest when its completion arrives, so its
     // part of a list is never shown as the whole.
     const EmptyFolderList::Ticket search = folders_->start_search(root);
-    std::thread(_find_empty_folders_thread, std::move(root), folders_, search, ctx_.ui.poster(),
-                this, ctx_.stop, search_stop_.get_token())
-        .detach();
-}
-
-void EmptyFoldersController::_find_empty_folders_thread(
-    NativeString root, std::shared_ptr<EmptyFolderList> folders, EmptyFolderList::Ticket search,
-    UiQueue::Poster post, EmptyFoldersController* self, std::stop_token app_stop,
-    std::stop_token search_stop) {
-    const EitherStop stop(std::move(app_stop), std::move(search_stop));
-    try {
-        search_empty_folders(
-            root, [&](NativeString folder) { folders->append(search, std::move(folder)); },
-            stop.token());
-    } catch (const std::exception&) {
-        // Out of memory at worst; what was found so far is still shown.
-    }
-    post([self, search] { self->_empty_folders_complete(search); });
+    ctx_.jobs.run<void>({
+        .own_stop = search_stop_.get_token(),
+        .work =
+            [root = std::move(root), folders = folders_, search](const JobContext& job) {
+                search_empty_folders(
+                    root, [&](NativeString folder) { folders->append(search, std::move(folder)); },
+                    job.stop);
+            },
+        // Out of memory at worst: what was found so far is still shown.
+        .done = [this, search] { _empty_folders_complete(search); },
+    });
 }
 
 void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket search) {

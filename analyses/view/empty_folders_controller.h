@@ -27,14 +27,6 @@ public:
     std::size_t folder_count() const { return folders_->size(); }
 
 private:
-    // The worker body, run on a detached thread. It keeps the list alive by
-    // its own handle and reaches `self` only through posted tasks, which the
-    // queue drops once the application is gone.
-    static void _find_empty_folders_thread(NativeString root,
-                                           std::shared_ptr<EmptyFolderList> folders,
-                                           EmptyFolderList::Ticket search, UiQueue::Poster post,
-                                           EmptyFoldersController* self, std::stop_token app_stop,
-                                           std::stop_token search_stop);
     void _empty_folders_complete(EmptyFolderList::Ticket search);
     void start_search(NativeString root);
 

@@ -17,7 +17,7 @@ QWidget* create_toolbar(EmptyFoldersView& view, const Palette& colors) {
     view.delete_button = new QPushButton(QStringLiteral("🗑️ 删除所有空文件夹"));
     view.delete_button->setObjectName(QStringLiteral("delete_empty_folders_button"));
     style_button(view.delete_button,
-                 action_look(colors["danger"], fixed_colours::kRedPressed, 15, 8, 10));
+                 action_look(colors[Colour::danger], fixed_colours::kRedPressed, 15, 8, 10));
     row->addWidget(view.delete_button);
     return toolbar;
 }
@@ -32,7 +32,7 @@ QPlainTextEdit* create_text_area(EmptyFoldersView& view, const Palette& colors) 
     text->document()->setDocumentMargin(15);
     text->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none; }")
-            .arg(colors["bg_light"], colors["text"]));
+            .arg(colors[Colour::bg_light], colors[Colour::text]));
     view.empty_folders_text = text;
     return text;
 }

@@ -1,17 +1,9 @@
 #include "analyses/view/large_file_model.h"
 
-#include <numeric>
-
 #include "catalogue/core/size_text.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {
-
-void LargeFileModel::set_files(Records files) {
-    std::vector<std::uint32_t> rows(files.size());
-    std::iota(rows.begin(), rows.end(), 0u);
-    set_rows(std::move(files), std::move(rows));
-}
 
 int LargeFileModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;

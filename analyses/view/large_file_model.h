@@ -16,9 +16,6 @@ public:
 
     using RecordRowsModel::RecordRowsModel;
 
-    // Replaces every row at once; the current sort, if any, still applies.
-    void set_files(Records files);
-
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,

@@ -34,7 +34,7 @@ void LargeFilesController::remove_files(const std::vector<NativeString>& paths) 
     }
     if (kept->size() != files.size()) {
         ctx_.state.large_files = Records(files.table(), std::move(kept));
-        view_.model->set_files(ctx_.state.large_files);
+        view_.model->set_records(ctx_.state.large_files);
     }
 }
 
@@ -59,7 +59,7 @@ void LargeFilesController::find_large_files() {
 
 void LargeFilesController::update_large_files_view(double threshold_mib) {
     const Records& files = ctx_.state.large_files;
-    view_.model->set_files(files);
+    view_.model->set_records(files);
     if (files.empty()) {
         ctx_.set_status(qstring(texts::kNoLargeFiles));
         return;

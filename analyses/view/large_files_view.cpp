@@ -19,7 +19,8 @@ QWidget* create_threshold_bar(LargeFilesView& view, const Palette& colors) {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
-    row->addWidget(coloured_label(QStringLiteral("大小阈值:"), app_font(10, true), colors["text"]));
+    row->addWidget(
+        coloured_label(QStringLiteral("大小阈值:"), app_font(10, true), colors[Colour::text]));
     row->addSpacing(10);
 
     view.threshold_var = new QLineEdit(qstring(texts::kDefaultThreshold));
@@ -33,7 +34,7 @@ QWidget* create_threshold_bar(LargeFilesView& view, const Palette& colors) {
     view.threshold_var->setFixedWidth(ten_chars + 12);
     row->addWidget(view.threshold_var);
     row->addSpacing(5);
-    row->addWidget(coloured_label(QStringLiteral("MB"), app_font(10), colors["text_muted"]));
+    row->addWidget(coloured_label(QStringLiteral("MB"), app_font(10), colors[Colour::text_muted]));
     row->addStretch(1);
     return bar;
 }

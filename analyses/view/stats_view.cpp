@@ -16,16 +16,16 @@ QTextCharFormat style_format(TextStyle style, const Palette& colors) {
     QTextCharFormat format;
     switch (style) {
         case TextStyle::title:
-            format.setForeground(colors.color("primary"));
+            format.setForeground(colors.color(Colour::primary));
             format.setFont(app_font(16, true));
             break;
         case TextStyle::header:
-            format.setForeground(colors.color("success"));
+            format.setForeground(colors.color(Colour::success));
             format.setFont(app_font(13, true));
             break;
         case TextStyle::value:
         case TextStyle::none:
-            format.setForeground(colors.color("text"));
+            format.setForeground(colors.color(Colour::text));
             format.setFont(app_font(11));
             break;
     }

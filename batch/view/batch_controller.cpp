@@ -1,12 +1,10 @@
 #include "batch/view/batch_controller.h"
 
 #include <QPushButton>
-#include <thread>
 
 #include "batch/view/rename_dialog.h"
 #include "catalogue/view/files_view.h"
 #include "platform/qt/native_qstring.h"
-#include "platform/qt/either_stop.h"
 #include "ui/progress_window.h"
 
 namespace vantorel {
@@ -33,7 +31,7 @@ std::vector<NativeString> first_paths(const std::vector<BatchFile>& files, std::
 
 BatchController::BatchController(const AppContext& context, FilesView& files,
                                  std::function<void()> rescan)
-    : ctx_(context), files_(files), rescan_(std::move(rescan)) {
+    : ctx_(context), files_(files), rescan_(std::move(rescan)), job_(context) {
     connect(files_.rename_button, &QPushButton::clicked, this, [this] { batch_rename(); });
     connect(files_.copy_button, &QPushButton::clicked, this, [this] { batch_copy(); });
     connect(files_.delete_button, &QPushButton::clicked, this, [this] { batch_delete(); });
@@ -52,12 +50,12 @@ std::vector<BatchFile> BatchController::selected_files(const char* nothing_selec
 }
 
 bool BatchController::batch_running() const {
-    if (progress_) {
-        progress_->show();
-        progress_->raise();
+    if (QProgressDialog* window = job_.window()) {
+        window->show();
+        window->raise();
         return true;
     }
-    return false;
+    return job_.running();
 }
 
 void BatchController::batch_rename() {
@@ -206,58 +204,36 @@ void BatchController::batch_delete() {
         });
 }
 
-BatchController::~BatchController() {
-    finish();
-}
-
-void BatchController::finish() {
-    cancel_.request_stop();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-}
-
 void BatchController::start_batch(const Shown& shown, Work work, Completion complete) {
-    // The worker before has posted its end already: it is gone or going.
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-    cancel_ = std::stop_source();
-    progress_ = open_progress_window(
-        &ctx_.window,
-        {qstring(shown.window.title), qstring(shown.window.starting), qstring(texts::kCancelBatch)},
-        [cancel = cancel_]() mutable { cancel.request_stop(); });
-    worker_ = std::thread(_run_batch_thread, std::move(work), ctx_.ui.poster(), this, shown,
-                          std::move(complete), cancel_.get_token(), ctx_.stop);
-}
-
-void BatchController::_run_batch_thread(Work work, UiQueue::Poster post, BatchController* self,
-                                        Shown shown, Completion complete, std::stop_token cancel,
-                                        std::stop_token app_stop) {
-    const LatestValuePoster<BatchProgress> show(
-        post, [self, shown](const BatchProgress& at) { self->_show_batch_progress(shown, at); });
-    std::size_t files_done = 0;
-    const BatchProgressSink progress = [&](const BatchProgress& at) {
-        files_done = at.files_done;
-        show(at);
-    };
-    const EitherStop stop(std::move(cancel), std::move(app_stop));
-    BatchOutcome outcome;
-    try {
-        outcome = work(progress, stop.token());
-    } catch (const std::exception& error) {
-        // Out of memory at worst: the files done before still count.
-        outcome = BatchOutcome{files_done, error.what(), false};
-    }
-    post([self, outcome, complete = std::move(complete)] {
-        self->_batch_complete(outcome, complete);
+    // The files done before an exception (out of memory at worst) still
+    // count; the progress, reported on the worker, says how many they are.
+    auto files_done = std::make_shared<std::size_t>(0);
+    job_.start<BatchProgress, BatchOutcome>({
+        .texts = {qstring(shown.window.title), qstring(shown.window.starting),
+                  qstring(texts::kCancelBatch)},
+        .work =
+            [work = std::move(work), files_done](const auto& job) {
+                return work(
+                    [&](const BatchProgress& at) {
+                        *files_done = at.files_done;
+                        job.report(at);
+                    },
+                    job.stop);
+            },
+        .broke_off =
+            [files_done](const std::exception& error) {
+                return BatchOutcome{*files_done, error.what(), false};
+            },
+        .show = [shown](QProgressDialog& window,
+                        const BatchProgress& at) { show_batch_progress(window, shown, at); },
+        .done = std::move(complete),
     });
 }
 
-void BatchController::_show_batch_progress(const Shown& shown, const BatchProgress& at) {
-    if (!progress_) {
-        return;
-    }
+// What the progress window shows of a batch: bytes where they are counted,
+// files otherwise, and the name of the file in hand.
+void BatchController::show_batch_progress(QProgressDialog& window, const Shown& shown,
+                                          const BatchProgress& at) {
     const double fraction =
         shown.counts_bytes && shown.bytes > 0
             ? static_cast<double>(at.bytes_done) / static_cast<double>(shown.bytes)
@@ -266,13 +242,8 @@ void BatchController::_show_batch_progress(const Shown& shown, const BatchProgre
     const std::string line = shown.counts_bytes ? texts::batch_progress(at.files_done, shown.files,
                                                                         at.bytes_done, shown.bytes)
                                                 : texts::batch_progress(at.files_done, shown.files);
-    show_progress(*progress_, fraction, qstring(line),
+    show_progress(window, fraction, qstring(line),
                   at.current.empty() ? QString() : display_qstring(last_name(at.current)));
-}
-
-void BatchController::_batch_complete(const BatchOutcome& outcome, const Completion& complete) {
-    close_progress_window(progress_);
-    complete(outcome);
 }
 
 void BatchController::report(const BatchOutcome& outcome, std::size_t total,

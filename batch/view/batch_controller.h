@@ -4,17 +4,16 @@
 // behind one progress window, which can stop it; one batch runs at a time.
 
 #include <QObject>
-#include <QPointer>
 #include <QProgressDialog>
 #include <functional>
 #include <stop_token>
-#include <thread>
 #include <vector>
 
 #include "batch/core/batch_copy.h"
 #include "batch/core/batch_operations.h"
 #include "batch/core/batch_texts.h"
 #include "ui/app_context.h"
+#include "ui/progress_job.h"
 
 namespace vantorel {
 
@@ -26,7 +25,6 @@ class BatchController : public QObject {
 public:
     // `rescan` starts a new scan of the folder in the window's entry.
     BatchController(const AppContext& context, FilesView& files, std::function<void()> rescan);
-    ~BatchController() override;
 
     // Opens a rename window for the selected files.
     void batch_rename();
@@ -36,12 +34,7 @@ public:
     void batch_delete();
 
     // The progress window of the batch under way, while there is one.
-    QProgressDialog* progress() const { return progress_; }
-
-    // Stops the batch under way, if any, and waits for its worker, which
-    // first finishes or undoes the file in hand: a copy broken off leaves no
-    // temporary file. Its end is no longer shown once the application goes.
-    void finish();
+    QProgressDialog* progress() const { return job_.window(); }
 
 private:
     // What a batch does on its worker, and what follows on the UI thread.
@@ -63,11 +56,8 @@ private:
     // Runs `work` on a worker behind a progress window; `complete` gets its
     // outcome on the UI thread.
     void start_batch(const Shown& shown, Work work, Completion complete);
-    static void _run_batch_thread(Work work, UiQueue::Poster post, BatchController* self,
-                                  Shown shown, Completion complete, std::stop_token cancel,
-                                  std::stop_token app_stop);
-    void _show_batch_progress(const Shown& shown, const BatchProgress& at);
-    void _batch_complete(const BatchOutcome& outcome, const Completion& complete);
+    static void show_batch_progress(QProgressDialog& window, const Shown& shown,
+                                    const BatchProgress& at);
     // How a copy that would reuse `count` names treats them, as the user
     // chooses; nothing when the user cancels the copy.
     std::optional<TakenNames> ask_about_taken_names(std::size_t count) const;
@@ -79,9 +69,7 @@ private:
     const AppContext& ctx_;
     FilesView& files_;
     std::function<void()> rescan_;
-    QPointer<QProgressDialog> progress_;
-    std::stop_source cancel_;  // of the batch under way
-    std::thread worker_;       // of the last batch, until joined
+    ProgressJob job_;  // of the batch under way
 };
 
 }  // namespace vantorel

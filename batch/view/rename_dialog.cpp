@@ -16,7 +16,7 @@ namespace {
 QLineEdit* add_entry_row(QVBoxLayout* column, const QString& label_text, const Palette& colors) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(30, 5, 30, 5);
-    QLabel* label = coloured_label(label_text, app_font(10), colors["text"]);
+    QLabel* label = coloured_label(label_text, app_font(10), colors[Colour::text]);
     label->setFixedWidth(width_in_chars(label->font(), 10));
     row->addWidget(label);
     auto* entry = new QLineEdit;
@@ -37,7 +37,7 @@ RenameDialog::RenameDialog(QWidget* owner, const Palette& colors, std::vector<Ba
     QVBoxLayout* column = tight_column(body);
     column->addSpacing(20);
     QLabel* heading =
-        coloured_label(QStringLiteral("批量重命名规则"), app_font(14, true), colors["text"]);
+        coloured_label(QStringLiteral("批量重命名规则"), app_font(14, true), colors[Colour::text]);
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
     column->addSpacing(20);
@@ -53,7 +53,7 @@ RenameDialog::RenameDialog(QWidget* owner, const Palette& colors, std::vector<Ba
     column->addStretch(1);
 
     const ActionButton confirm[] = {
-        {&confirm_button, "确定", colors["success"], fixed_colours::kGreenPressed}};
+        {&confirm_button, "确定", colors[Colour::success], fixed_colours::kGreenPressed}};
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 30, 0, 30);

@@ -20,7 +20,7 @@ constexpr std::array kCode = {".py"sv, ".js"sv, ".java"sv, ".c"sv,   ".cpp"sv,  
                               ".go"sv, ".rs"sv, ".html"sv, ".css"sv, ".json"sv, ".xml"sv};
 
 // The picture icon carries the variation selector U+FE0F.
-const std::array<FileTypeInfo, 7> kTable = {{
+const std::array<FileTypeInfo, kTypeCount> kTable = {{
     {FileType::image, "图片", "\U0001F5BC\uFE0F", kImage},
     {FileType::video, "视频", "\U0001F3AC", kVideo},
     {FileType::audio, "音频", "\U0001F3B5", kAudio},

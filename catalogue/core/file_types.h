@@ -2,6 +2,7 @@
 // The type table: seven categories found by extension, in lookup order.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -9,6 +10,7 @@
 namespace vantorel {
 
 enum class FileType : std::uint8_t { image, video, audio, document, archive, code, other };
+inline constexpr std::size_t kTypeCount = 7;  // the categories of FileType
 
 struct FileTypeInfo {
     FileType type;

@@ -1,18 +1,11 @@
 #include "catalogue/view/files_model.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "catalogue/core/size_text.h"
 #include "platform/qt/native_qstring.h"
 
 namespace vantorel {
-
-void FilesModel::set_all(Records source) {
-    std::vector<std::uint32_t> rows(source.size());
-    std::iota(rows.begin(), rows.end(), 0u);
-    set_rows(std::move(source), std::move(rows));
-}
 
 int FilesModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;

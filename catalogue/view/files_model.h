@@ -17,8 +17,6 @@ public:
 
     using RecordRowsModel::RecordRowsModel;
 
-    // Replaces every row by all the records of `source`.
-    void set_all(Records source);
     // Removes the rows showing `path`.
     void remove_path(const NativeString& path) { remove_paths({path}); }
     using RecordRowsModel::remove_paths;

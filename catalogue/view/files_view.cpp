@@ -1,7 +1,5 @@
 #include "catalogue/view/files_view.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,9 +11,7 @@
 
 #include "catalogue/core/name_filter.h"
 #include "catalogue/view/row_runs.h"
-#include "platform/file_ops.h"
 #include "platform/qt/native_qstring.h"
-#include "platform/shell_open.h"
 #include "ui/looks.h"
 #include "ui/row_keys.h"
 
@@ -26,7 +22,8 @@ constexpr int kColumnWidths[] = {30, 250, 100, 120, 180, 450};
 
 }  // namespace
 
-FilesView::FilesView(const AppContext& context) : ctx_(context) {
+FilesView::FilesView(const AppContext& context, const FileActions& actions)
+    : ctx_(context), actions_(actions) {
     connect(&ctx_.state.removals, &FileRemovals::files_gone, this,
             [this](const std::vector<NativeString>& paths) { remove_rows_of(paths); });
 }
@@ -62,7 +59,8 @@ QWidget* FilesView::create_toolbar() {
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
 
-    row->addWidget(coloured_label(QStringLiteral("搜索"), app_font(10, true), ctx_.colors["text"]));
+    row->addWidget(
+        coloured_label(QStringLiteral("搜索"), app_font(10, true), ctx_.colors[Colour::text]));
     row->addSpacing(10);
     search_entry = new QLineEdit;
     search_entry->setObjectName(QStringLiteral("search_entry"));
@@ -75,9 +73,10 @@ QWidget* FilesView::create_toolbar() {
     row->addSpacing(10);
 
     const ActionButton buttons[] = {
-        {&rename_button, "✎ 重命名", ctx_.colors["primary"], ctx_.colors["primary_dark"]},
-        {&copy_button, "⎘ 复制", ctx_.colors["success"], fixed_colours::kGreenPressed},
-        {&delete_button, "✕ 删除", ctx_.colors["danger"], fixed_colours::kRedPressed},
+        {&rename_button, "✎ 重命名", ctx_.colors[Colour::primary],
+         ctx_.colors[Colour::primary_dark]},
+        {&copy_button, "⎘ 复制", ctx_.colors[Colour::success], fixed_colours::kGreenPressed},
+        {&delete_button, "✕ 删除", ctx_.colors[Colour::danger], fixed_colours::kRedPressed},
     };
     add_action_buttons(row, buttons, 12, 6, 9);
     return toolbar;
@@ -90,8 +89,8 @@ QWidget* FilesView::create_type_chip() {
     row->setContentsMargins(8, 0, 0, 0);
     type_chip = new QPushButton;
     type_chip->setObjectName(QStringLiteral("type_chip"));
-    style_button(type_chip,
-                 action_look(ctx_.colors["primary"], ctx_.colors["primary_dark"], 10, 4, 9));
+    style_button(type_chip, action_look(ctx_.colors[Colour::primary],
+                                        ctx_.colors[Colour::primary_dark], 10, 4, 9));
     connect(type_chip, &QPushButton::clicked, this, [this] { set_type_filter(std::nullopt); });
     row->addWidget(type_chip);
     holder->hide();
@@ -116,7 +115,7 @@ void FilesView::update_files_view() {
     // The whole catalogue: no filter applies, nor its chip.
     type_filter_.reset();
     type_chip->parentWidget()->hide();
-    model_.set_all(ctx_.state.files_data->snapshot());
+    model_.set_records(ctx_.state.files_data->snapshot());
 }
 
 void FilesView::remove_rows_of(const std::vector<NativeString>& paths) {
@@ -148,25 +147,10 @@ void FilesView::show_context_menu(const QPoint& viewport_pos) {
     files_tree->selectionModel()->select(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     files_tree->setCurrentIndex(index);
-    context_menu_ = popup_row_menu(files_tree, files_tree->viewport()->mapToGlobal(viewport_pos),
-                                   {[this] { open_file_from_tree(); }, [this] { open_folder(); },
-                                    [this] { copy_path(); }, [this] { delete_file(); }});
-}
-
-QMenu* FilesView::popup_row_menu(QWidget* parent, const QPoint& global_pos, RowActions actions) {
-    auto* menu = new QMenu(parent);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(actions.folder ? QStringLiteral("打开文件夹") : QStringLiteral("打开文件"),
-                    menu, actions.open);
-    menu->addAction(QStringLiteral("打开所在文件夹"), menu, actions.open_folder);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("复制路径"), menu, actions.copy_path);
-    if (actions.delete_file) {
-        menu->addAction(actions.folder ? QStringLiteral("删除文件夹") : QStringLiteral("删除文件"),
-                        menu, actions.delete_file);
-    }
-    menu->popup(global_pos);
-    return menu;
+    context_menu_ =
+        FileActions::popup_row_menu(files_tree, files_tree->viewport()->mapToGlobal(viewport_pos),
+                                    {[this] { open_file_from_tree(); }, [this] { open_folder(); },
+                                     [this] { copy_path(); }, [this] { delete_file(); }});
 }
 
 std::vector<RecordPtr> FilesView::selected_records() const {
@@ -195,48 +179,26 @@ RecordPtr FilesView::first_selected() const {
 
 void FilesView::open_file_from_tree() {
     if (const RecordPtr record = first_selected()) {
-        open_path(record->path());
+        actions_.open_path(record->path());
     }
 }
 
 void FilesView::open_folder() {
     if (const RecordPtr record = first_selected()) {
-        open_parent_folder(record->path());
+        actions_.open_parent_folder(record->path());
     }
 }
 
 void FilesView::copy_path() {
     if (const RecordPtr record = first_selected()) {
-        copy_path_text(record->path());
+        actions_.copy_path_text(record->path());
     }
 }
 
 void FilesView::delete_file() {
     if (const RecordPtr record = first_selected()) {
-        delete_record(record);
+        actions_.delete_record(record);
     }
-}
-
-void FilesView::open_path(const NativeString& path) {
-    if (const OpError error = ctx_.shell.open(path)) {
-        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                QStringLiteral("无法打开文件：") + qstring(*error));
-    }
-}
-
-void FilesView::open_parent_folder(const NativeString& path) {
-    if (const OpError error = ctx_.shell.open(parent_folder(path))) {
-        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                QStringLiteral("无法打开文件夹：") + qstring(*error));
-    }
-}
-
-void FilesView::copy_path_text(const NativeString& path) {
-    const QString text = display_qstring(path);
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-    ctx_.set_status(QStringLiteral("已复制路径: ") + text);
 }
 
 // Counted on the selection's ranges: asking for every selected row would
@@ -259,24 +221,6 @@ void FilesView::delete_selection() {
     } else {
         delete_file();
     }
-}
-
-bool FilesView::delete_record(const RecordPtr& record) {
-    const QString name = display_qstring(record->native_name());
-    if (!ctx_.dialogs.ask_yes_no(
-            &ctx_.window, QStringLiteral("确认删除"),
-            QStringLiteral("确定要删除文件吗？\n\n%1\n\n此操作不可撤销！").arg(name))) {
-        return false;
-    }
-    const NativeString path = record->path();
-    if (const OpError error = delete_file_beneath(ctx_.state.files_data->root(), path)) {
-        ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
-                                QStringLiteral("删除失败：") + qstring(*error));
-        return false;
-    }
-    ctx_.state.removals.files_deleted({path});  // the list and the catalogue follow
-    ctx_.set_status(QStringLiteral("已删除: ") + name);
-    return true;
 }
 
 void FilesView::set_type_filter(std::optional<FileType> type) {

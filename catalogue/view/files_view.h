@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <optional>
 
+#include "catalogue/view/file_actions.h"
 #include "catalogue/view/files_model.h"
 #include "ui/app_context.h"
 
@@ -21,7 +21,8 @@ namespace vantorel {
 class FilesView : public QObject {
     Q_OBJECT
 public:
-    explicit FilesView(const AppContext& context);
+    // `actions` must outlive the view.
+    FilesView(const AppContext& context, const FileActions& actions);
 
     // Builds the tab inside `parent`.
     void create_files_view(QWidget* parent);
@@ -37,27 +38,9 @@ public:
     // batch delete, asked for with `delete_many_requested`.
     void delete_selection();
 
-    // The row actions on any file (or folder, for the first three), shared
-    // with the other views that list the catalogue's files.
-    struct RowActions {
-        std::function<void()> open, open_folder, copy_path, delete_file;
-        // The row is a folder's: "打开文件夹" and "删除文件夹".
-        bool folder = false;
-    };
-    // The row menu, opened at `global_pos`; "删除文件" (or "删除文件夹") is
-    // left out when `actions.delete_file` is empty.
-    static QMenu* popup_row_menu(QWidget* parent, const QPoint& global_pos, RowActions actions);
-    void open_path(const NativeString& path);
-    void open_parent_folder(const NativeString& path);
-    void copy_path_text(const NativeString& path);
-    // Asks, deletes through the guarded door, and takes the file off the
-    // list and the catalogue. True when it went.
-    bool delete_record(const RecordPtr& record);
-
     // Lists only files of `type` (with the name filter), shown as a chip
     // "类型: {type} ✕" beside the search entry; nothing lists every type.
     void set_type_filter(std::optional<FileType> type);
-    std::optional<FileType> type_filter() const { return type_filter_; }
 
     QLineEdit* search_entry = nullptr;
     QTreeView* files_tree = nullptr;
@@ -90,6 +73,7 @@ private:
     RecordPtr first_selected() const;
 
     const AppContext& ctx_;
+    const FileActions& actions_;
     FilesModel model_;
     QPointer<QMenu> context_menu_;
     std::optional<FileType> type_filter_;

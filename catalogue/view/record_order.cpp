@@ -13,12 +13,6 @@
 namespace vantorel {
 namespace {
 
-// A modification time as an unsigned number in the same order: the sign
-// bit flipped puts the times before 1970 first.
-std::uint64_t time_number(std::int64_t seconds) {
-    return static_cast<std::uint64_t>(seconds) ^ (std::uint64_t{1} << 63);
-}
-
 // The types' places in collation order of their names: only a handful of
 // names, so they are compared once rather than once per record.
 std::array<std::uint64_t, 256> type_ranks() {
@@ -62,53 +56,27 @@ std::span<const std::uint32_t> part_rows(const std::vector<std::uint32_t>& rows,
     return std::span(rows).subspan(begin, std::min(part_size, rows.size() - begin));
 }
 
-// Sorts by a number per record; ties go by position.
-template <typename NumberOf>
-void sort_by_number(std::vector<std::uint32_t>& rows, const Records& records, Qt::SortOrder order,
-                    NumberOf number_of) {
-    struct Entry {
-        std::uint64_t number;
-        std::uint32_t position;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    for (std::uint32_t position : rows) {
-        entries.push_back({number_of(position, records[position]), position});
-    }
-    const bool up = order == Qt::AscendingOrder;
-    std::ranges::sort(entries, [up](const Entry& a, const Entry& b) {
-        if (a.number != b.number) {
-            return up ? a.number < b.number : a.number > b.number;
-        }
-        return a.position < b.position;
-    });
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = entries[i].position;
-    }
-}
-
 // Keys and sorts `rows` on the calling thread. A collator serves one
 // thread, so each part gets its own.
-template <typename TextOf>
-std::vector<KeyedRow> keyed_and_sorted(std::span<const std::uint32_t> rows, const Records& records,
-                                       bool up, TextOf text_of) {
+std::vector<KeyedRow> keyed_and_sorted(std::span<const std::uint32_t> rows, bool up,
+                                       const std::function<QString(std::uint32_t)>& text_of) {
     const QCollator collator = user_collator();
     std::vector<KeyedRow> keyed;
     keyed.reserve(rows.size());
     for (std::uint32_t position : rows) {
-        keyed.push_back({collation_key(collator, text_of(records[position])), position});
+        keyed.push_back({collation_key(collator, text_of(position)), position});
     }
     std::ranges::sort(keyed, KeyedOrder{up});
     return keyed;
 }
 
-// Sorts by text in collation order. Each text is turned into its collation
-// key once; comparing keys is then a plain comparison of bytes. Making the
-// keys is most of the work, so large lists are split among the cores and
-// the sorted parts merged.
-template <typename TextOf>
-void sort_by_text(std::vector<std::uint32_t>& rows, const Records& records, Qt::SortOrder order,
-                  TextOf text_of) {
+}  // namespace
+
+// Each text is turned into its collation key once; comparing keys is then a
+// plain comparison of bytes. Making the keys is most of the work, so large
+// lists are split among the cores and the sorted parts merged.
+void sort_by_text(std::vector<std::uint32_t>& rows, Qt::SortOrder order,
+                  const std::function<QString(std::uint32_t)>& text_of) {
     const bool up = order == Qt::AscendingOrder;
     constexpr std::size_t kRowsPerPart = 100'000;
     const std::size_t parts = std::clamp<std::size_t>(
@@ -119,11 +87,10 @@ void sort_by_text(std::vector<std::uint32_t>& rows, const Records& records, Qt::
         std::vector<std::jthread> helpers;
         for (std::size_t part = 1; part < parts; ++part) {
             helpers.emplace_back([&, part] {
-                sorted[part] =
-                    keyed_and_sorted(part_rows(rows, part, part_size), records, up, text_of);
+                sorted[part] = keyed_and_sorted(part_rows(rows, part, part_size), up, text_of);
             });
         }
-        sorted[0] = keyed_and_sorted(part_rows(rows, 0, part_size), records, up, text_of);
+        sorted[0] = keyed_and_sorted(part_rows(rows, 0, part_size), up, text_of);
     }
     std::vector<KeyedRow> merged = std::move(sorted[0]);
     for (std::size_t part = 1; part < parts; ++part) {
@@ -135,8 +102,6 @@ void sort_by_text(std::vector<std::uint32_t>& rows, const Records& records, Qt::
         rows[i] = merged[i].position;
     }
 }
-
-}  // namespace
 
 QCollator user_collator() {
     QLocale locale;  // the user's
@@ -154,32 +119,31 @@ void sort_positions(std::vector<std::uint32_t>& rows, const Records& records, Re
                     Qt::SortOrder order) {
     switch (key) {
         case RecordKey::catalogue:
-            sort_by_number(rows, records, order,
-                           [](std::uint32_t position, const FileRecord&) { return position; });
+            sort_by_number(rows, order, [](std::uint32_t position) { return position; });
             break;
         case RecordKey::size:
-            sort_by_number(rows, records, order,
-                           [](std::uint32_t, const FileRecord& record) { return record.size; });
+            sort_by_number(rows, order,
+                           [&](std::uint32_t position) { return records[position].size; });
             break;
         case RecordKey::mtime:
-            sort_by_number(rows, records, order, [](std::uint32_t, const FileRecord& record) {
-                return time_number(record.mtime);
+            sort_by_number(rows, order, [&](std::uint32_t position) {
+                return time_number(records[position].mtime);
             });
             break;
         case RecordKey::type:
-            sort_by_number(rows, records, order,
-                           [ranks = type_ranks()](std::uint32_t, const FileRecord& record) {
-                               return ranks[static_cast<std::uint8_t>(record.type)];
-                           });
+            sort_by_number(rows, order, [&, ranks = type_ranks()](std::uint32_t position) {
+                return ranks[static_cast<std::uint8_t>(records[position].type)];
+            });
             break;
         case RecordKey::name:
-            sort_by_text(rows, records, order, [](const FileRecord& record) {
-                return display_qstring(record.native_name());
+            sort_by_text(rows, order, [&](std::uint32_t position) {
+                return display_qstring(records[position].native_name());
             });
             break;
         case RecordKey::path:
-            sort_by_text(rows, records, order,
-                         [](const FileRecord& record) { return display_qstring(record.path()); });
+            sort_by_text(rows, order, [&](std::uint32_t position) {
+                return display_qstring(records[position].path());
+            });
             break;
     }
 }

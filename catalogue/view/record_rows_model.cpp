@@ -1,5 +1,7 @@
 #include "catalogue/view/record_rows_model.h"
 
+#include <numeric>
+
 #include "catalogue/core/path_set.h"
 
 namespace vantorel {
@@ -12,24 +14,21 @@ void RecordRowsModel::set_rows(Records source, std::vector<std::uint32_t> rows) 
     endResetModel();
 }
 
+void RecordRowsModel::set_records(Records source) {
+    std::vector<std::uint32_t> rows(source.size());
+    std::iota(rows.begin(), rows.end(), 0u);
+    set_rows(std::move(source), std::move(rows));
+}
+
 int RecordRowsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size() - (gap_end_ - gap_begin_));
 }
 
 std::vector<RowRun> RecordRowsModel::remove_paths(const std::vector<NativeString>& paths) {
     const PathSet gone(paths);
-    std::vector<RowRun> runs;
-    for (std::size_t row = 0; row < rows_.size();) {
-        if (!gone.contains(source_[rows_[row]])) {
-            ++row;
-            continue;
-        }
-        const std::size_t first = row;
-        while (row < rows_.size() && gone.contains(source_[rows_[row]])) {
-            ++row;
-        }
-        runs.push_back({static_cast<int>(first), static_cast<int>(row - first)});
-    }
+    const std::vector<RowRun> runs = runs_where(0, static_cast<int>(rows_.size()), [&](int row) {
+        return gone.contains(source_[rows_[static_cast<std::size_t>(row)]]);
+    });
     // Each run's removal walks the model's table of persistent indexes, which
     // keeps the size a large selection once gave it: past a few hundred runs
     // one layout change is far quicker.

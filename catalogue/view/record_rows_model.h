@@ -21,6 +21,9 @@ public:
     // Replaces every row: the records of `source` at positions `rows`, shown
     // in the current order.
     void set_rows(Records source, std::vector<std::uint32_t> rows);
+    // Replaces every row by all the records of `source`, in the current
+    // order.
+    void set_records(Records source);
     // The record of a row: a handle to keep, or its values for the moment.
     RecordPtr record_at(int row) const { return source_.ptr(rows_[position(row)]); }
     FileRecord record(int row) const { return source_[rows_[position(row)]]; }

@@ -15,6 +15,25 @@ struct RowRun {
     int count = 0;
 };
 
+// The runs of neighbouring rows among [first, end) for which `gone(row)`
+// holds, top first.
+template <typename Gone>
+std::vector<RowRun> runs_where(int first, int end, Gone gone) {
+    std::vector<RowRun> runs;
+    for (int row = first; row < end;) {
+        if (!gone(row)) {
+            ++row;
+            continue;
+        }
+        const int start = row;
+        while (row < end && gone(row)) {
+            ++row;
+        }
+        runs.push_back({start, row - start});
+    }
+    return runs;
+}
+
 // The rows `selection` covers, as plain row numbers that a removal leaves
 // alone.
 std::vector<RowRun> selected_runs(const QItemSelection& selection);

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <thread>
 
 #include "catalogue/core/folder_scan.h"
 #include "catalogue/core/own_files.h"
@@ -70,27 +69,32 @@ void ScanController::scan_files() {
         scan_started_();
     }
     ctx_.set_status(qstring(texts::kScanStarted));
-    std::thread(_scan_files_thread, *root, ctx_.state.files_data, ctx_.ui.poster(), this, ctx_.stop)
-        .detach();
+    ctx_.jobs.run<std::string>({
+        .work = [this, root = *root, catalogue = ctx_.state.files_data](
+                    const JobContext& job) { return scan_on_worker(root, *catalogue, job); },
+        .broke_off =
+            [this, post = ctx_.ui.poster()](const std::exception& error) {
+                post([this, text = qstring(texts::scan_failed(error.what()))] {
+                    ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"), text);
+                });
+                return texts::own_files_summary({});
+            },
+        .done = [this](std::string& own_files) { _scan_complete(own_files); },
+    });
 }
 
-void ScanController::_scan_files_thread(NativeString root, std::shared_ptr<Catalogue> catalogue,
-                                        UiQueue::Poster post, ScanController* self,
-                                        std::stop_token stop) {
-    const auto post_status = [&](std::string text) {
-        post([self, text = qstring(text)] { self->ctx_.set_status(text); });
-    };
-    OwnFilesSettled settled;
-    try {
-        settled = scan_and_settle(
-            root, *catalogue, [&](std::size_t count) { post_status(texts::scan_progress(count)); },
-            stop);
-    } catch (const std::exception& error) {
-        post([self, text = qstring(texts::scan_failed(error.what()))] {
-            self->ctx_.dialogs.show_error(&self->ctx_.window, QStringLiteral("错误"), text);
-        });
-    }
-    post([self, own = texts::own_files_summary(settled)] { self->_scan_complete(own); });
+// On the worker: the scan, its count posted to the status line as it goes.
+// Returns what the scan said of the program's own files it met.
+std::string ScanController::scan_on_worker(const NativeString& root, Catalogue& catalogue,
+                                           const JobContext& job) {
+    const OwnFilesSettled settled = scan_and_settle(
+        root, catalogue,
+        [this, &job](std::size_t count) {
+            job.post(
+                [this, text = qstring(texts::scan_progress(count))] { ctx_.set_status(text); });
+        },
+        job.stop);
+    return texts::own_files_summary(settled);
 }
 
 void ScanController::_scan_complete(const std::string& own_files) {

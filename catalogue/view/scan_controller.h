@@ -2,6 +2,7 @@
 // Choosing a folder and scanning it: "浏览" and "⟳ 扫描文件".
 
 #include <functional>
+#include <string>
 
 #include "platform/native_path.h"
 #include "ui/app_context.h"
@@ -21,12 +22,10 @@ public:
     void scan_files();
 
 private:
-    // The worker body, run on a detached thread. It keeps the catalogue
-    // alive by its own handle and reaches `self` only through posted tasks,
-    // which the queue drops once the application is gone.
-    static void _scan_files_thread(NativeString root, std::shared_ptr<Catalogue> catalogue,
-                                   UiQueue::Poster post, ScanController* self,
-                                   std::stop_token stop);
+    // The catalogue is kept alive by the job's own handle; the worker
+    // reaches the controller only through posted tasks.
+    std::string scan_on_worker(const NativeString& root, Catalogue& catalogue,
+                               const JobContext& job);
     // `own_files`: what became of the program's own leftovers met, for the status line.
     void _scan_complete(const std::string& own_files);
     void offer_elevated_scan();

@@ -129,8 +129,20 @@ private:
 class CleanupRun {
 public:
     CleanupRun(const CleanupEnvironment& environment, CleanupMode mode, std::stop_token stop,
-               CleanupResult& result)
-        : protection_(environment), mode_(mode), stop_(std::move(stop)), result_(result) {}
+               const CleanupProgressSink& progress, CleanupResult& result)
+        : protection_(environment),
+          mode_(mode),
+          stop_(std::move(stop)),
+          progress_(progress),
+          result_(result) {}
+
+    // Tells the progress that `done` of `total` categories are behind.
+    void at_category(std::size_t done, std::size_t total) {
+        at_ = {done, total, {}};
+        if (progress_) {
+            progress_(at_);
+        }
+    }
 
     void clean_pattern(const NativeString& pattern, std::optional<std::int64_t> keep_since) {
         for (const NativeString& path : base_folders(pattern)) {
@@ -160,6 +172,10 @@ private:
             if (stop_.stop_requested()) {
                 return;
             }
+            if (progress_) {
+                at_.current = join_path(base.folder->path(), entry.name);
+                progress_(at_);
+            }
             cleaner.clean(entry);
         }
     }
@@ -185,6 +201,8 @@ private:
     ProtectedFolders protection_;
     CleanupMode mode_;
     std::stop_token stop_;
+    const CleanupProgressSink& progress_;
+    CleanupProgress at_;
     CleanupResult& result_;
     std::vector<FileIdentity> seen_;      // base folders met so far
     std::vector<NativeString> unopened_;  // and those that could not be opened
@@ -195,11 +213,13 @@ private:
 CleanupResult clean_categories(const CleanupCatalogue& catalogue,
                                const std::vector<std::string>& selected,
                                const CleanupEnvironment& environment, std::int64_t now,
-                               CleanupMode mode, std::stop_token stop) {
+                               CleanupMode mode, std::stop_token stop,
+                               const CleanupProgressSink& progress) {
     CleanupResult result;
-    CleanupRun run(environment, mode, std::move(stop), result);
-    for (const std::string& key : selected) {
-        const auto category = std::ranges::find(catalogue, key, &CleanupCategory::key);
+    CleanupRun run(environment, mode, std::move(stop), progress, result);
+    for (std::size_t done = 0; done < selected.size(); ++done) {
+        run.at_category(done, selected.size());
+        const auto category = std::ranges::find(catalogue, selected[done], &CleanupCategory::key);
         if (category == catalogue.end()) {
             continue;
         }

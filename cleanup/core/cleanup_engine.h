@@ -2,6 +2,7 @@
 // The cleanup engine: empties the base folders of the chosen categories.
 
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ struct CleanupResult {
     std::vector<NativeString> removed;  // the top-level entries removed, in order
     std::size_t special_left = 0;       // sockets, FIFOs and devices left, at any depth
 };
+
+// Where a cleanup run is: `done` of the `total` chosen categories are
+// behind it, and `current` (a full path) is the entry in hand, empty when a
+// category starts.
+struct CleanupProgress {
+    std::size_t done = 0;
+    std::size_t total = 0;
+    NativeString current;
+};
+using CleanupProgressSink = std::function<void(const CleanupProgress&)>;
 
 // A preview decides exactly as a cleanup does but removes nothing: what it
 // reports removed is what a cleanup would try to remove.
@@ -44,6 +55,7 @@ enum class CleanupMode { remove, preview };
 CleanupResult clean_categories(const CleanupCatalogue& catalogue,
                                const std::vector<std::string>& selected,
                                const CleanupEnvironment& environment, std::int64_t now,
-                               CleanupMode mode = CleanupMode::remove, std::stop_token stop = {});
+                               CleanupMode mode = CleanupMode::remove, std::stop_token stop = {},
+                               const CleanupProgressSink& progress = {});
 
 }  // namespace vantorel

@@ -16,6 +16,9 @@ std::string_view risk_tag(CleanupRisk risk);
 
 inline constexpr std::string_view kNothingTicked = "请至少选择一项要清理的内容！";
 inline constexpr std::string_view kCleaningStatus = "正在清理...";
+inline constexpr std::string_view kCleanupWindowTitle = "C盘清理";
+inline constexpr std::string_view kStopCleanup = "停止";
+inline constexpr std::string_view kCategoriesUnit = " 项";  // "{done}/{total} 项"
 inline constexpr std::string_view kAnalyzingStatus = "正在分析C盘占用情况...";
 inline constexpr std::string_view kAnalysisDoneStatus = "C盘分析完成";
 // When none of the folders exists (on any system but Windows).

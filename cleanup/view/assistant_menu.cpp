@@ -29,19 +29,19 @@ AssistantMenu::AssistantMenu(QWidget* owner, const Palette& colors)
     : OwnedWindow(owner, QStringLiteral("cleanup_menu"), QStringLiteral("C盘清理助手"), colors) {
     auto* body = new QWidget;
     QVBoxLayout* layout = tight_column(body);
-    add_centred(
-        layout,
-        coloured_label(QStringLiteral("🧹 C盘清理助手"), app_font(20, true), colors["text"]),
-        30, 30);
+    add_centred(layout,
+                coloured_label(QStringLiteral("🧹 C盘清理助手"), app_font(20, true),
+                               colors[Colour::text]),
+                30, 30);
     add_centred(layout,
                 coloured_label(QStringLiteral("专为小白用户设计，安全快速清理C盘"), app_font(11),
-                               colors["text_muted"]),
+                               colors[Colour::text_muted]),
                 0, 30);
 
     analyze_button = function_button(QStringLiteral("📊 一键体检\n分析C盘占用情况"),
-                                     colors["primary"], colors["primary_dark"]);
+                                     colors[Colour::primary], colors[Colour::primary_dark]);
     clean_button = function_button(QStringLiteral("🧹 智能清理\n安全清理系统垃圾"),
-                                   colors["success"], fixed_colours::kGreenPressed);
+                                   colors[Colour::success], fixed_colours::kGreenPressed);
     add_centred(layout, analyze_button, 10, 10);
     add_centred(layout, clean_button, 10, 10);
     layout->addStretch(1);

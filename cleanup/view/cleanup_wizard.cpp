@@ -17,13 +17,13 @@ namespace {
 QString risk_colour(CleanupRisk risk, const Palette& colors) {
     switch (risk) {
         case CleanupRisk::low:
-            return colors["success"];
+            return colors[Colour::success];
         case CleanupRisk::medium:
-            return colors["warning"];
+            return colors[Colour::warning];
         case CleanupRisk::high:
             break;
     }
-    return colors["danger"];
+    return colors[Colour::danger];
 }
 
 }  // namespace
@@ -36,11 +36,11 @@ CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
     QVBoxLayout* layout = tight_column(body);
     add_centred(layout,
                 coloured_label(QStringLiteral("🧹 C盘智能清理向导"), app_font(18, true),
-                               colors["text"]),
+                               colors[Colour::text]),
                 20, 20);
     add_centred(layout,
                 coloured_label(QStringLiteral("以下是安全可清理的项目，请勾选您要清理的内容"),
-                               app_font(10), colors["text_muted"]),
+                               app_font(10), colors[Colour::text_muted]),
                 0, 20);
     layout->addWidget(create_category_list(catalogue), 1);
     // The cards scroll in their own list; the heading and the buttons stay.
@@ -51,7 +51,7 @@ QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) 
     auto* cards = new QWidget;
     cards->setObjectName(QStringLiteral("cleanup_cards"));
     cards->setStyleSheet(
-        QStringLiteral("QWidget#cleanup_cards { background: %1; }").arg(colors_["bg"]));
+        QStringLiteral("QWidget#cleanup_cards { background: %1; }").arg(colors_[Colour::bg]));
     auto* column = new QVBoxLayout(cards);
     column->setContentsMargins(30, 5, 30, 5);
     column->setSpacing(10);
@@ -71,7 +71,7 @@ QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) 
 }
 
 QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
-    QFrame* frame = card(colors_["bg_card"]);
+    QFrame* frame = card(colors_[Colour::bg_card]);
     QVBoxLayout* lines = tight_column(frame);
 
     auto* first_line = new QHBoxLayout;
@@ -80,7 +80,7 @@ QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
     auto* box = new QCheckBox(qstring(category.name));
     box->setFont(app_font(11, true));
     box->setStyleSheet(
-        QStringLiteral("QCheckBox { color: %1; spacing: 10px; }").arg(colors_["text"]));
+        QStringLiteral("QCheckBox { color: %1; spacing: 10px; }").arg(colors_[Colour::text]));
     box->setChecked(category.risk == CleanupRisk::low);
     cleanup_vars.push_back({category.key, box});
     first_line->addWidget(box);
@@ -91,7 +91,7 @@ QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
     lines->addLayout(first_line);
 
     QLabel* description =
-        coloured_label(qstring(category.description), app_font(9), colors_["text_muted"]);
+        coloured_label(qstring(category.description), app_font(9), colors_[Colour::text_muted]);
     description->setWordWrap(true);
     description->setMaximumWidth(800);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -105,7 +105,7 @@ QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
 QWidget* CleanupWizard::create_bottom_bar() {
     start_button = new QPushButton(QStringLiteral("🗑️ 开始清理"));
     style_button(start_button,
-                 action_look(colors_["danger"], fixed_colours::kRedPressed, 30, 12, 12));
+                 action_look(colors_[Colour::danger], fixed_colours::kRedPressed, 30, 12, 12));
     cancel_button = new QPushButton(QStringLiteral("取消"));
     style_button(cancel_button, secondary_look(colors_, 30, 12, 12));
     connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);

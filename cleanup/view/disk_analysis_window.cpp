@@ -29,10 +29,10 @@ DiskAnalysisWindow::DiskAnalysisWindow(QWidget* owner, const Palette& colors,
       colors_(colors) {
     auto* body = new QWidget;
     QVBoxLayout* layout = tight_column(body);
-    add_centred(
-        layout,
-        coloured_label(QStringLiteral("💾 C盘空间占用分析"), app_font(16, true), colors["text"]), 20,
-        20);
+    add_centred(layout,
+                coloured_label(QStringLiteral("💾 C盘空间占用分析"), app_font(16, true),
+                               colors[Colour::text]),
+                20, 20);
     if (space) {
         layout->addWidget(with_margins(create_drive_card(*space), 30, 10));
     }
@@ -41,9 +41,10 @@ DiskAnalysisWindow::DiskAnalysisWindow(QWidget* owner, const Palette& colors,
 }
 
 QWidget* DiskAnalysisWindow::create_drive_card(const VolumeSpace& space) {
-    QFrame* frame = card(colors_["bg_card"]);
+    QFrame* frame = card(colors_[Colour::bg_card]);
     QVBoxLayout* lines = tight_column(frame);
-    drive_label = coloured_label(qstring(texts::drive_line(space)), app_font(11), colors_["text"]);
+    drive_label =
+        coloured_label(qstring(texts::drive_line(space)), app_font(11), colors_[Colour::text]);
     add_centred(lines, drive_label, 15, 15);
     return frame;
 }
@@ -52,16 +53,16 @@ QWidget* DiskAnalysisWindow::create_folder_list(const std::vector<FolderShare>& 
     auto* list = new QWidget;
     QVBoxLayout* column = tight_column(list);
     column->setSpacing(2);
-    column->addWidget(
-        coloured_label(QStringLiteral("主要文件夹占用情况:"), app_font(12, true), colors_["text"]));
+    column->addWidget(coloured_label(QStringLiteral("主要文件夹占用情况:"), app_font(12, true),
+                                     colors_[Colour::text]));
     column->addSpacing(10 - 2);
     for (const FolderShare& row : rows) {
         column->addWidget(create_folder_row(row));
     }
     // An empty list would leave the user guessing (any system but Windows).
     if (rows.empty()) {
-        note_label =
-            coloured_label(qstring(texts::kNoMainFolders), app_font(10), colors_["text_muted"]);
+        note_label = coloured_label(qstring(texts::kNoMainFolders), app_font(10),
+                                    colors_[Colour::text_muted]);
         note_label->setWordWrap(true);
         column->addWidget(note_label);
     }
@@ -71,19 +72,19 @@ QWidget* DiskAnalysisWindow::create_folder_list(const std::vector<FolderShare>& 
 
 QWidget* DiskAnalysisWindow::create_folder_row(const FolderShare& row) {
     FolderRow labels{
-        column_label(
-            coloured_label(qstring(texts::folder_label(row.name)), app_font(10), colors_["text"]),
-            30, Qt::AlignLeft),
-        column_label(coloured_label(qstring(format_size(row.size)),
-                                    app_font(10, true), colors_["warning"]),
+        column_label(coloured_label(qstring(texts::folder_label(row.name)), app_font(10),
+                                    colors_[Colour::text]),
+                     30, Qt::AlignLeft),
+        column_label(coloured_label(qstring(format_size(row.size)), app_font(10, true),
+                                    colors_[Colour::warning]),
                      15, Qt::AlignRight),
         column_label(coloured_label(qstring(texts::share_text(row.share)), app_font(10),
-                                    colors_["text_muted"]),
+                                    colors_[Colour::text_muted]),
                      10, Qt::AlignRight),
     };
     folder_rows.push_back(labels);
 
-    QFrame* strip = card(colors_["bg_light"]);
+    QFrame* strip = card(colors_[Colour::bg_light]);
     auto* line = new QHBoxLayout(strip);
     line->setContentsMargins(10, 8, 10, 8);
     line->setSpacing(10);
@@ -97,7 +98,7 @@ QWidget* DiskAnalysisWindow::create_folder_row(const FolderShare& row) {
 QWidget* DiskAnalysisWindow::create_button_bar() {
     wizard_button = new QPushButton(QStringLiteral("🧹 智能清理建议"));
     style_button(wizard_button,
-                 action_look(colors_["success"], fixed_colours::kGreenPressed, 20, 10, 11));
+                 action_look(colors_[Colour::success], fixed_colours::kGreenPressed, 20, 10, 11));
     close_button = new QPushButton(QStringLiteral("关闭"));
     style_button(close_button, secondary_look(colors_, 20, 10, 11));
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);

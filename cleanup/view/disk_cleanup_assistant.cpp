@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <algorithm>
-#include <thread>
 
 #include "cleanup/core/cleanup_texts.h"
 #include "cleanup/view/assistant_menu.h"
@@ -20,7 +19,8 @@ DiskCleanupAssistant::DiskCleanupAssistant(const AppContext& context,
     : ctx_(context),
       environment_(std::move(environment)),
       safe_cleanup_paths_(
-          std::make_shared<const CleanupCatalogue>(safe_cleanup_paths(environment_))) {}
+          std::make_shared<const CleanupCatalogue>(safe_cleanup_paths(environment_))),
+      cleanup_job_(context) {}
 
 void DiskCleanupAssistant::show_assistant_menu() {
     auto* menu = new AssistantMenu(&ctx_.window, ctx_.colors);
@@ -43,6 +43,14 @@ void DiskCleanupAssistant::show_cleanup_wizard() {
 }
 
 void DiskCleanupAssistant::execute_cleanup(QWidget* wizard, const CleanupVars& cleanup_vars) {
+    if (cleanup_job_.running()) {
+        // Another wizard's run goes on: one run at a time.
+        if (QProgressDialog* window = cleanup_job_.window()) {
+            window->show();
+            window->raise();
+        }
+        return;
+    }
     std::vector<std::string> selected;
     std::vector<std::string> names;
     for (const CleanupTick& tick : cleanup_vars) {
@@ -63,31 +71,34 @@ void DiskCleanupAssistant::execute_cleanup(QWidget* wizard, const CleanupVars& c
     }
     wizard->close();
     ctx_.set_status(qstring(texts::kCleaningStatus));
-    std::thread(_cleanup_thread, safe_cleanup_paths_, std::move(selected), environment_,
-                ctx_.ui.poster(), this, ctx_.stop)
-        .detach();
-}
-
-void DiskCleanupAssistant::_cleanup_thread(std::shared_ptr<const CleanupCatalogue> catalogue,
-                                           std::vector<std::string> selected_items,
-                                           CleanupEnvironment environment, UiQueue::Poster post,
-                                           DiskCleanupAssistant* self, std::stop_token stop) {
-    CleanupResult result;
-    bool locations_found = true;
-    try {
-        locations_found = any_base_folder_exists(*catalogue, selected_items);
-        result = clean_categories(*catalogue, selected_items, environment, unix_seconds_now(),
-                                  CleanupMode::remove, stop);
-    } catch (const std::exception& error) {
-        // Out of memory at worst. What was removed before is not known any
-        // more; the failure line at least tells the user the run broke off.
-        result.errors.emplace_back(error.what());
-    }
-    if (stop.stop_requested()) {
-        return;  // the application is going away
-    }
-    post([self, result = std::move(result), locations_found] {
-        self->_show_cleanup_result(result, locations_found);
+    cleanup_job_.start<CleanupProgress, CleanupEnd>({
+        .texts = {qstring(texts::kCleanupWindowTitle), qstring(texts::kCleaningStatus),
+                  qstring(texts::kStopCleanup)},
+        .work =
+            [catalogue = safe_cleanup_paths_, selected = std::move(selected),
+             environment = environment_](const auto& job) {
+                CleanupEnd end{{}, any_base_folder_exists(*catalogue, selected)};
+                end.result = clean_categories(*catalogue, selected, environment, unix_seconds_now(),
+                                              CleanupMode::remove, job.stop,
+                                              [&](const CleanupProgress& at) { job.report(at); });
+                return end;
+            },
+        .broke_off =
+            [](const std::exception& error) {
+                // Out of memory at worst. What was removed before is not
+                // known any more; the failure line at least tells the user
+                // the run broke off.
+                CleanupEnd end{{}, true};
+                end.result.errors.emplace_back(error.what());
+                return end;
+            },
+        .show =
+            [](QProgressDialog& window, const CleanupProgress& at) {
+                show_batch_progress(
+                    window, at.done, at.total, qstring(texts::kCategoriesUnit),
+                    at.current.empty() ? QString() : display_qstring(last_name(at.current)));
+            },
+        .done = [this](CleanupEnd& end) { _show_cleanup_result(end.result, end.locations_found); },
     });
 }
 
@@ -98,25 +109,25 @@ void DiskCleanupAssistant::_show_cleanup_result(const CleanupResult& result, boo
 
 void DiskCleanupAssistant::analyze_disk() {
     ctx_.set_status(qstring(texts::kAnalyzingStatus));
-    std::thread(_analyze_disk_thread, environment_.drive_root, ctx_.ui.poster(), this, ctx_.stop)
-        .detach();
-}
-
-void DiskCleanupAssistant::_analyze_disk_thread(NativeString drive, UiQueue::Poster post,
-                                                DiskCleanupAssistant* self, std::stop_token stop) {
-    try {
-        std::vector<FolderSize> folder_sizes = measure_main_folders(drive);
-        if (stop.stop_requested()) {
-            return;
-        }
-        post([self, folder_sizes = std::move(folder_sizes), drive = std::move(drive)] {
-            self->_show_disk_analysis(folder_sizes, drive);
-        });
-    } catch (const std::exception& error) {
-        post([self, text = qstring(texts::analysis_failed(error.what()))] {
-            self->ctx_.dialogs.show_error(&self->ctx_.window, QStringLiteral("错误"), text);
-        });
-    }
+    ctx_.jobs.run<AnalysisEnd>({
+        .work =
+            [drive = environment_.drive_root](const JobContext&) {
+                return AnalysisEnd{measure_main_folders(drive), {}};
+            },
+        .broke_off =
+            [](const std::exception& error) {
+                return AnalysisEnd{{}, texts::analysis_failed(error.what())};
+            },
+        .done =
+            [this](AnalysisEnd& end) {
+                if (end.failure) {
+                    ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
+                                            qstring(*end.failure));
+                } else {
+                    _show_disk_analysis(end.folder_sizes, environment_.drive_root);
+                }
+            },
+    });
 }
 
 void DiskCleanupAssistant::_show_disk_analysis(const std::vector<FolderSize>& folder_sizes,

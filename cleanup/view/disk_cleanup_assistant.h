@@ -5,7 +5,7 @@
 // the menu, the cleanup wizard and its result, and the drive analysis.
 
 #include <memory>
-#include <stop_token>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "cleanup/core/drive_analysis.h"
 #include "cleanup/view/cleanup_wizard.h"
 #include "ui/app_context.h"
+#include "ui/progress_job.h"
 
 namespace vantorel {
 
@@ -28,21 +29,24 @@ public:
     // Opens a new cleanup wizard window.
     void show_cleanup_wizard();
     // The wizard's start button: checks and confirms the ticked categories,
-    // closes the wizard and empties them on a worker thread.
+    // closes the wizard and empties them on a worker behind a progress
+    // window that can stop the run between two entries.
     void execute_cleanup(QWidget* wizard, const CleanupVars& cleanup_vars);
     // Measures the drive's main folders on a worker thread, then shows them.
     void analyze_disk();
 
+    // The progress window of the cleanup under way, while there is one.
+    QProgressDialog* cleanup_progress() const { return cleanup_job_.window(); }
+
 private:
-    // The worker bodies, run on detached threads. They work on their own
-    // copies and reach `self` only through posted tasks, which the queue
-    // drops once the application is gone.
-    static void _cleanup_thread(std::shared_ptr<const CleanupCatalogue> catalogue,
-                                std::vector<std::string> selected_items,
-                                CleanupEnvironment environment, UiQueue::Poster post,
-                                DiskCleanupAssistant* self, std::stop_token stop);
-    static void _analyze_disk_thread(NativeString drive, UiQueue::Poster post,
-                                     DiskCleanupAssistant* self, std::stop_token stop);
+    struct CleanupEnd {
+        CleanupResult result;
+        bool locations_found = true;  // any chosen category's folder exists
+    };
+    struct AnalysisEnd {
+        std::vector<FolderSize> folder_sizes;
+        std::optional<std::string> failure;  // the error box's text
+    };
     void _show_cleanup_result(const CleanupResult& result, bool locations_found);
     void _show_disk_analysis(const std::vector<FolderSize>& folder_sizes,
                              const NativeString& drive);
@@ -51,6 +55,7 @@ private:
     const CleanupEnvironment environment_;
     // Shared with running cleanups, which may outlive the assistant.
     const std::shared_ptr<const CleanupCatalogue> safe_cleanup_paths_;
+    ProgressJob cleanup_job_;
 };
 
 }  // namespace vantorel

@@ -1,7 +1,8 @@
 #pragma once
 // Hashing files for the duplicate search: the full MD5 of a file, the quick
-// hash (whole content below 10 MiB, the first MiB above), and the short
-// prefix probe the search uses to skip files that cannot have a partner.
+// hash (whole content below 10 MiB, the first MiB above; "quick_" before its
+// text), and the short prefix probe the search uses to skip files that
+// cannot have a partner.
 
 #include <cstdint>
 #include <optional>
@@ -19,15 +20,6 @@ namespace vantorel {
 inline constexpr std::uint64_t kQuickHashLimit = 10 * 1024 * 1024;  // files this big hash 1 MiB
 inline constexpr std::size_t kQuickHashBytes = 1024 * 1024;
 inline constexpr const char* kQuickHashPrefix = "quick_";
-
-// MD5 text of the whole file. A file that cannot be opened or read hashes as
-// the MD5 of its UTF-8 path text, so it matches no other file.
-std::string calculate_md5(const NativeString& path);
-
-// The quick hash: `calculate_md5` below 10 MiB (by `file_size`, the
-// record's size), otherwise "quick_" + MD5 of the first MiB (fewer bytes if
-// the file is shorter now). Unreadable: MD5 of the UTF-8 path text.
-std::string calculate_quick_md5(const NativeString& path, std::uint64_t file_size);
 
 // What hashing one file gave.
 struct FileDigest {

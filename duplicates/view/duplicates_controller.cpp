@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "analyses/core/emptied_folders.h"
 #include "analyses/core/empty_folder_texts.h"
@@ -13,7 +12,6 @@
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/duplicate_texts.h"
 #include "platform/file_ops.h"
-#include "platform/qt/either_stop.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/progress_window.h"
 #include "ui/tab_index.h"
@@ -60,7 +58,8 @@ DuplicatesController::DuplicatesController(const AppContext& context,
     : ctx_(context),
       removed_from_disk_(std::move(removed_from_disk)),
       emptied_offer_(context),
-      view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])) {
+      view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])),
+      delete_job_(context) {
     QObject::connect(view_->delete_action, &QAction::triggered, view_,
                      [this] { delete_selected_duplicate(); });
     QObject::connect(view_->open_location_action, &QAction::triggered, view_,
@@ -93,9 +92,22 @@ void DuplicatesController::find_duplicates() {
     ctx_.set_status(qstring(texts::kFindStarted));
     view_->update_progress_tree(qstring(texts::kSearchingRow));
     ctx_.select_tab(kTabDuplicates);
-    std::thread(_find_duplicates_thread, ctx_.state.files_data, ctx_.ui.poster(), this, ++search_,
-                ctx_.stop, search_stop_.get_token())
-        .detach();
+    const std::uint64_t search = ++search_;
+    ctx_.jobs.run<SearchEnd>({
+        .own_stop = search_stop_.get_token(),
+        .work = [this, catalogue = ctx_.state.files_data, search](
+                    const JobContext& job) { return search_on_worker(*catalogue, search, job); },
+        .broke_off =
+            [](const std::exception& error) {
+                return SearchEnd{{}, error.what()};
+            },
+        .done =
+            [this, search](SearchEnd& end) {
+                if (search_ == search) {  // else a later search has started since
+                    _search_ended(end);
+                }
+            },
+    });
 }
 
 void DuplicatesController::stop_search() {
@@ -117,43 +129,38 @@ void DuplicatesController::cancel_search() {
     ctx_.set_status(qstring(texts::kSearchStopped));
 }
 
-void DuplicatesController::_find_duplicates_thread(std::shared_ptr<const Catalogue> catalogue,
-                                                   UiQueue::Poster post, DuplicatesController* self,
-                                                   std::uint64_t search, std::stop_token app_stop,
-                                                   std::stop_token search_stop) {
-    // Runs `task` on the UI thread unless a later search has started since.
-    const Post post_current = [post, self, search](std::function<void()> task) {
-        post([self, search, task = std::move(task)] {
-            if (self->search_ == search) {
+// On the worker: searches a snapshot of the catalogue, its progress posted
+// to the UI thread and shown only while this is still the latest search.
+DuplicatesController::SearchEnd DuplicatesController::search_on_worker(const Catalogue& catalogue,
+                                                                       std::uint64_t search,
+                                                                       const JobContext& job) {
+    const Post post_current = [this, post = job.post, search](std::function<void()> task) {
+        post([this, search, task = std::move(task)] {
+            if (search_ == search) {
                 task();
             }
         });
     };
-    PostedProgress progress(post_current, [self](QString row, QString detail, QString status) {
+    PostedProgress progress(post_current, [this](QString row, QString detail, QString status) {
         if (!row.isEmpty()) {
-            self->view_->update_progress_tree(row, detail);
+            view_->update_progress_tree(row, detail);
         }
-        self->ctx_.set_status(status);
+        ctx_.set_status(status);
     });
-    const EitherStop stop(std::move(app_stop), std::move(search_stop));
-    try {
-        SearchOutcome outcome =
-            search_duplicates(catalogue->snapshot(), progress, stop.token(),
-                              {.search_tag = static_cast<std::uint32_t>(search)});
-        if (outcome.stopped) {
-            return;  // the application is going away, or a newer search or scan began
-        }
-        if (outcome.candidates == 0) {
-            post_current([self] { self->_show_no_duplicates(); });
-            return;
-        }
-        auto groups = std::make_shared<DuplicateGroups>(std::move(outcome.groups));
-        post_current([self, groups, unreadable = outcome.unreadable.count] {
-            self->_find_complete(std::move(*groups), unreadable);
-        });
-    } catch (const std::exception& error) {
-        post_current(
-            [self, text = qstring(texts::find_failed(error.what()))] { self->_find_failed(text); });
+    return {search_duplicates(catalogue.snapshot(), progress, job.stop,
+                              {.search_tag = static_cast<std::uint32_t>(search)}),
+            {}};
+}
+
+void DuplicatesController::_search_ended(SearchEnd& end) {
+    if (end.failure) {
+        _find_failed(qstring(texts::find_failed(*end.failure)));
+    } else if (end.outcome.stopped) {
+        return;  // the application is going away
+    } else if (end.outcome.candidates == 0) {
+        _show_no_duplicates();
+    } else {
+        _find_complete(std::move(end.outcome.groups), end.outcome.unreadable.count);
     }
 }
 
@@ -208,30 +215,19 @@ void DuplicatesController::delete_selected_duplicate() {
 
 void DuplicatesController::check_then_delete(const DuplicateMember& member, DuplicateGroup group) {
     set_checking(true);
-    std::thread(_check_duplicate_delete_thread, search_root_, std::move(group), member,
-                ctx_.ui.poster(), this, ctx_.stop)
-        .detach();
-}
-
-void DuplicatesController::_check_duplicate_delete_thread(NativeString root, DuplicateGroup group,
-                                                          DuplicateMember member,
-                                                          UiQueue::Poster post,
-                                                          DuplicatesController* self,
-                                                          std::stop_token stop) {
-    OpError error;
-    try {
-        error = delete_duplicate_member(root, group, member, stop);
-    } catch (const std::exception& failure) {
-        error = failure.what();
-    }
-    post([self, member = std::move(member), error = std::move(error)] {
-        self->_delete_check_complete(member, error);
+    ctx_.jobs.run<OpError>({
+        .kind = JobKind::changes_files,
+        .work =
+            [root = search_root_, group = std::move(group), member](const JobContext& job) {
+                return delete_duplicate_member(root, group, member, job.stop);
+            },
+        .broke_off = [](const std::exception& error) -> OpError { return error.what(); },
+        .done =
+            [this, member](OpError& error) {
+                set_checking(false);
+                finish_delete(member, error);
+            },
     });
-}
-
-void DuplicatesController::_delete_check_complete(const DuplicateMember& member, OpError error) {
-    set_checking(false);
-    finish_delete(member, std::move(error));
 }
 
 // Reports the delete of one member, made or refused.
@@ -301,39 +297,41 @@ void DuplicatesController::delete_chosen_duplicates() {
         return;
     }
     deleting_ = true;
-    auto cancel = std::make_shared<std::stop_source>();
-    progress_ = open_progress_window(
-        &ctx_.window,
-        {QStringLiteral("删除文件"), QStringLiteral("正在删除..."), QStringLiteral("停止")},
-        [cancel] { cancel->request_stop(); });
     // The worker checks each member against its own copy of the groups;
-    // the groups shown change only once it is done.
-    std::thread(_delete_duplicates_thread, search_root_, groups_, std::move(chosen),
-                ctx_.ui.poster(), this, cancel->get_token(), ctx_.stop)
-        .detach();
+    // the groups shown change only as it posts what went.
+    delete_job_.start<DeleteProgress, BulkDeleteEnd>({
+        .texts = {QStringLiteral("删除文件"), QStringLiteral("正在删除..."),
+                  QStringLiteral("停止")},
+        .work = [this, root = search_root_, groups = groups_, chosen = std::move(chosen)](
+                    const auto& job) { return delete_on_worker(root, groups, chosen, job); },
+        .broke_off =
+            [](const std::exception&) {
+                // Out of memory at worst: what went has been posted; the
+                // rest is reported as left.
+                BulkDeleteEnd end;
+                end.outcome.stopped = true;
+                return end;
+            },
+        .show =
+            [](QProgressDialog& window, const DeleteProgress& at) {
+                show_batch_progress(window, at.done, at.total, {}, at.name);
+            },
+        .done = [this](BulkDeleteEnd& end) { _delete_chosen_complete(end.outcome, end.emptied); },
+    });
 }
 
-void DuplicatesController::_delete_duplicates_thread(NativeString root, DuplicateGroups groups,
-                                                     std::vector<DuplicateMember> chosen,
-                                                     UiQueue::Poster post,
-                                                     DuplicatesController* self,
-                                                     std::stop_token cancel,
-                                                     std::stop_token app_stop) {
-    struct Shown {
-        std::size_t done, total;
-        QString name;
-    };
-    const LatestValuePoster<Shown> show(
-        post, [self](const Shown& at) { self->_show_delete_progress(at.done, at.total, at.name); });
+// On the worker. The deletes reach the list a few times a second, not one
+// by one: a list of many groups is rebuilt each time.
+DuplicatesController::BulkDeleteEnd DuplicatesController::delete_on_worker(
+    const NativeString& root, const DuplicateGroups& groups,
+    const std::vector<DuplicateMember>& chosen, const ProgressJobContext<DeleteProgress>& job) {
     const BulkDeleteSink progress = [&](const BulkDeleteProgress& at) {
-        show({at.done, at.total, display_qstring(at.current->native_name())});
+        job.report({at.done, at.total, display_qstring(at.current->native_name())});
     };
-    // The deletes reach the list a few times a second, not one by one: a
-    // list of many groups is rebuilt each time.
     std::vector<DuplicateMember> deleted;
     auto last_shown = std::chrono::steady_clock::now();
     const auto show_deleted = [&] {
-        post([self, batch = std::move(deleted)] { self->_show_deleted(batch); });
+        job.post([this, batch = std::move(deleted)] { _show_deleted(batch); });
         deleted.clear();
         last_shown = std::chrono::steady_clock::now();
     };
@@ -346,25 +344,16 @@ void DuplicatesController::_delete_duplicates_thread(NativeString root, Duplicat
             show_deleted();
         }
     };
-    const EitherStop stop(std::move(cancel), std::move(app_stop));
-    auto outcome = std::make_shared<BulkDeleteOutcome>(
-        delete_duplicate_members(root, groups, chosen, progress, stop.token(), after_each));
+    BulkDeleteEnd end;
+    end.outcome = delete_duplicate_members(root, groups, chosen, progress, job.stop, after_each);
     show_deleted();
     // Which folders are left empty is read here: each takes a listing.
-    auto emptied = std::make_shared<std::vector<NativeString>>();
     try {
-        *emptied = emptied_folders(records_of(outcome->deleted));
+        end.emptied = emptied_folders(records_of(end.outcome.deleted));
     } catch (const std::exception&) {
-        emptied->clear();  // out of memory at worst: nothing is offered
+        end.emptied.clear();  // out of memory at worst: nothing is offered
     }
-    post([self, outcome, emptied] { self->_delete_chosen_complete(*outcome, *emptied); });
-}
-
-void DuplicatesController::_show_delete_progress(std::size_t done, std::size_t total,
-                                                 const QString& name) {
-    if (progress_) {
-        show_batch_progress(*progress_, done, total, {}, name);
-    }
+    return end;
 }
 
 void DuplicatesController::_show_deleted(const std::vector<DuplicateMember>& deleted) {
@@ -385,7 +374,6 @@ void DuplicatesController::_show_deleted(const std::vector<DuplicateMember>& del
 // Every delete has reached the list by now: they were posted before this.
 void DuplicatesController::_delete_chosen_complete(const BulkDeleteOutcome& outcome,
                                                    const std::vector<NativeString>& emptied) {
-    close_progress_window(progress_);
     ctx_.set_status(qstring(texts::deleted_files(outcome.deleted.size(), outcome.bytes_freed)));
     report_delete(QStringLiteral("完成"), texts::bulk_delete_report(outcome), emptied);
 }

@@ -4,20 +4,21 @@
 // members from the list's menu, and deletes the chosen members together on
 // a worker.
 
-#include <QPointer>
 #include <QProgressDialog>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "duplicates/core/bulk_delete.h"
+#include "duplicates/core/duplicate_search.h"
 #include "duplicates/view/duplicates_view.h"
 #include "duplicates/view/emptied_folders_offer.h"
 #include "platform/file_ops.h"
 #include "ui/app_context.h"
+#include "ui/progress_job.h"
 
 namespace vantorel {
 
@@ -48,17 +49,18 @@ public:
     const DuplicateGroups& groups() const { return groups_; }
     DuplicateGroups& groups() { return groups_; }
     // The progress window of the deletion under way, while there is one.
-    QProgressDialog* delete_progress() const { return progress_; }
+    QProgressDialog* delete_progress() const { return delete_job_.window(); }
 
 private:
-    // The worker body, run on a detached thread: it searches a snapshot of
-    // the catalogue (kept alive by its own handle) and reaches `self` only
-    // through posted tasks, which the queue drops once the application is
-    // gone, and which are dropped too once a later search has started.
-    static void _find_duplicates_thread(std::shared_ptr<const Catalogue> catalogue,
-                                        UiQueue::Poster post, DuplicatesController* self,
-                                        std::uint64_t search, std::stop_token app_stop,
-                                        std::stop_token search_stop);
+    // How a search's worker ended: its outcome, or the failure that broke
+    // it off.
+    struct SearchEnd {
+        SearchOutcome outcome;
+        std::optional<std::string> failure;
+    };
+    SearchEnd search_on_worker(const Catalogue& catalogue, std::uint64_t search,
+                               const JobContext& job);
+    void _search_ended(SearchEnd& end);
     // `unreadable`: files that could not be read, told in the status line.
     void _find_complete(DuplicateGroups groups, std::size_t unreadable = 0);
     void _show_no_duplicates();
@@ -66,19 +68,21 @@ private:
 
     // Reads the member and the other copies on a worker, then deletes.
     void check_then_delete(const DuplicateMember& member, DuplicateGroup group);
-    static void _check_duplicate_delete_thread(NativeString root, DuplicateGroup group,
-                                               DuplicateMember member, UiQueue::Poster post,
-                                               DuplicatesController* self, std::stop_token stop);
-    void _delete_check_complete(const DuplicateMember& member, OpError error);
     // Shows the outcome of deleting the member: done, or `error` says why not.
     void finish_delete(const DuplicateMember& member, const OpError& error);
     void set_checking(bool checking);
 
-    static void _delete_duplicates_thread(NativeString root, DuplicateGroups groups,
-                                          std::vector<DuplicateMember> chosen, UiQueue::Poster post,
-                                          DuplicatesController* self, std::stop_token cancel,
-                                          std::stop_token app_stop);
-    void _show_delete_progress(std::size_t done, std::size_t total, const QString& name);
+    struct DeleteProgress {
+        std::size_t done, total;
+        QString name;
+    };
+    struct BulkDeleteEnd {
+        BulkDeleteOutcome outcome;
+        std::vector<NativeString> emptied;  // folders the deletes left empty
+    };
+    BulkDeleteEnd delete_on_worker(const NativeString& root, const DuplicateGroups& groups,
+                                   const std::vector<DuplicateMember>& chosen,
+                                   const ProgressJobContext<DeleteProgress>& job);
     // Takes the members deleted meanwhile off the groups and the list, so
     // the window shows each delete as it happens, however it ends.
     void _show_deleted(const std::vector<DuplicateMember>& deleted);
@@ -102,7 +106,7 @@ private:
     // Chosen members are being deleted on a worker, or the folders a delete
     // emptied are being offered and removed.
     bool deleting_ = false;
-    QPointer<QProgressDialog> progress_;
+    ProgressJob delete_job_;
     // The folder the searched catalogue was scanned from; the groups' files
     // are deleted only beneath it, whatever has been scanned since.
     NativeString search_root_;

@@ -44,13 +44,13 @@ QWidget* DuplicatesView::create_top_bar(QWidget* tab) {
     auto* bar = new QWidget(tab);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 15, 20, 15);
-    duplicates_info_label =
-        coloured_label(qstring(texts::kDuplicatesWaiting), app_font(11, true), colors_["text"]);
+    duplicates_info_label = coloured_label(qstring(texts::kDuplicatesWaiting), app_font(11, true),
+                                           colors_[Colour::text]);
     duplicates_info_label->setObjectName(QStringLiteral("duplicates_info_label"));
     row->addWidget(duplicates_info_label);
     row->addStretch(1);
     row->addWidget(
-        coloured_label(qstring(texts::kDuplicatesHint), app_font(9), colors_["text_muted"]));
+        coloured_label(qstring(texts::kDuplicatesHint), app_font(9), colors_[Colour::text_muted]));
     return bar;
 }
 
@@ -74,7 +74,7 @@ QWidget* DuplicatesView::create_choice_row() {
     row->addStretch(1);
     delete_chosen_button = new QPushButton(QStringLiteral("✕ 删除选中"));
     style_button(delete_chosen_button,
-                 action_look(colors_["danger"], fixed_colours::kRedPressed, 12, 6, 9));
+                 action_look(colors_[Colour::danger], fixed_colours::kRedPressed, 12, 6, 9));
     row->addWidget(delete_chosen_button);
 
     const std::pair<QPushButton*, KeepRule> rules[] = {
@@ -128,7 +128,7 @@ void DuplicatesView::create_menu() {
     duplicates_menu->setObjectName(QStringLiteral("duplicates_menu"));
     duplicates_menu->setTearOffEnabled(false);
     duplicates_menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; }")
-                                       .arg(colors_["bg_card"], colors_["text"]));
+                                       .arg(colors_[Colour::bg_card], colors_[Colour::text]));
     delete_action = duplicates_menu->addAction(QStringLiteral("✕ 删除此文件"));
     delete_chosen_action = duplicates_menu->addAction(QStringLiteral("✕ 删除选中"));
     delete_chosen_action->setVisible(false);
@@ -151,7 +151,8 @@ void DuplicatesView::update_progress_tree(const QString& message, const QString&
     duplicates_info_label->setText(qstring(texts::kFindStarted));
     if (stop_button() == nullptr) {
         auto* stop = new QPushButton(QStringLiteral("停止"));
-        style_button(stop, action_look(colors_["danger"], fixed_colours::kRedPressed, 10, 0, 9));
+        style_button(stop,
+                     action_look(colors_[Colour::danger], fixed_colours::kRedPressed, 10, 0, 9));
         connect(stop, &QPushButton::clicked, this, &DuplicatesView::stop_clicked);
         duplicates_tree->setIndexWidget(model_->index(0, DuplicatesModel::kSizeColumn), stop);
         // Built after the tab order was set: Tab reaches it right after the list.

@@ -10,9 +10,7 @@
 
 namespace vantorel {
 
-struct FolderItem {
-    bool is_folder = false;
-    std::uint32_t index = 0;  // folder or file in the table
+struct FolderItem : TableItem {
     std::uint64_t bytes = 0;  // in the measure asked for; a folder's whole subtree
     friend bool operator==(const FolderItem&, const FolderItem&) = default;
 };

@@ -27,7 +27,12 @@ namespace vantorel {
 // What sizes are measured in: the space on disk, or the bytes of the files.
 enum class SpaceMeasure : std::uint8_t { allocated, apparent };
 
-inline constexpr std::size_t kTypeCount = 7;  // the categories of FileType
+// A folder or a file of the table.
+struct TableItem {
+    bool is_folder = false;
+    std::uint32_t index = 0;
+    friend bool operator==(const TableItem&, const TableItem&) = default;
+};
 
 class FolderTotals {
 public:

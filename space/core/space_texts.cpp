@@ -3,6 +3,14 @@
 #include "catalogue/core/size_text.h"
 
 namespace vantorel::texts {
+namespace {
+
+// "{count} 个文件"
+std::string file_count(std::uint64_t count) {
+    return std::to_string(count) + " 个文件";
+}
+
+}  // namespace
 
 std::string other_items(std::size_t count) {
     return "其他 " + std::to_string(count) + " 项";
@@ -18,10 +26,6 @@ double share_percent(std::uint64_t part, std::uint64_t whole) {
 
 std::string share_of(std::uint64_t part, std::uint64_t whole) {
     return one_decimal(share_percent(part, whole)) + "%";
-}
-
-std::string file_count(std::uint64_t count) {
-    return std::to_string(count) + " 个文件";
 }
 
 std::string counted_at_other_name(std::string_view path) {

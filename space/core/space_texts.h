@@ -39,9 +39,6 @@ double share_percent(std::uint64_t part, std::uint64_t whole);
 // "{share of `whole` with one decimal}%"
 std::string share_of(std::uint64_t part, std::uint64_t whole);
 
-// "{count} 个文件"
-std::string file_count(std::uint64_t count);
-
 inline constexpr const char* kDeleteFolderTitle = "删除文件夹";
 inline constexpr const char* kDeleting = "正在删除...";
 inline constexpr const char* kStopDeleting = "停止";

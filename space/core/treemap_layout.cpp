@@ -70,7 +70,7 @@ private:
         for (std::size_t t = 0; t < kTypeCount; ++t) {
             if (left_out.type_amounts[t] > 0) {
                 placed.push_back(
-                    {FolderItem{false, 0, left_out.type_amounts[t]}, static_cast<int>(t)});
+                    {FolderItem{{false, 0}, left_out.type_amounts[t]}, static_cast<int>(t)});
             }
         }
         std::ranges::stable_sort(placed, std::ranges::greater(),

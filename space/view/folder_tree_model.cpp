@@ -5,12 +5,11 @@
 #include <QPixmap>
 #include <QStyle>
 #include <algorithm>
-#include <map>
 
 #include "catalogue/core/size_text.h"
 #include "catalogue/view/record_order.h"
+#include "catalogue/view/row_runs.h"
 #include "platform/local_time.h"
-#include "platform/qt/collation_key.h"
 #include "platform/qt/native_qstring.h"
 #include "space/core/space_texts.h"
 #include "space/view/type_colours.h"
@@ -143,69 +142,34 @@ const FolderTreeModel::Rows& FolderTreeModel::rows_of(std::uint32_t folder) cons
 void FolderTreeModel::sort_rows(Rows& rows) const {
     sort_folders(rows.folders);
     if (const auto measure = sorted_measure(sort_column_, measure_)) {
-        sort_files_by_amount(rows.files, *measure);
+        sort_by_number(rows.files, sort_order_, [this, measure](std::uint32_t file) {
+            return totals_->file_amount(file, *measure);
+        });
     } else {
         sort_positions(rows.files, Records(totals_->shared_table()),
                        sort_column_ == kName ? RecordKey::name : RecordKey::mtime, sort_order_);
     }
 }
 
-// Equal amounts keep table order, in either direction.
-void FolderTreeModel::sort_files_by_amount(std::vector<std::uint32_t>& files,
-                                           SpaceMeasure measure) const {
-    const bool up = sort_order_ == Qt::AscendingOrder;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
-    keyed.reserve(files.size());
-    for (const std::uint32_t file : files) {
-        keyed.emplace_back(totals_->file_amount(file, measure), file);
-    }
-    std::ranges::sort(keyed, [up](const auto& a, const auto& b) {
-        if (a.first != b.first) {
-            return up ? a.first < b.first : b.first < a.first;
-        }
-        return a.second < b.second;
-    });
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i] = keyed[i].second;
-    }
-}
-
+// Equal keys keep table order, in either direction.
 void FolderTreeModel::sort_folders(std::vector<std::uint32_t>& folders) const {
-    const bool up = sort_order_ == Qt::AscendingOrder;
-    const auto by = [&](auto key) {
-        // Equal keys keep table order, in either direction.
-        std::ranges::sort(folders, [&](std::uint32_t a, std::uint32_t b) {
-            const auto ka = key(a);
-            const auto kb = key(b);
-            if (ka != kb) {
-                return up ? ka < kb : kb < ka;
-            }
-            return a < b;
-        });
-    };
     switch (sort_column_) {
-        case kName: {
-            const QCollator collator = user_collator();
-            std::map<std::uint32_t, CollationKey> keys;
-            for (const std::uint32_t folder : folders) {
-                keys.emplace(
-                    folder,
-                    collation_key(collator, display_qstring(totals_->table().folder_name(folder))));
-            }
-            std::ranges::sort(folders, [&](std::uint32_t a, std::uint32_t b) {
-                const int c = compare_keys(keys.at(a), keys.at(b));
-                return c != 0 ? (up ? c < 0 : c > 0) : a < b;
+        case kName:
+            sort_by_text(folders, sort_order_, [this](std::uint32_t folder) {
+                return display_qstring(totals_->table().folder_name(folder));
             });
             break;
-        }
         case kFiles:
-            by([&](std::uint32_t folder) { return totals_->total(folder).files; });
+            sort_by_number(folders, sort_order_,
+                           [this](std::uint32_t folder) { return totals_->total(folder).files; });
             break;
         case kModified:
-            by([&](std::uint32_t folder) { return totals_->total(folder).newest; });
+            sort_by_number(folders, sort_order_, [this](std::uint32_t folder) {
+                return time_number(totals_->total(folder).newest);
+            });
             break;
         default:
-            by([&](std::uint32_t folder) {
+            sort_by_number(folders, sort_order_, [this](std::uint32_t folder) {
                 return totals_->total(folder).amount(*sorted_measure(sort_column_, measure_));
             });
             break;
@@ -372,10 +336,10 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
             // Folder sizes in the measure shown stand out, as in the drive
             // analysis; a file counted elsewhere is muted.
             if (counts_elsewhere(at)) {
-                return colors_.color("text_muted");
+                return colors_.color(Colour::text_muted);
             }
             return column == measure_column(measure_) && at.is_folder
-                       ? QVariant(colors_.color("warning"))
+                       ? QVariant(colors_.color(Colour::warning))
                        : QVariant();
         default:
             return {};
@@ -519,27 +483,23 @@ void FolderTreeModel::remove_gone_rows(std::uint32_t folder, Rows& rows) {
                    ? totals_->is_removed_folder(rows.folders[at])
                    : totals_->is_removed_file(rows.files[at - rows.folders.size()]);
     };
-    for (int last = rows.count() - 1; last >= 0; --last) {
-        if (!gone(last)) {
-            continue;
-        }
-        int first = last;
-        while (first > 0 && gone(first - 1) &&
-               (first - 1 < static_cast<int>(rows.folders.size())) ==
-                   (last < static_cast<int>(rows.folders.size()))) {
-            --first;
-        }
-        beginRemoveRows(parent, first, last);
-        const auto folders = static_cast<int>(rows.folders.size());
+    // Folder rows and file rows are kept apart: no run crosses from one to
+    // the other.
+    const auto folders = static_cast<int>(rows.folders.size());
+    std::vector<RowRun> runs = runs_where(0, folders, gone);
+    const std::vector<RowRun> file_runs = runs_where(folders, rows.count(), gone);
+    runs.insert(runs.end(), file_runs.begin(), file_runs.end());
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const int last = run->first + run->count - 1;
+        beginRemoveRows(parent, run->first, last);
         if (last < folders) {
-            rows.folders.erase(rows.folders.begin() + first, rows.folders.begin() + last + 1);
+            rows.folders.erase(rows.folders.begin() + run->first, rows.folders.begin() + last + 1);
             number_folder_rows(rows);
         } else {
-            rows.files.erase(rows.files.begin() + (first - folders),
+            rows.files.erase(rows.files.begin() + (run->first - folders),
                              rows.files.begin() + (last - folders) + 1);
         }
         endRemoveRows();
-        last = first;
     }
 }
 

@@ -28,12 +28,8 @@ public:
     // The share of the folder above, from 0 to 1, for the bar.
     static constexpr int kShareRole = Qt::UserRole + 1;
 
-    // What a row shows: a folder or a file of the table.
-    struct Node {
-        bool is_folder = true;
-        std::uint32_t index = 0;
-        friend bool operator==(const Node&, const Node&) = default;
-    };
+    // What a row shows.
+    using Node = TableItem;
 
     explicit FolderTreeModel(const Palette& colors, QObject* parent = nullptr);
 
@@ -76,7 +72,6 @@ private:
     const Rows& rows_of(std::uint32_t folder) const;
     void sort_rows(Rows& rows) const;
     void sort_folders(std::vector<std::uint32_t>& folders) const;
-    void sort_files_by_amount(std::vector<std::uint32_t>& files, SpaceMeasure measure) const;
     bool shown(std::uint32_t folder) const;
     void number_folder_rows(const Rows& rows) const;
     QModelIndex folder_index(std::uint32_t folder, int column = 0) const;

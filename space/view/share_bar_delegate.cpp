@@ -30,9 +30,9 @@ void ShareBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                       std::max(0, area.width() - text_width), bar_height);
     const double share = std::clamp(index.data(FolderTreeModel::kShareRole).toDouble(), 0.0, 1.0);
     painter->save();
-    painter->fillRect(track, colors_.color(selected ? "primary_dark" : "border"));
+    painter->fillRect(track, colors_.color(selected ? Colour::primary_dark : Colour::border));
     painter->fillRect(QRectF(track.left(), track.top(), track.width() * share, track.height()),
-                      selected ? QColor(Qt::white) : colors_.color("primary"));
+                      selected ? QColor(Qt::white) : colors_.color(Colour::primary));
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(QRect(track.right() + 1, area.top(), text_width, area.height()),
                       Qt::AlignRight | Qt::AlignVCenter, text);

@@ -1,15 +1,17 @@
 #include "space/view/space_deletion.h"
 
-#include <thread>
 #include <unordered_set>
 
 #include "platform/qt/native_qstring.h"
 #include "space/core/space_texts.h"
-#include "platform/qt/either_stop.h"
-#include "ui/progress_window.h"
 
 namespace vantorel {
 namespace {
+
+struct DeletionProgress {
+    std::size_t done;
+    QString name;
+};
 
 // The files and folders of `nodes`: a folder's files and subfolders with
 // it, each folder after those below it, nothing twice.
@@ -70,7 +72,7 @@ std::uint64_t bytes_of(const FolderTotals& totals, const std::vector<std::uint32
 
 void SpaceDeletion::delete_nodes(std::shared_ptr<const FolderTotals> totals,
                                  const std::vector<Node>& nodes) {
-    if (running_ || !totals) {
+    if (job_.running() || !totals) {
         return;
     }
     TreeDeletion deletion = listed_below(*totals, nodes);
@@ -87,52 +89,36 @@ void SpaceDeletion::delete_nodes(std::shared_ptr<const FolderTotals> totals,
     if (!ctx_.dialogs.ask_yes_no(&ctx_.window, QStringLiteral("确认删除"), qstring(question))) {
         return;
     }
-    running_ = true;
     totals_ = std::move(totals);
-    total_files_ = deletion.files.size();
-    auto cancel = std::make_shared<std::stop_source>();
-    progress_ = open_progress_window(&ctx_.window,
-                                     {qstring(texts::kDeleteFolderTitle), qstring(texts::kDeleting),
-                                      qstring(texts::kStopDeleting)},
-                                     [cancel] { cancel->request_stop(); });
-    std::thread(_delete_thread, ctx_.state.files_data->root(), std::move(deletion),
-                ctx_.ui.poster(), this, std::move(cancel), ctx_.stop)
-        .detach();
-}
-
-void SpaceDeletion::_delete_thread(NativeString root, TreeDeletion deletion, UiQueue::Poster post,
-                                   SpaceDeletion* self, std::shared_ptr<std::stop_source> cancel,
-                                   std::stop_token app_stop) {
-    struct Shown {
-        std::size_t done;
-        QString name;
-    };
-    const LatestValuePoster<Shown> show(
-        post, [self](const Shown& at) { self->_show_progress(at.done, at.name); });
-    const EitherStop stop(cancel->get_token(), std::move(app_stop));
-    auto outcome = std::make_shared<TreeDeletionOutcome>();
-    try {
-        *outcome = delete_listed_tree(
-            root, deletion,
-            [&](std::size_t done, const NativeString& path) {
-                show({done, display_qstring(last_name(path))});
+    const std::size_t total_files = deletion.files.size();
+    job_.start<DeletionProgress, TreeDeletionOutcome>({
+        .texts = {qstring(texts::kDeleteFolderTitle), qstring(texts::kDeleting),
+                  qstring(texts::kStopDeleting)},
+        .work =
+            [root = ctx_.state.files_data->root(),
+             deletion = std::move(deletion)](const auto& job) {
+                return delete_listed_tree(
+                    root, deletion,
+                    [&](std::size_t done, const NativeString& path) {
+                        job.report({done, display_qstring(last_name(path))});
+                    },
+                    job.stop);
             },
-            stop.token());
-    } catch (const std::exception& error) {
-        outcome->first_error = error.what();  // out of memory at worst
-    }
-    post([self, outcome] { self->_delete_complete(*outcome); });
-}
-
-void SpaceDeletion::_show_progress(std::size_t done, const QString& name) {
-    if (progress_) {
-        show_batch_progress(*progress_, done, total_files_, {}, name);
-    }
+        .broke_off =
+            [](const std::exception& error) {
+                TreeDeletionOutcome outcome;
+                outcome.first_error = error.what();  // out of memory at worst
+                return outcome;
+            },
+        .show =
+            [total_files](QProgressDialog& window, const DeletionProgress& at) {
+                show_batch_progress(window, at.done, total_files, {}, at.name);
+            },
+        .done = [this](TreeDeletionOutcome& outcome) { _delete_complete(outcome); },
+    });
 }
 
 void SpaceDeletion::_delete_complete(const TreeDeletionOutcome& outcome) {
-    close_progress_window(progress_);
-    running_ = false;
     const std::uint64_t bytes = bytes_of(*totals_, outcome.deleted);
     totals_.reset();
     ctx_.state.removals.files_deleted(outcome.deleted_files);

@@ -3,15 +3,14 @@
 // with the number of files and their bytes, deletes on a worker behind a
 // progress window with "停止", then tells every view what went.
 
-#include <QPointer>
 #include <QProgressDialog>
 #include <memory>
-#include <stop_token>
 #include <vector>
 
 #include "space/core/tree_deletion.h"
 #include "space/view/folder_tree_model.h"
 #include "ui/app_context.h"
+#include "ui/progress_job.h"
 
 namespace vantorel {
 
@@ -19,26 +18,20 @@ class SpaceDeletion {
 public:
     using Node = FolderTreeModel::Node;
 
-    explicit SpaceDeletion(const AppContext& context) : ctx_(context) {}
+    explicit SpaceDeletion(const AppContext& context) : ctx_(context), job_(context) {}
 
     // The files and folders below `nodes` (folders with everything the scan
     // listed in them), once the user agrees. A top folder is never deleted.
     void delete_nodes(std::shared_ptr<const FolderTotals> totals, const std::vector<Node>& nodes);
-    bool running() const { return running_; }
-    QProgressDialog* progress() const { return progress_; }
+    bool running() const { return job_.running(); }
+    QProgressDialog* progress() const { return job_.window(); }
 
 private:
-    static void _delete_thread(NativeString root, TreeDeletion deletion, UiQueue::Poster post,
-                               SpaceDeletion* self, std::shared_ptr<std::stop_source> cancel,
-                               std::stop_token app_stop);
-    void _show_progress(std::size_t done, const QString& name);
     void _delete_complete(const TreeDeletionOutcome& outcome);
 
     const AppContext& ctx_;
-    QPointer<QProgressDialog> progress_;
+    ProgressJob job_;
     std::shared_ptr<const FolderTotals> totals_;  // of the deletion under way
-    std::size_t total_files_ = 0;
-    bool running_ = false;
 };
 
 }  // namespace vantorel

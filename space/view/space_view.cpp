@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "catalogue/view/files_view.h"
+#include "catalogue/view/file_actions.h"
 #include "platform/qt/native_qstring.h"
 #include "space/core/space_texts.h"
 #include "space/view/share_bar_delegate.h"
@@ -57,10 +57,10 @@ QString coloured(const QString& text, const QString& colour) {
 
 // The same as rich text: each folder a link but the last, in bold.
 QString path_html(const std::vector<PathStep>& steps, std::size_t first, const Palette& colors) {
-    const QString muted = colors["text_muted"];
+    const QString muted = colors[Colour::text_muted];
     const auto step = [&](const PathStep& at, bool last) {
         return last ? QStringLiteral("<b style=\"color: %1;\">%2</b>")
-                          .arg(colors["text"], at.name.toHtmlEscaped())
+                          .arg(colors[Colour::text], at.name.toHtmlEscaped())
                     : QStringLiteral(
                           "<a href=\"%1\" style=\"color: %2; text-decoration: none;\">%3</a>")
                           .arg(at.folder)
@@ -78,8 +78,8 @@ QString path_html(const std::vector<PathStep>& steps, std::size_t first, const P
 
 }  // namespace
 
-SpaceView::SpaceView(const AppContext& context, FilesView& files)
-    : ctx_(context), files_(files), model_(context.colors), deletion_(context) {
+SpaceView::SpaceView(const AppContext& context, const FileActions& actions)
+    : ctx_(context), actions_(actions), model_(context.colors), deletion_(context) {
     connect(&ctx_.state.removals, &FileRemovals::files_gone, this,
             [this](const std::vector<NativeString>& paths) { files_gone(paths); });
     connect(&ctx_.state.removals, &FileRemovals::folders_gone, this,
@@ -125,7 +125,7 @@ QWidget* SpaceView::create_toolbar() {
             [this](const QString& folder) { open_folder(folder.toUInt()); });
     row->addWidget(path_bar, 1);
     row->addSpacing(12);
-    summary = coloured_label({}, app_font(9), ctx_.colors["text_muted"]);
+    summary = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
     summary->setObjectName(QStringLiteral("space_summary"));
     row->addWidget(summary);
     row->addSpacing(12);
@@ -147,7 +147,7 @@ QWidget* SpaceView::create_measure_switch() {
         button->setStyleSheet(button->styleSheet() +
                               QStringLiteral(" QPushButton:checked { background: %1;"
                                              " border-color: %1; color: white; }")
-                                  .arg(ctx_.colors["primary"]));
+                                  .arg(ctx_.colors[Colour::primary]));
         group->addButton(button);
         row->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, measure] { set_measure(measure); });
@@ -183,7 +183,7 @@ QWidget* SpaceView::create_body() {
             [this](const QModelIndex& current) { follow_tree(current); });
     connect(folder_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!model_.node(index).is_folder) {
-            files_.open_path(path_of(model_.node(index)));
+            actions_.open_path(path_of(model_.node(index)));
         }
     });
     install_row_keys(folder_tree, {[this] { delete_selected(); },
@@ -245,7 +245,7 @@ void SpaceView::fit_orientation() {
 // shows its type alone; on a narrow window it wraps onto a second line
 // rather than widening the tab.
 QWidget* SpaceView::create_legend() {
-    legend = coloured_label({}, app_font(9), ctx_.colors["text_muted"]);
+    legend = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
     legend->setObjectName(QStringLiteral("space_legend"));
     legend->setTextFormat(Qt::RichText);
     legend->setWordWrap(true);
@@ -266,7 +266,8 @@ void SpaceView::update_legend() {
                     "<a href=\"%1\" style=\"color: %2; text-decoration: none;\">"
                     "<span style=\"color: %3;\">■</span>&nbsp;%4</a> &nbsp; ")
                     .arg(static_cast<int>(info.type))
-                    .arg(ctx_.colors[dim ? "text_muted" : "text"], type_colour(info.type).name(),
+                    .arg(ctx_.colors[dim ? Colour::text_muted : Colour::text],
+                         type_colour(info.type).name(),
                          shown ? QStringLiteral("<b><u>%1</u></b>").arg(qstring(info.name))
                                : qstring(info.name));
     }
@@ -485,7 +486,7 @@ bool SpaceView::drill_down() {
     }
     const Node node = model_.node(current);
     if (!node.is_folder) {
-        files_.open_path(path_of(node));
+        actions_.open_path(path_of(node));
         return true;
     }
     show_treemap_of(node.index);
@@ -519,7 +520,7 @@ void SpaceView::delete_selected() {
     }
     const std::vector<Node> nodes = selected_nodes();
     if (nodes.size() == 1 && !nodes.front().is_folder) {
-        files_.delete_record(RecordPtr(totals_->shared_table(), nodes.front().index));
+        actions_.delete_record(RecordPtr(totals_->shared_table(), nodes.front().index));
     } else if (!nodes.empty()) {
         deletion_.delete_nodes(totals_, nodes);
     }
@@ -528,23 +529,18 @@ void SpaceView::delete_selected() {
 // A top folder is not offered for deleting: the scan's folder stays. Over
 // one of several selected rows, the delete takes them all.
 void SpaceView::show_row_menu(Node node, const QPoint& global_pos) {
-    const NativeString path = path_of(node);
-    FilesView::RowActions actions{[this, path] { files_.open_path(path); },
-                                  [this, path] { files_.open_parent_folder(path); },
-                                  [this, path] { files_.copy_path_text(path); },
-                                  {},
-                                  node.is_folder};
+    FileActions::RowActions actions = actions_.path_actions(path_of(node), node.is_folder);
     const std::vector<Node> selected = selected_nodes();
     if (selected.size() > 1 && std::ranges::find(selected, node) != selected.end()) {
         actions.delete_file = [this] { delete_selected(); };
     } else if (!node.is_folder) {
         actions.delete_file = [this, record = RecordPtr(totals_->shared_table(), node.index)] {
-            files_.delete_record(record);
+            actions_.delete_record(record);
         };
     } else if (totals_->table().parent_folder(node.index) != FileTable::kTop) {
         actions.delete_file = [this, node] { deletion_.delete_nodes(totals_, {node}); };
     }
-    FilesView::popup_row_menu(folder_tree, global_pos, std::move(actions));
+    FileActions::popup_row_menu(folder_tree, global_pos, std::move(actions));
 }
 
 // The mouse's back and forward buttons, over the tree or the map.

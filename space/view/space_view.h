@@ -2,7 +2,7 @@
 // Tab 5, "📂 空间分布": where the space of the scanned folder goes. The
 // folder tree with sizes beside (or, in a narrow window, above) the
 // treemap of the folder chosen in it; both lead to the files, with the
-// all-files tab's row menu, and to deleting files and folders. Sizes are
+// file actions' row menu, and to deleting files and folders. Sizes are
 // the space taken on disk, or the files' bytes at the user's choice. Every
 // delete in the app takes its share off the totals at once.
 
@@ -22,7 +22,7 @@ class QTreeView;
 
 namespace vantorel {
 
-class FilesView;
+class FileActions;
 class TreemapWidget;
 
 class SpaceView : public QObject {
@@ -30,8 +30,8 @@ class SpaceView : public QObject {
 public:
     using Node = FolderTreeModel::Node;
 
-    // The row actions are those of `files`, which must outlive the view.
-    SpaceView(const AppContext& context, FilesView& files);
+    // `actions` must outlive the view.
+    SpaceView(const AppContext& context, const FileActions& actions);
 
     void create_space_view(QWidget* parent);
     // Sums up the catalogue of the scan just completed.
@@ -95,7 +95,7 @@ private:
     void after_removals();
 
     const AppContext& ctx_;
-    FilesView& files_;
+    const FileActions& actions_;
     FolderTreeModel model_;
     std::shared_ptr<FolderTotals> totals_;
     FolderHistory history_;

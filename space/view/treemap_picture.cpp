@@ -82,7 +82,7 @@ public:
     Painter(QImage& image, const std::vector<TreemapCell>& cells, const FolderTotals& totals,
             const Palette& colors, const TreemapLook& look)
         : image_(image), cells_(cells), totals_(totals), colors_(colors), look_(look) {
-        const Rgb background = rgb_of(colors.color("bg_light"));
+        const Rgb background = rgb_of(colors.color(Colour::bg_light));
         for (std::size_t type = 0; type < kTypeCount; ++type) {
             const Rgb colour = rgb_of(type_colour(static_cast<FileType>(type)));
             const bool dim = look.highlight && static_cast<std::size_t>(*look.highlight) != type;
@@ -91,7 +91,7 @@ public:
     }
 
     void paint() {
-        image_.fill(colors_.color("bg_light"));
+        image_.fill(colors_.color(Colour::bg_light));
         std::vector<bool> has_items(cells_.size(), false);
         for (const TreemapCell& cell : cells_) {
             if (cell.parent != TreemapCell::kNoCell) {
@@ -155,8 +155,8 @@ private:
         const QFontMetrics metrics(look_.label_font);
         const int line = metrics.height();
         const int least_width = metrics.averageCharWidth() * 5;
-        const QColor light_text = colors_.color("text");
-        const QColor dark_text = colors_.color("bg");
+        const QColor light_text = colors_.color(Colour::text);
+        const QColor dark_text = colors_.color(Colour::bg);
         for (const TreemapCell& cell : cells_) {
             const QRectF rect(cell.rect.x, cell.rect.y, cell.rect.width, cell.rect.height);
             if (has_items[&cell - cells_.data()]) {

@@ -153,7 +153,7 @@ void TreemapWidget::paint_image() {
         return;  // no room yet
     }
     if (!totals_) {
-        image_.fill(colors_.color("bg_light"));
+        image_.fill(colors_.color(Colour::bg_light));
         image_.setDevicePixelRatio(ratio);
         return;
     }
@@ -165,7 +165,7 @@ void TreemapWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), image_);
     if (const QString text = sentence(); !text.isEmpty()) {
-        painter.setPen(colors_.color("text_muted"));
+        painter.setPen(colors_.color(Colour::text_muted));
         painter.setFont(app_font(10));
         painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
                          text);
@@ -173,7 +173,7 @@ void TreemapWidget::paintEvent(QPaintEvent*) {
     }
     painter.setBrush(Qt::NoBrush);
     if (const auto folder = hovered_folder(); folder && *folder != 0) {
-        painter.setPen(QPen(colors_.color("text"), 2));
+        painter.setPen(QPen(colors_.color(Colour::text), 2));
         painter.drawRect(QRectF(cell_rect(*folder)).adjusted(1, 1, -1, -1));
     }
     if (hovered_ && hovered_ != marked_) {

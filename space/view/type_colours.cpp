@@ -7,7 +7,7 @@ QColor type_colour(FileType type) {
 }
 
 QColor folder_frame_colour(const Palette& colors) {
-    return colors.color("bg");
+    return colors.color(Colour::bg);
 }
 
 }  // namespace vantorel

@@ -14,7 +14,7 @@
 namespace vantorel {
 
 // In the order of FileType.
-inline constexpr std::array<const char*, 7> kTypeColours = {
+inline constexpr std::array<const char*, kTypeCount> kTypeColours = {
     "#7DD3FC",  // images: sky
     "#D8B4FE",  // videos: purple
     "#059669",  // audio: emerald

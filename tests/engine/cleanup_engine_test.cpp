@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stop_token>
 
 #include "cleanup/core/cleanup_catalogue.h"
 #include "cleanup/core/cleanup_engine.h"
@@ -155,6 +156,38 @@ TEST(CleanCategories, RemovesEveryTopLevelEntryAndCountsEachOnce) {
     EXPECT_TRUE(result.errors.empty());
     EXPECT_TRUE(exists_as_entry(fixture.drive.path("temp")));
     EXPECT_TRUE(std::filesystem::is_empty(fixture.drive.path("temp")));
+}
+
+// The progress names each category as it starts and each entry before it
+// goes; a stop asked for meanwhile leaves the entries after it in place.
+TEST(CleanCategories, ReportsItsProgressAndStopsBetweenEntries) {
+    FixtureDrive fixture;
+    fixture.drive.file("temp/a.tmp", "1");
+    fixture.drive.file("temp/b.tmp", "2");
+    fixture.drive.file("temp/c.tmp", "3");
+    const CleanupEnvironment environment = fixture.environment();
+    std::vector<std::string> seen;
+    std::stop_source stop;
+    const CleanupResult result = clean_categories(
+        safe_cleanup_paths(environment), {"temp_files", "log_files"}, environment, kNow,
+        CleanupMode::remove, stop.get_token(), [&](const CleanupProgress& at) {
+            seen.push_back(std::to_string(at.done) + "/" + std::to_string(at.total) + " " +
+                           display_text(last_name(at.current)));
+            if (!at.current.empty()) {
+                stop.request_stop();  // after the first entry
+            }
+        });
+    EXPECT_EQ(result.cleaned_count, 1u);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "0/2 ");
+    EXPECT_EQ(seen[1].substr(0, 4), "0/2 ");
+    EXPECT_NE(seen[1], "0/2 ");
+    EXPECT_EQ(seen.back(), "1/2 ");  // the next category starts, and finds the stop
+    std::size_t left = 0;
+    for (const char* name : {"temp/a.tmp", "temp/b.tmp", "temp/c.tmp"}) {
+        left += exists_as_entry(fixture.drive.path(name)) ? 1 : 0;
+    }
+    EXPECT_EQ(left, 2u);
 }
 
 #ifndef _WIN32  // see above

@@ -22,11 +22,15 @@
 
 #include "duplicates/core/duplicate_search.h"
 #include "duplicates/core/file_hashing.h"
+#include "tests/support/file_md5.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
 namespace {
+
+using testing::calculate_md5;
+using testing::calculate_quick_md5;
 
 namespace fs = std::filesystem;
 using testing::handles;

@@ -11,6 +11,7 @@
 #include "catalogue/core/folder_scan.h"
 #include "platform/folder_reader.h"
 #include "platform/folder_walk.h"
+#include "tests/support/file_md5.h"
 #include "tests/support/temp_tree.h"
 
 #ifdef _WIN32
@@ -31,6 +32,8 @@
 
 namespace vantorel {
 namespace {
+
+using testing::calculate_md5;
 
 using testing::native;
 using testing::TempTree;

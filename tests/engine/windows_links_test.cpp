@@ -19,11 +19,14 @@
 #include "platform/held_folder.h"
 #include "platform/md5.h"
 #include "platform/win_entry.h"
+#include "tests/support/file_md5.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
 namespace {
+
+using testing::calculate_md5;
 
 using testing::TempTree;
 

@@ -20,13 +20,16 @@
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/folder_walk.h"
-#include "platform/local_time_win.h"
+#include "platform/local_time.h"
 #include "platform/md5.h"
 #include "platform/shell_open.h"
+#include "tests/support/file_md5.h"
 #include "tests/support/temp_tree.h"
 
 namespace vantorel {
 namespace {
+
+using testing::calculate_md5;
 
 NativeString current_folder() {
     NativeString folder(::GetCurrentDirectoryW(0, nullptr), L'\0');
@@ -370,20 +373,20 @@ DYNAMIC_TIME_ZONE_INFORMATION central_european_zone() {
 }
 
 TEST(LocalTimeZone, FollowsTheSystemRulesAcrossTheYearAndBefore1970) {
-    const DYNAMIC_TIME_ZONE_INFORMATION zone = central_european_zone();
+    LocalZone zone(central_european_zone());
     const struct {
         std::int64_t seconds;
-        std::optional<std::int64_t> offset;
+        std::int64_t offset;
     } cases[] = {
         {1711846799, 3600},  // 2024-03-31 01:59:59 winter time, the last second
         {1711846800, 7200},  // 03:00:00 summer time
         {1729990799, 7200},  // 2024-10-27 02:59:59 summer time, the last second
         {1729990800, 3600},  // 02:00:00 winter time again
         {-3600, 3600},       // 1969-12-31 23:00 UTC, before 1970
-        {-12219292800, {}},  // 1582, before FILETIME begins
+        {-12219292800, 0},   // 1582, before FILETIME begins: not known
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(win::utc_offset_in_zone(zone, c.seconds), c.offset) << c.seconds;
+        EXPECT_EQ(zone.utc_offset(c.seconds), c.offset) << c.seconds;
     }
 }
 

@@ -225,6 +225,32 @@ TEST(CleanupResult, ShowsFreedSpaceAndCountOfARun) {
     EXPECT_TRUE(open_windows<CleanupResultWindow>(app.harness).empty());
 }
 
+// The run goes behind a progress window whose "停止" stops it between two
+// entries: what went is reported, the rest stays.
+TEST(CleanupResult, RunsBehindAProgressWindowThatStopsIt) {
+    TempTree tree;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        tree.file("temp/f" + std::to_string(i), "");
+    }
+    FixtureApp app(tree);
+    CleanupWizard* wizard = app.open_wizard();
+    app.harness.dialogs.answers = {true};
+    QTest::mouseClick(wizard->start_button, Qt::LeftButton);
+    QProgressDialog* progress = app.assistant().cleanup_progress();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), "C盘清理");
+    emit progress->canceled();  // as its "停止" does
+    CleanupResultWindow* result = wait_for_window<CleanupResultWindow>(app.harness);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(app.assistant().cleanup_progress(), nullptr);
+    const auto left = std::distance(std::filesystem::directory_iterator(tree.path("temp")),
+                                    std::filesystem::directory_iterator());
+    EXPECT_GT(left, 0) << "the stop came after the run";
+    EXPECT_EQ(result->count_label->text(),
+              QStringLiteral("清理文件: %1 个").arg(kFiles - left));
+}
+
 // Nothing to clean because none of the folders is there: the window says
 // so, rather than let "0.00 B" pass for a clean drive.
 TEST(CleanupResult, SaysWhenNoneOfTheFoldersExists) {

@@ -56,6 +56,14 @@ TEST(MainWindow, ShowsTheProgramsIconAtEverySize) {
     EXPECT_EQ(harness.window().windowIcon().cacheKey(), icon.cacheKey());
 }
 
+// The theme's style sheet names its colours by their palette keys; a key
+// it misspells would stay in the sheet and its rule would be lost.
+TEST(MainWindow, TheThemeFillsInEveryColourOfItsStyleSheet) {
+    const QString sheet = qApp->styleSheet();
+    EXPECT_FALSE(sheet.contains(QLatin1Char('%'))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("background: #151B2E; color: #F8FAFC;")));
+}
+
 // Windows gives item views a font of their own when its settings change
 // (Wine does so at start): every list keeps the interface's font.
 TEST(MainWindow, ListsKeepTheInterfaceFontWhenTheSystemSetsOneForItemViews) {

@@ -146,7 +146,7 @@ TEST_F(SpaceViewTest, DeletesAnywhereUpdateTheTotalsWithoutARescan) {
     for (int row = 0; row < files.model().rowCount(); ++row) {
         if (files.model().record(row).name() == "b.png") {
             harness.dialogs.answers = {true};
-            files.delete_record(files.model().record_at(row));
+            harness.app->file_actions().delete_record(files.model().record_at(row));
         }
     }
     EXPECT_FALSE(std::filesystem::exists(tree.path("photos/b.png")));
