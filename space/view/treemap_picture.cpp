@@ -174,7 +174,7 @@ private:
             const QColor tile = type_colour(cell.type);
             painter.setPen(!dim && is_light(tile) ? dark_text : light_text);
             const QRectF inner = rect.adjusted(3, 1, -3, -1);
-            draw_line(painter, metrics, inner, line, name_of(cell));
+            draw_line(painter, metrics, inner, line, name_of(cell, metrics, inner.width()));
             if (inner.height() >= 2 * line) {
                 draw_line(painter, metrics, inner.adjusted(0, line, 0, 0), line, size_of(cell));
             }
@@ -200,6 +200,18 @@ private:
                 break;
         }
         return qstring(texts::other_items_of_type(cell.count, type_name(cell.type)));
+    }
+
+    // On a narrow tile of small items the count matters more than the type,
+    // which the tile's colour shows: the type goes first, and what is still
+    // too long is cut at its end, never inside the number.
+    QString name_of(const TreemapCell& cell, const QFontMetrics& metrics, double width) const {
+        const QString name = name_of(cell);
+        if (cell.kind != TreemapCell::Kind::left_out || metrics.horizontalAdvance(name) <= width) {
+            return name;
+        }
+        return metrics.elidedText(qstring(texts::other_items(cell.count)), Qt::ElideRight,
+                                  static_cast<int>(width));
     }
 
     static QString size_of(const TreemapCell& cell) { return qstring(format_size(cell.bytes)); }
