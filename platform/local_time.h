@@ -12,6 +12,10 @@
 #include <memory>
 #include <string>
 
+#ifdef _WIN32
+struct _TIME_DYNAMIC_ZONE_INFORMATION;  // DYNAMIC_TIME_ZONE_INFORMATION
+#endif
+
 namespace vantorel {
 
 // "YYYY-MM-DD HH:MM:SS", fixed width, no terminator.
@@ -24,16 +28,12 @@ inline std::string to_string(const TimeText& text) {
 // The local zone's UTC offsets. On Windows the zone and its rules for each
 // year met are read from the system once per object, not once per call;
 // elsewhere the C library is asked each time.
-#ifdef _WIN32
-struct _TIME_DYNAMIC_ZONE_INFORMATION;  // DYNAMIC_TIME_ZONE_INFORMATION
-#endif
-
 class LocalZone {
 public:
     LocalZone();
 #ifdef _WIN32
     // Under the rules of `zone` instead of the system's own zone.
-    explicit LocalZone(const _TIME_DYNAMIC_ZONE_INFORMATION& zone);
+    explicit LocalZone(const ::_TIME_DYNAMIC_ZONE_INFORMATION& zone);
 #endif
     ~LocalZone();
     LocalZone(LocalZone&&) noexcept;

@@ -2,6 +2,7 @@
 // its own daylight-saving rules rather than the system's, so local times come
 // from the system's time-zone rules instead.
 
+#include <optional>
 #include <unordered_map>
 
 #include "platform/local_time.h"

@@ -69,7 +69,10 @@ void ScanController::scan_files() {
         scan_started_();
     }
     ctx_.set_status(qstring(texts::kScanStarted));
+    // A scan puts the program's own leftovers back or removes them once it
+    // has met them: it changes files, and is waited for at the end.
     ctx_.jobs.run<std::string>({
+        .kind = JobKind::changes_files,
         .work = [this, root = *root, catalogue = ctx_.state.files_data](
                     const JobContext& job) { return scan_on_worker(root, *catalogue, job); },
         .broke_off =

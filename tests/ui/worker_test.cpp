@@ -66,6 +66,7 @@ TEST(Jobs, CompletionFollowsTheWorksPostsOnTheUiThread) {
         .broke_off = [](const std::exception&) { return -1; },
         .done = [&](int& result) { seen.push_back(on_ui_thread() ? std::to_string(result) : "?"); },
     });
+    ASSERT_TRUE(wait_until([&] { return seen.size() == 2; }));
     jobs.run<int>({
         .work = [](const JobContext&) -> int { throw std::runtime_error("no memory"); },
         .broke_off =
