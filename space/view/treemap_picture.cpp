@@ -207,11 +207,12 @@ private:
     // too long is cut at its end, never inside the number.
     QString name_of(const TreemapCell& cell, const QFontMetrics& metrics, double width) const {
         const QString name = name_of(cell);
-        if (cell.kind != TreemapCell::Kind::left_out || metrics.horizontalAdvance(name) <= width) {
+        const int room = static_cast<int>(width);
+        if (cell.kind != TreemapCell::Kind::left_out ||
+            metrics.elidedText(name, Qt::ElideMiddle, room) == name) {
             return name;
         }
-        return metrics.elidedText(qstring(texts::other_items(cell.count)), Qt::ElideRight,
-                                  static_cast<int>(width));
+        return metrics.elidedText(qstring(texts::other_items(cell.count)), Qt::ElideRight, room);
     }
 
     static QString size_of(const TreemapCell& cell) { return qstring(format_size(cell.bytes)); }
