@@ -21,6 +21,10 @@ struct FileStatus {
     // For a file with more than one name (hard links): what makes its names
     // one file. Nothing for a file with one name, and for a link.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> several_names;  // device, file number
+    // Where a listing does not tell how many names a file has (Windows):
+    // the file's number, the same for all its names on the walk's volume,
+    // for the scan to compare once the walk is done; 0 when not known.
+    std::uint64_t file_number = 0;
 };
 
 // The file system a walk stays on, read from its top folder. A folder below

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -20,7 +21,26 @@ struct ListedFile {
     std::uint64_t size = 0;
     std::uint64_t allocated = 0;
     FILETIME written{};
+    // The same for every name of one file; 0 where the volume has no hard
+    // links (its numbers need not be lasting or unique).
+    std::uint64_t file_number = 0;
 };
+
+// Whether the volume of `folder` numbers its files for good and gives every
+// name of a file its number: NTFS and ReFS do (Wine's folders read as NTFS
+// and keep the numbers of the files beneath them), and any volume that says
+// it has hard links. FAT's numbers are where an entry happens to lie.
+bool has_lasting_file_numbers(HANDLE folder) {
+    DWORD flags = 0;
+    std::array<wchar_t, MAX_PATH + 1> file_system{};
+    if (!::GetVolumeInformationByHandleW(folder, nullptr, 0, nullptr, nullptr, &flags,
+                                         file_system.data(),
+                                         static_cast<DWORD>(file_system.size()))) {
+        return false;
+    }
+    const NativeView name(file_system.data());
+    return (flags & FILE_SUPPORTS_HARD_LINKS) != 0 || name == L"NTFS" || name == L"ReFS";
+}
 
 // One folder's listing, read through a handle on the folder: unlike a
 // search by pattern, the listing carries each entry's allocation size, the
@@ -44,6 +64,7 @@ public:
             error_ = ERROR_DIRECTORY;
             return;
         }
+        numbers_name_files_ = has_lasting_file_numbers(folder_.get());
         listed_ = true;
     }
     FolderReader(const FolderReader&) = delete;
@@ -85,6 +106,8 @@ public:
             current_.allocated = static_cast<std::uint64_t>(entry->AllocationSize.QuadPart);
             current_.written = {entry->LastWriteTime.LowPart,
                                 static_cast<DWORD>(entry->LastWriteTime.HighPart)};
+            current_.file_number =
+                numbers_name_files_ ? static_cast<std::uint64_t>(entry->FileId.QuadPart) : 0;
             return &current_;
         }
         return nullptr;
@@ -119,6 +142,7 @@ private:
     bool first_ = true;
     bool finished_ = false;
     bool listed_ = false;
+    bool numbers_name_files_ = false;  // the volume's file numbers tell hard links apart
     DWORD error_ = 0;
 };
 
@@ -134,6 +158,7 @@ EntryClass classify(const NativeString& folder, const ListedFile& entry, FileSta
         status.size = entry.size;
         status.mtime = win::unix_seconds(entry.written);
         status.allocated = entry.allocated;
+        status.file_number = entry.file_number;
         return EntryClass::file;
     }
     // A link to a file: read the target's status. The link takes none of

@@ -22,6 +22,7 @@ public:
         ++size_;
     }
     const T& operator[](std::size_t i) const { return blocks_[i >> kBlockShift][i & (kBlock - 1)]; }
+    T& operator[](std::size_t i) { return blocks_[i >> kBlockShift][i & (kBlock - 1)]; }
     std::size_t size() const { return size_; }
     std::size_t memory_used() const {
         return blocks_.size() * kBlock * sizeof(T) + blocks_.capacity() * sizeof(void*);

@@ -41,6 +41,15 @@ std::optional<std::uint32_t> FileSpace::first_name(std::uint32_t file) const {
     return *find_in(other_names_, file);
 }
 
+void FileSpace::mark_other_names(
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& names) {
+    for (const auto& [file, first] : names) {
+        files_[file] = kOtherName;
+        other_names_.emplace_back(file, first);
+    }
+    std::ranges::sort(other_names_);
+}
+
 std::uint64_t FileSpace::folder_allocated(std::uint32_t folder) const {
     return std::uint64_t{folders_[folder]} * kUnit;
 }

@@ -40,6 +40,9 @@ public:
 
     // Files are added in table order.
     void add_file(const SpaceOnDisk& space);
+    // Files found to be other names of files listed before them only once
+    // every name was added: pairs of (name, first name), in any order.
+    void mark_other_names(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& names);
     void add_folder();
     void set_folder_allocated(std::uint32_t folder, std::uint64_t bytes);
     std::size_t memory_used() const;

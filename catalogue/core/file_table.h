@@ -108,6 +108,11 @@ public:
     // a link to a file, `size` and `modified` its target's.
     void add_file(std::uint32_t folder, NativeView name, std::uint64_t size, std::int64_t modified,
                   bool link = false, const SpaceOnDisk& space = {});
+    // Files found to be other names of files listed before them once every
+    // name was added: pairs of (name, first name).
+    void mark_other_names(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& names) {
+        table_->space_.mark_other_names(names);
+    }
     // What the folder's own listing takes on disk; 0 until set.
     void set_folder_allocated(std::uint32_t folder, std::uint64_t bytes);
     std::size_t size() const { return table_->size(); }

@@ -32,10 +32,12 @@ FolderListing list_once(const NativeString& folder, const WalkFence* stay_on) {
             listing.own_files.push_back(keep(name));
             listing.own_allocated += status.allocated;
         } else {
+            const auto file = static_cast<std::uint32_t>(listing.files.size());
             if (status.several_names) {
                 const auto [device, number] = *status.several_names;
-                listing.several_names.push_back(
-                    {static_cast<std::uint32_t>(listing.files.size()), device, number});
+                listing.several_names.push_back({file, device, number});
+            } else if (status.file_number != 0) {
+                listing.numbered.push_back({file, status.file_number});
             }
             listing.files.push_back(
                 {keep(name), status.size, status.mtime, status.link, status.allocated});

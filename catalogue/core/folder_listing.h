@@ -25,9 +25,15 @@ struct FolderListing {
         std::uint64_t device;
         std::uint64_t number;
     };
+    // A file of `files` whose number tells its names apart (Windows).
+    struct Numbered {
+        std::uint32_t file;  // in `files`
+        std::uint64_t number;
+    };
     std::vector<NativeChar> names;            // each ended by a terminator
     std::vector<File> files;                  // in listing order
     std::vector<SeveralNames> several_names;  // in listing order
+    std::vector<Numbered> numbered;           // in listing order
     std::vector<std::uint32_t> subfolders;    // their names' positions, in listing order
     std::vector<std::uint32_t> own_files;     // the program's own hidden files, left out
     FolderRead outcome = FolderRead::listed;

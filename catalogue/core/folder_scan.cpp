@@ -59,6 +59,7 @@ public:
             ~Finish() { walk->finish(); }
         } finish{this};
         assemble(top);
+        mark_numbered_names();
         return count_;
     }
 
@@ -173,12 +174,16 @@ private:
         const FolderListing& listing = node.listing;
         table_.set_folder_allocated(node.folder, listing.own_allocated);
         auto several = listing.several_names.begin();
+        auto numbered = listing.numbered.begin();
         for (std::uint32_t k = 0; k < listing.files.size(); ++k) {
             const FolderListing::File& file = listing.files[k];
             SpaceOnDisk space{file.allocated};
             if (several != listing.several_names.end() && several->file == k) {
                 space.first_name = first_name_of(*several);
                 ++several;
+            } else if (numbered != listing.numbered.end() && numbered->file == k) {
+                numbered_.emplace_back(numbered->number, static_cast<std::uint32_t>(table_.size()));
+                ++numbered;
             }
             table_.add_file(node.folder, listing.name(file.name), file.size, file.modified,
                             file.link, space);
@@ -196,6 +201,23 @@ private:
         return first ? SpaceOnDisk::kFirstName : at->second;
     }
 
+    // Where a listing does not tell how many names a file has, every file's
+    // number was kept (16 bytes a file while the walk lasts): files of the
+    // same number are one file, whose first name in walk order counts.
+    void mark_numbered_names() {
+        std::ranges::sort(numbered_);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> other_names;
+        for (std::size_t k = 1; k < numbered_.size(); ++k) {
+            std::size_t first = k - 1;
+            while (k < numbered_.size() && numbered_[k].first == numbered_[first].first) {
+                other_names.emplace_back(numbered_[k].second, numbered_[first].second);
+                ++k;
+            }
+        }
+        numbered_ = {};
+        table_.mark_other_names(other_names);
+    }
+
     FileTableBuilder& table_;
     const ScanProgress& progress_;
     std::stop_token stop_;
@@ -211,6 +233,8 @@ private:
     };
     std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t, PairHash>
         first_names_;
+    // Files whose listing gave a number instead: (number, table position).
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> numbered_;
 
     std::mutex mutex_;
     std::condition_variable more_work_;

@@ -97,8 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a", {90, 3, 5000}},
                   {"a/b", {70, 2, 5000}},
                   {"a/b/empty", {0, 0, kNoTime}},
-                  {"c", {5, 1, 4000}}}}
-#ifndef _WIN32  // Wine makes no hard links, and a Linux link to a file looks like its target there
+                  {"c", {5, 1, 4000}}}},
+        // Three names of one file, two in a folder and one below it: its
+        // bytes count once, at the first name the walk meets (a folder's
+        // files come before its subfolders').
+        TreeCase{"HardLinksCountedOnce",
+                 [](TempTree& t) {
+                     timed_file(t, "a/x.bin", 100, 1000);
+                     std::filesystem::create_hard_link(t.path("a/x.bin"), t.path("a/y.bin"));
+                     t.folder("a/sub");
+                     std::filesystem::create_hard_link(t.path("a/x.bin"), t.path("a/sub/z.bin"));
+                 },
+                 {{"", {100, 3, 1000}}, {"a", {100, 3, 1000}}, {"a/sub", {0, 1, 1000}}}}
+#ifndef _WIN32  // a Linux link to a file looks like its target under Wine
         ,
         // A link to a folder is not walked, so what it leads to is not
         // counted twice; a link to a file is a file of the folder that
@@ -109,14 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                      t.symlink(t.path("real"), "a/to_real");
                      t.symlink(t.path("real/x.bin"), "a/to_x.bin");
                  },
-                 {{"", {100, 2, 1000}}, {"a", {0, 1, 1000}}, {"real", {100, 1, 1000}}}},
-        // Two names of one file in one folder: its bytes count once.
-        TreeCase{"HardLinksCountedOnce",
-                 [](TempTree& t) {
-                     timed_file(t, "a/x.bin", 100, 1000);
-                     std::filesystem::create_hard_link(t.path("a/x.bin"), t.path("a/y.bin"));
-                 },
-                 {{"", {100, 2, 1000}}, {"a", {100, 2, 1000}}}}
+                 {{"", {100, 2, 1000}}, {"a", {0, 1, 1000}}, {"real", {100, 1, 1000}}}}
 #endif
         ),
     [](const auto& info) { return std::string(info.param.name); });
