@@ -40,6 +40,7 @@
 #include "analyses/core/emptied_folders.h"
 #include "analyses/core/empty_folders.h"
 #include "app/vantorel_v2.h"
+#include "bench/named_widget.h"
 #include "catalogue/core/folder_lookup.h"
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/bulk_delete.h"
@@ -124,16 +125,16 @@ struct Window {
         app.root().resize(1200, 800);
         app.root().show();
         double stall = 0;
-        app.root().path_entry->setText(QString::fromStdString(root));
-        app.root().scan_button->click();
+        bench::named<QLineEdit>(app.root(), "path_entry").setText(QString::fromStdString(root));
+        bench::named<QPushButton>(app.root(), "scan_button").click();
         run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
-        app.root().duplicates_button->click();
+        bench::named<QPushButton>(app.root(), "duplicates_button").click();
         const double search =
             run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
         std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
                     app.duplicates().groups().size(), search, stall * 1000);
     }
-    QString status() { return app.root().status_bar->text(); }
+    QString status() { return bench::named<QLabel>(app.root(), "status_bar").text(); }
 };
 
 void window_run(int groups, int members) {

@@ -14,7 +14,7 @@ namespace vantorel {
 EmptyFoldersController::EmptyFoldersController(const AppContext& context)
     : ctx_(context),
       removal_(context),
-      view_(create_empty_folders_view(context.window.tabs[kTabEmptyFolders], context.colors)) {
+      view_(create_empty_folders_view(context.window.tab_page(kTabEmptyFolders), context.colors)) {
     QObject::connect(view_.delete_button, &QPushButton::clicked, view_.delete_button,
                      [this] { delete_empty_folders(); });
 }

@@ -14,7 +14,7 @@ namespace vantorel {
 
 LargeFilesController::LargeFilesController(const AppContext& context)
     : ctx_(context),
-      view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {
+      view_(create_large_files_view(context.window.tab_page(kTabLargeFiles), context.colors)) {
     // Enter in the threshold entry searches, like "⬆ 大文件".
     QObject::connect(view_.threshold_var, &QLineEdit::returnPressed, view_.threshold_var,
                      [this] { find_large_files(); });

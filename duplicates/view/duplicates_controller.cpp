@@ -1,7 +1,6 @@
 #include "duplicates/view/duplicates_controller.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QPushButton>
 #include <chrono>
 #include <functional>
@@ -58,7 +57,7 @@ DuplicatesController::DuplicatesController(const AppContext& context,
     : ctx_(context),
       removed_from_disk_(std::move(removed_from_disk)),
       emptied_offer_(context),
-      view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])),
+      view_(new DuplicatesView(context.colors, context.window.tab_page(kTabDuplicates))),
       delete_job_(context) {
     QObject::connect(view_->delete_action, &QAction::triggered, view_,
                      [this] { delete_selected_duplicate(); });

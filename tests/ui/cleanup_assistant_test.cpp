@@ -106,11 +106,11 @@ TEST(CleanupAssistant, TwoPressesShareOneAssistantAndOpenTwoMenus) {
     TempTree tree;
     FixtureApp app(tree);
     EXPECT_EQ(app.harness.app->cleanup_assistant(), nullptr);
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
     DiskCleanupAssistant* first = app.harness.app->cleanup_assistant();
     ASSERT_NE(first, nullptr);
     app.environment.temp = tree.path("elsewhere");  // read once: changes nothing now
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
     EXPECT_EQ(app.harness.app->cleanup_assistant(), first);
     EXPECT_EQ(app.environment_reads, 1);
 
@@ -133,13 +133,13 @@ TEST(CleanupAssistant, TwoPressesShareOneAssistantAndOpenTwoMenus) {
 TEST(CleanupAssistant, MenuButtonsCloseTheMenuAndOpenTheWizardOrTheAnalysis) {
     TempTree tree;
     FixtureApp app(tree);
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
     QTest::mouseClick(open_windows<AssistantMenu>(app.harness).front()->clean_button,
                       Qt::LeftButton);
     EXPECT_TRUE(open_windows<AssistantMenu>(app.harness).empty());
     EXPECT_EQ(open_windows<CleanupWizard>(app.harness).size(), 1u);
 
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
     QTest::mouseClick(open_windows<AssistantMenu>(app.harness).front()->analyze_button,
                       Qt::LeftButton);
     EXPECT_TRUE(open_windows<AssistantMenu>(app.harness).empty());
@@ -247,8 +247,7 @@ TEST(CleanupResult, RunsBehindAProgressWindowThatStopsIt) {
     const auto left = std::distance(std::filesystem::directory_iterator(tree.path("temp")),
                                     std::filesystem::directory_iterator());
     EXPECT_GT(left, 0) << "the stop came after the run";
-    EXPECT_EQ(result->count_label->text(),
-              QStringLiteral("清理文件: %1 个").arg(kFiles - left));
+    EXPECT_EQ(result->count_label->text(), QStringLiteral("清理文件: %1 个").arg(kFiles - left));
 }
 
 // Nothing to clean because none of the folders is there: the window says

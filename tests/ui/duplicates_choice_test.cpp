@@ -371,7 +371,7 @@ TEST(DuplicatesChoice, ANewSearchReplacesTheSummaryOfTheLast) {
     h.tree.file("a1", "aaaa"), h.tree.file("a2", "aaaa");
     ASSERT_TRUE(h.find());
     EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 4.00 B");
-    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "duplicates_button"), Qt::LeftButton);
     EXPECT_EQ(h.info(), "正在查找重复文件，请稍候...");
     ASSERT_TRUE(wait_until([&] { return h.status().startsWith("找到"); }));
     EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 4.00 B");
@@ -433,7 +433,7 @@ TEST(DuplicatesChoice, TheProgressRowStopsTheSearch) {
     h.tree.file("s1", "s"), h.tree.file("s2", "s");
     ASSERT_TRUE(h.scan(qpath(h.tree.root())));
     const long holders = h.app->state().files_data.use_count();
-    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "duplicates_button"), Qt::LeftButton);
     QPushButton* stop = h.view().stop_button();
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->text(), "停止");

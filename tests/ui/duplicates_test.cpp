@@ -120,7 +120,7 @@ TEST(Duplicates, SearchShowsStepsThenTheExpandedGroups) {
                                         "步骤2/3: 快速哈希... 0/4", "步骤2/3: 快速哈希 25% (1/4)",
                                         "步骤3/3: 完整验证... 0/3", "步骤3/3: 完整验证 33% (1/3)",
                                         "找到 1 组重复文件，共 2 个重复"}));
-    EXPECT_EQ(h.window().notebook->currentIndex(), 1);
+    EXPECT_EQ(child<QTabWidget>(h.window(), "notebook")->currentIndex(), 1);
     EXPECT_EQ(h.view().duplicates_info_label->text(), "找到 1 组重复文件 · 浪费 10.00 B");
 
     ASSERT_EQ(h.model().rowCount(), 1);
@@ -214,10 +214,10 @@ TEST(Duplicates, ASingleDeleteOffersItsEmptiedFolderAndTab3CatchesUp) {
     const NativeString victim = h.tree.file("sub/a2", "aa");
     ASSERT_TRUE(h.find());
     auto* empty_list = h.window().findChild<QPlainTextEdit*>("empty_folders_text");
-    QTest::mouseClick(h.window().empty_folders_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "empty_folders_button"), Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return h.status() == "找到 1 个空文件夹"; }));
     EXPECT_EQ(empty_list->toPlainText(), "📁 " + qpath(h.tree.path("empty_before")) + "\n\n");
-    h.window().notebook->setCurrentIndex(kTabDuplicates);
+    child<QTabWidget>(h.window(), "notebook")->setCurrentIndex(kTabDuplicates);
 
     const int member = h.text(0, 0, 4) == qpath(victim) ? 0 : 1;
     h.dialogs.answers = {true, false};
@@ -235,7 +235,7 @@ TEST(Duplicates, ASingleDeleteOffersItsEmptiedFolderAndTab3CatchesUp) {
         [&] { return empty_list->toPlainText().contains(qpath(h.tree.path("sub")) + "\n"); }));
     EXPECT_TRUE(empty_list->toPlainText().contains(qpath(h.tree.path("empty_before")) + "\n"));
     EXPECT_EQ(h.status(), "已删除: a2");
-    EXPECT_EQ(h.window().notebook->currentIndex(), kTabDuplicates);
+    EXPECT_EQ(child<QTabWidget>(h.window(), "notebook")->currentIndex(), kTabDuplicates);
 }
 
 TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
@@ -396,7 +396,7 @@ TEST(Duplicates, ANewScanStopsTheRunningSearch) {
 
 TEST(Duplicates, NeedsAScanAndSaysWhenThereAreNone) {
     DuplicatesHarness h;
-    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "duplicates_button"), Qt::LeftButton);
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].kind, "warning");
     EXPECT_EQ(h.dialogs.shown[0].title, "提示");
@@ -417,7 +417,7 @@ TEST(Duplicates, ClosingTheAppDuringASearchNeitherHangsNorCrashes) {
                      std::to_string(i % 700));
     }
     ASSERT_TRUE(h->scan(qpath(h->tree.root())));
-    QTest::mouseClick(h->window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h->window(), "duplicates_button"), Qt::LeftButton);
     h.reset();  // the worker stops; its later posts are dropped
     wait_until([] { return false; }, 300);
 }

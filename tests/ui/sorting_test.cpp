@@ -147,7 +147,7 @@ TEST_F(SortingTest, LargeFileListSortsByItsHeadings) {
     auto* threshold = harness.window().findChild<QLineEdit*>("threshold_var");
     auto* large = harness.window().findChild<QTreeView*>("large_files_tree");
     threshold->setText("0");
-    QTest::mouseClick(harness.window().large_files_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "large_files_button"), Qt::LeftButton);
     const QStringList largest_first = column_texts(*large->model(), LargeFileModel::kName);
     EXPECT_EQ(largest_first.first(), "alpha.zip");
     click_heading(large, LargeFileModel::kSize);  // largest first already
@@ -159,7 +159,7 @@ TEST_F(SortingTest, LargeFileListSortsByItsHeadings) {
               QStringList({"alpha.zip", "beta.pdf", "File2.jpg", "file10.txt"}));
     // A new search keeps the order the user chose.
     threshold->setText("0.00001");  // 10.5 bytes: File2.jpg drops out
-    QTest::mouseClick(harness.window().large_files_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "large_files_button"), Qt::LeftButton);
     EXPECT_EQ(column_texts(*large->model(), LargeFileModel::kName),
               QStringList({"alpha.zip", "beta.pdf", "file10.txt"}));
 }

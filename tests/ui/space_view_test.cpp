@@ -42,7 +42,7 @@ protected:
         harness.window().resize(1366, 768);
         harness.window().show();
         ASSERT_TRUE(harness.scan(QString::fromStdString(tree.text())));
-        harness.window().notebook->setCurrentIndex(kTabSpace);
+        child<QTabWidget>(harness.window(), "notebook")->setCurrentIndex(kTabSpace);
         QCoreApplication::processEvents();
     }
 
@@ -154,7 +154,7 @@ TEST_F(SpaceViewTest, DeletesAnywhereUpdateTheTotalsWithoutARescan) {
     EXPECT_EQ(bytes(""), 115 * 1024u);
 
     // Empty folders removed in their tab leave the tree.
-    QTest::mouseClick(harness.window().empty_folders_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "empty_folders_button"), Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return harness.status() == "找到 1 个空文件夹"; }));
     harness.dialogs.answers = {true};
     QTest::mouseClick(harness.window().findChild<QPushButton*>("delete_empty_folders_button"),
@@ -167,7 +167,7 @@ TEST_F(SpaceViewTest, DeletesAnywhereUpdateTheTotalsWithoutARescan) {
 TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
     QTextBrowser* stats = qobject_cast<QTextBrowser*>(harness.app->stats_view().stats_text);
     ASSERT_NE(stats, nullptr);
-    harness.window().notebook->setCurrentIndex(kTabStats);
+    child<QTabWidget>(harness.window(), "notebook")->setCurrentIndex(kTabStats);
     QCoreApplication::processEvents();
     // Click the middle of the heading "🖼️ 图片".
     QTextCursor link = stats->document()->find(QStringLiteral("图片"));
@@ -178,7 +178,7 @@ TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
     QTest::mouseClick(stats->viewport(), Qt::LeftButton, {}, at);
 
     FilesView& files = harness.app->files_view();
-    EXPECT_EQ(harness.window().notebook->currentIndex(), kTabFiles);
+    EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabFiles);
     EXPECT_TRUE(files.type_chip->isVisibleTo(&harness.window()));
     EXPECT_EQ(files.type_chip->text(), "类型: 图片 ✕");
     QStringList names;
@@ -207,7 +207,7 @@ TEST(SpaceViewFit, TheTabFitsALaptopScreenAt200Percent) {
         QRect(laptop->availableGeometry().topLeft(), MainWindow::opening_size(laptop)));
     window.show();
     ASSERT_TRUE(harness.scan(QString::fromStdString(tree.text())));
-    window.notebook->setCurrentIndex(kTabSpace);
+    child<QTabWidget>(window, "notebook")->setCurrentIndex(kTabSpace);
     QCoreApplication::processEvents();
     SpaceView& space = harness.app->space_view();
     // Within the width; on a screen this short the page above the status
