@@ -58,7 +58,6 @@ TEST(Keyboard, EnterInTheFolderEntryScansAndInTheThresholdEntrySearches) {
 TEST(Keyboard, TabFollowsTheScreenFromTopToBottom) {
     ActiveWindow harness;
     MainWindow& window = harness.window();
-    FilesView& files = harness.app->files_view();
     const auto named = [&](const char* name) { return child<QWidget>(window, name); };
     const std::vector<QWidget*> expected = {
         named("browse_button"),
@@ -68,11 +67,11 @@ TEST(Keyboard, TabFollowsTheScreenFromTopToBottom) {
         named("empty_folders_button"),
         named("cleanup_button"),
         child<QTabWidget>(window, "notebook")->tabBar(),
-        files.search_entry,
-        files.rename_button,
-        files.copy_button,
-        files.delete_button,
-        files.files_tree,
+        named("search_entry"),
+        named("rename_button"),
+        named("copy_button"),
+        named("delete_button"),
+        named("files_tree"),
         named("export_button"),
         named("path_entry"),  // and round again
     };
@@ -88,11 +87,10 @@ TEST(Keyboard, TabFollowsTheScreenFromTopToBottom) {
 TEST(Keyboard, AFocusedFlatButtonIsRingedAndKeepsItsSize) {
     ActiveWindow harness;
     MainWindow& window = harness.window();
-    FilesView& files = harness.app->files_view();
     const auto named = [&](const char* name) { return child<QPushButton>(window, name); };
     for (QPushButton* button :
          {named("browse_button"), named("scan_button"), named("cleanup_button"),
-          named("export_button"), files.rename_button, files.delete_button}) {
+          named("export_button"), named("rename_button"), named("delete_button")}) {
         SCOPED_TRACE(button->text().toStdString());
         const QSize size = button->size();
         const QImage plain = button->grab().toImage();

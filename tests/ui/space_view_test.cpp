@@ -178,9 +178,10 @@ TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
     QTest::mouseClick(stats->viewport(), Qt::LeftButton, {}, at);
 
     FilesView& files = harness.app->files_view();
+    QPushButton* type_chip = child<QPushButton>(harness.window(), "type_chip");
     EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabFiles);
-    EXPECT_TRUE(files.type_chip->isVisibleTo(&harness.window()));
-    EXPECT_EQ(files.type_chip->text(), "类型: 图片 ✕");
+    EXPECT_TRUE(type_chip->isVisibleTo(&harness.window()));
+    EXPECT_EQ(type_chip->text(), "类型: 图片 ✕");
     QStringList names;
     for (int row = 0; row < files.model().rowCount(); ++row) {
         names << QString::fromStdString(files.model().record(row).name());
@@ -188,10 +189,10 @@ TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
     EXPECT_EQ(names, QStringList({"a.jpg", "b.png"}));
 
     // The name filter and the type filter combine; the chip's ✕ ends it.
-    QTest::keyClicks(files.search_entry, "b");
+    QTest::keyClicks(child<QLineEdit>(harness.window(), "search_entry"), "b");
     EXPECT_EQ(files.model().rowCount(), 1);
-    QTest::mouseClick(files.type_chip, Qt::LeftButton);
-    EXPECT_FALSE(files.type_chip->isVisibleTo(&harness.window()));
+    QTest::mouseClick(type_chip, Qt::LeftButton);
+    EXPECT_FALSE(type_chip->isVisibleTo(&harness.window()));
     EXPECT_EQ(files.model().rowCount(), 2);  // b.png, big.zip
 }
 
