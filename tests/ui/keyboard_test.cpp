@@ -143,7 +143,8 @@ TEST(Keyboard, TabGoesRoundTheWindowFromEveryTab) {
         EXPECT_EQ(reached[reached.size() - 2], child<QPushButton>(window, "export_button"));
         if (tab == kTabDuplicates) {
             DuplicatesView& view = harness.app->duplicates().view();
-            const auto list = std::ranges::find(reached, view.duplicates_tree);
+            const auto list =
+                std::ranges::find(reached, child<QTreeView>(window, "duplicates_tree"));
             ASSERT_NE(list, reached.end());
             EXPECT_EQ(*(list + 1), view.stop_button());
         }
