@@ -106,9 +106,9 @@ TEST_F(BatchTest, RenameAppliesTheRuleInDisplayOrderAndRescans) {
     RenameDialog* dialog = open_rename_window({"b.txt", "a.txt"});
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "批量重命名");
-    dialog->prefix_entry->setText("x_");
-    dialog->numbering_box->setChecked(true);
-    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    child<QLineEdit>(*dialog, "prefix_entry")->setText("x_");
+    child<QCheckBox>(*dialog, "numbering_box")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(*dialog, "confirm_button"), Qt::LeftButton);
     ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功重命名 2 个文件");
     EXPECT_TRUE(rename_windows().empty());
@@ -122,11 +122,11 @@ TEST_F(BatchTest, RenameAppliesTheRuleInDisplayOrderAndRescans) {
 TEST_F(BatchTest, ARuleThatRenamesNothingSaysSoAndKeepsTheWindow) {
     RenameDialog* dialog = open_rename_window({"a.txt"});
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*dialog, "confirm_button"), Qt::LeftButton);
     ASSERT_EQ(harness.dialogs.shown.size(), 1u);
     EXPECT_EQ(last_box().kind + "|" + last_box().text, "info|没有需要重命名的文件");
-    dialog->prefix_entry->setText("../");
-    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    child<QLineEdit>(*dialog, "prefix_entry")->setText("../");
+    QTest::mouseClick(child<QPushButton>(*dialog, "confirm_button"), Qt::LeftButton);
     ASSERT_EQ(harness.dialogs.shown.size(), 2u);
     EXPECT_EQ(last_box().kind, "error");
     EXPECT_TRUE(last_box().text.startsWith("重命名失败: "));
@@ -140,10 +140,10 @@ TEST_F(BatchTest, TwoRenameWindowsEachRenameTheirOwnFiles) {
     RenameDialog* second = open_rename_window({"b.txt"});
     ASSERT_NE(first, second);
     ASSERT_EQ(rename_windows().size(), 2u);
-    first->prefix_entry->setText("one_");
-    second->prefix_entry->setText("two_");
+    child<QLineEdit>(*first, "prefix_entry")->setText("one_");
+    child<QLineEdit>(*second, "prefix_entry")->setText("two_");
 
-    QTest::mouseClick(first->confirm_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*first, "confirm_button"), Qt::LeftButton);
     ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功重命名 1 个文件");
     EXPECT_TRUE(std::filesystem::exists(tree.path("one_a.txt")));
@@ -152,7 +152,7 @@ TEST_F(BatchTest, TwoRenameWindowsEachRenameTheirOwnFiles) {
     ASSERT_TRUE(wait_until([&] { return harness.status().startsWith("扫描完成"); }));
 
     harness.dialogs.shown.clear();
-    QTest::mouseClick(second->confirm_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*second, "confirm_button"), Qt::LeftButton);
     ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功重命名 1 个文件");
     EXPECT_TRUE(std::filesystem::exists(tree.path("two_b.txt")));

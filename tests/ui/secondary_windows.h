@@ -37,7 +37,7 @@ inline std::vector<SecondaryWindow> secondary_windows() {
          [=](AppHarness& h) {
              auto* w =
                  new RenameDialog(&h.window(), h.app->colors, {{native_from_utf8("/x/a.txt"), 1}});
-             return shown(w, w->confirm_button);
+             return shown(w, child<QPushButton>(*w, "confirm_button"));
          }},
         {"menu",
          {500, 400},
