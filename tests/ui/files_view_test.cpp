@@ -137,7 +137,7 @@ TEST_F(FilesViewTest, DeleteAskedNoChangesNothing) {
 // The header card and the type statistics follow at once.
 TEST_F(FilesViewTest, DeleteAskedYesRemovesTheFileEverywhere) {
     EXPECT_EQ(child<QLabel>(harness.window(), "stats_label")->text(), "3 个文件 | 9.00 B");
-    EXPECT_TRUE(harness.app->stats_view().stats_text->toPlainText().contains("图片"));
+    EXPECT_TRUE(child<QTextEdit>(harness.window(), "stats_text")->toPlainText().contains("图片"));
     select_row(row_named("photo.jpg"));
     harness.dialogs.answers = {true};
     view().delete_file();
@@ -147,7 +147,7 @@ TEST_F(FilesViewTest, DeleteAskedYesRemovesTheFileEverywhere) {
     EXPECT_EQ(harness.app->state().files_data->size(), 2u);
     EXPECT_EQ(harness.status(), "已删除: photo.jpg");
     EXPECT_EQ(child<QLabel>(harness.window(), "stats_label")->text(), "2 个文件 | 4.00 B");
-    EXPECT_FALSE(harness.app->stats_view().stats_text->toPlainText().contains("图片"));
+    EXPECT_FALSE(child<QTextEdit>(harness.window(), "stats_text")->toPlainText().contains("图片"));
     EXPECT_TRUE(std::filesystem::exists(tree.path("docs/Report.txt")));
 }
 

@@ -165,7 +165,8 @@ TEST_F(SpaceViewTest, DeletesAnywhereUpdateTheTotalsWithoutARescan) {
 }
 
 TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
-    QTextBrowser* stats = qobject_cast<QTextBrowser*>(harness.app->stats_view().stats_text);
+    QTextBrowser* stats =
+        qobject_cast<QTextBrowser*>(child<QTextEdit>(harness.window(), "stats_text"));
     ASSERT_NE(stats, nullptr);
     child<QTabWidget>(harness.window(), "notebook")->setCurrentIndex(kTabStats);
     QCoreApplication::processEvents();
