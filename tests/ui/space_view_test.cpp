@@ -47,6 +47,9 @@ protected:
     }
 
     SpaceView& space() { return harness.app->space_view(); }
+    QTreeView* folder_tree() { return child<QTreeView>(harness.window(), "space_tree"); }
+    TreemapWidget* treemap() { return child<TreemapWidget>(harness.window(), "treemap"); }
+    QPushButton* button(const char* name) { return child<QPushButton>(harness.window(), name); }
     const FolderTotals& totals() { return *space().totals(); }
     std::uint32_t folder(std::string_view name) { return *totals().find_folder(tree.path(name)); }
     std::uint32_t file(std::string_view name) {
@@ -55,10 +58,10 @@ protected:
     std::uint64_t bytes(std::string_view folder_name) {
         return totals().total(folder(folder_name)).bytes;
     }
-    Node current() { return space().model().node(space().folder_tree->currentIndex()); }
+    Node current() { return space().model().node(folder_tree()->currentIndex()); }
     // The treemap's cell of `node`; fails the test when it has none.
     std::uint32_t cell_of(Node node) {
-        const std::vector<TreemapCell>& cells = space().treemap->cells();
+        const std::vector<TreemapCell>& cells = treemap()->cells();
         for (std::uint32_t i = 0; i < cells.size(); ++i) {
             if (cells[i].kind != TreemapCell::Kind::left_out &&
                 TreemapWidget::node_of(cells[i]) == node) {
@@ -68,8 +71,8 @@ protected:
         ADD_FAILURE() << "no rectangle for " << node.index;
         return 0;
     }
-    QPoint centre_of(Node node) { return space().treemap->cell_rect(cell_of(node)).center(); }
-    void press(int key) { QTest::keyClick(space().folder_tree, static_cast<Qt::Key>(key)); }
+    QPoint centre_of(Node node) { return treemap()->cell_rect(cell_of(node)).center(); }
+    void press(int key) { QTest::keyClick(folder_tree(), static_cast<Qt::Key>(key)); }
 
     TempTree tree;
     AppHarness harness;
@@ -79,7 +82,8 @@ protected:
 
 TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     FolderTreeModel& model = space().model();
-    QTest::mouseClick(space().size_button, Qt::LeftButton);  // "按大小": shares of the bytes
+    QTest::mouseClick(button("space_size_button"),
+                      Qt::LeftButton);  // "按大小": shares of the bytes
     EXPECT_EQ(model.measure(), SpaceMeasure::apparent);
     ASSERT_EQ(model.rowCount(), 1);
     const QModelIndex top = model.index(0, 0);
@@ -95,17 +99,17 @@ TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     };
     // Folders first, then files, each largest first; the empty folder last.
     EXPECT_EQ(rows(), QStringList({"photos 41.4%", "docs 10.3%", "empty 0.0%", "big.zip 48.3%"}));
-    EXPECT_EQ(space().treemap->folder(), folder(""));
-    EXPECT_FALSE(space().up_button->isEnabled());
+    EXPECT_EQ(treemap()->folder(), folder(""));
+    EXPECT_FALSE(button("space_up_button")->isEnabled());
 
     space().select_in_tree({true, folder("photos")});
-    space().folder_tree->sortByColumn(FolderTreeModel::kName, Qt::AscendingOrder);
+    folder_tree()->sortByColumn(FolderTreeModel::kName, Qt::AscendingOrder);
     EXPECT_EQ(rows(), QStringList({"docs 10.3%", "empty 0.0%", "photos 41.4%", "big.zip 48.3%"}));
     EXPECT_EQ(current(), (Node{true, folder("photos")}));  // the current row follows
 }
 
 TEST_F(SpaceViewTest, AClickOnARectangleSelectsItsFileAndADoubleClickOpensItsFolder) {
-    TreemapWidget* map = space().treemap;
+    TreemapWidget* map = treemap();
     const Node a{false, file("photos/a.jpg")};
     EXPECT_EQ(map->tip(map->cells()[cell_of(a)]),
               QString::fromStdString(tree.text("photos/a.jpg")) + "\n40.00 KB");
@@ -116,8 +120,8 @@ TEST_F(SpaceViewTest, AClickOnARectangleSelectsItsFileAndADoubleClickOpensItsFol
     QTest::mouseDClick(map, Qt::LeftButton, {}, centre_of(a));
     EXPECT_EQ(map->folder(), folder("photos"));
     EXPECT_EQ(current(), (Node{true, folder("photos")}));
-    EXPECT_TRUE(space().path_bar->text().contains("photos"));
-    QTest::mouseClick(space().up_button, Qt::LeftButton);
+    EXPECT_TRUE(child<QLabel>(harness.window(), "space_path_bar")->text().contains("photos"));
+    QTest::mouseClick(button("space_up_button"), Qt::LeftButton);
     EXPECT_EQ(map->folder(), folder(""));
 
     // The keyboard: Enter goes into the folder, Backspace back up.
@@ -211,25 +215,26 @@ TEST(SpaceViewFit, TheTabFitsALaptopScreenAt200Percent) {
     ASSERT_TRUE(harness.scan(QString::fromStdString(tree.text())));
     child<QTabWidget>(window, "notebook")->setCurrentIndex(kTabSpace);
     QCoreApplication::processEvents();
-    SpaceView& space = harness.app->space_view();
     // Within the width; on a screen this short the page above the status
     // strip scrolls, and choosing the tab scrolls it to the tab, which then
     // has the whole visible page: tree, map and legend all in sight.
     const QWidget* page = window.findChild<QScrollArea*>("page_scroller")->viewport();
+    QTreeView* folder_tree = child<QTreeView>(window, "space_tree");
+    TreemapWidget* treemap = child<TreemapWidget>(window, "treemap");
     for (QWidget* widget : std::initializer_list<QWidget*>{
-             space.up_button, space.path_bar, space.folder_tree, space.treemap,
-             window.findChild<QWidget*>("space_legend")}) {
+             child<QPushButton>(window, "space_up_button"), child<QLabel>(window, "space_path_bar"),
+             folder_tree, treemap, window.findChild<QWidget*>("space_legend")}) {
         ASSERT_NE(widget, nullptr);
         const std::string name = widget->objectName().toStdString();
         EXPECT_TRUE(widget->isVisible()) << name;
         const QRect at(widget->mapTo(page, QPoint(0, 0)), widget->size());
         EXPECT_TRUE(page->rect().contains(at)) << name;
     }
-    EXPECT_GT(space.folder_tree->height(), 100);
+    EXPECT_GT(folder_tree->height(), 100);
     // The legend names every type, on two lines if need be.
     auto* legend = window.findChild<QLabel*>("space_legend");
     EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
-    EXPECT_GT(space.treemap->height(), 40);
+    EXPECT_GT(treemap->height(), 40);
     EXPECT_LE(window.width(), laptop->availableGeometry().width());
 }
 
