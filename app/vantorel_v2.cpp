@@ -1,9 +1,6 @@
 #include "app/vantorel_v2.h"
 
 #include <QApplication>
-#include <QFrame>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include "analyses/view/empty_folders_controller.h"
@@ -59,22 +56,22 @@ void VantorelV2::stop_file_work() {
 }
 
 void VantorelV2::scan_at_start(const QString& folder) {
-    root_->path_entry->setText(folder);
+    root_->set_path_text(folder);
     QTimer::singleShot(0, this, [this] { scan_->scan_files(); });
 }
 
 void VantorelV2::create_widgets() {
     file_actions_ = std::make_unique<FileActions>(*context_);
     files_view_ = std::make_unique<FilesView>(*context_, *file_actions_);
-    files_view_->create_files_view(root_->tabs[kTabFiles]);
+    files_view_->create_files_view(root_->tab_page(kTabFiles));
     stats_view_ = std::make_unique<StatsView>(*context_);
-    stats_view_->create_stats_view(root_->tabs[kTabStats]);
+    stats_view_->create_stats_view(root_->tab_page(kTabStats));
     stats_view_->show_category = [this](FileType type) {
         files_view_->set_type_filter(type);
         context_->select_tab(kTabFiles);
     };
     space_view_ = std::make_unique<SpaceView>(*context_, *file_actions_);
-    space_view_->create_space_view(root_->tabs[kTabSpace]);
+    space_view_->create_space_view(root_->tab_page(kTabSpace));
 
     // A new scan stops a running duplicate search: its groups would name the
     // files of the catalogue being replaced. Until it completes, the tabs
@@ -83,36 +80,34 @@ void VantorelV2::create_widgets() {
         *context_,
         [this] {
             duplicates_->stop_search();
-            set_tabs_enabled(false);
+            root_->enable_tabs(false);
         },
         [this] {
             refresh_catalogue_views();
-            set_tabs_enabled(true);
+            root_->enable_tabs(true);
         });
-    connect(root_->browse_button, &QPushButton::clicked, this, [this] { scan_->browse_folder(); });
-    connect(root_->scan_button, &QPushButton::clicked, this, [this] { scan_->scan_files(); });
-    connect(root_->path_entry, &QLineEdit::returnPressed, this, [this] { scan_->scan_files(); });
+    connect(root_.get(), &MainWindow::browse_requested, this, [this] { scan_->browse_folder(); });
+    connect(root_.get(), &MainWindow::scan_requested, this, [this] { scan_->scan_files(); });
     large_files_ = std::make_unique<LargeFilesController>(*context_);
-    connect(root_->large_files_button, &QPushButton::clicked, this,
+    connect(root_.get(), &MainWindow::large_files_requested, this,
             [this] { large_files_->find_large_files(); });
     empty_folders_ = std::make_unique<EmptyFoldersController>(*context_);
-    connect(root_->empty_folders_button, &QPushButton::clicked, this,
+    connect(root_.get(), &MainWindow::empty_folders_requested, this,
             [this] { empty_folders_->find_empty_folders(); });
     duplicates_ = std::make_unique<DuplicatesController>(
         *context_, [this] { empty_folders_->refresh_shown_list(); });
     // A folder removed anywhere leaves the empty-folder list (searched again).
     connect(&state_.removals, &FileRemovals::folders_gone, this,
             [this] { empty_folders_->refresh_shown_list(); });
-    connect(root_->duplicates_button, &QPushButton::clicked, this,
+    connect(root_.get(), &MainWindow::duplicates_requested, this,
             [this] { duplicates_->find_duplicates(); });
     batch_ =
         std::make_unique<BatchController>(*context_, *files_view_, [this] { scan_->scan_files(); });
     export_ = std::make_unique<ExportController>(
         *context_, ReportCounts{[this] { return duplicates_->groups().size(); },
                                 [this] { return empty_folders_->folder_count(); }});
-    connect(root_->export_button, &QPushButton::clicked, this,
-            [this] { export_->export_report(); });
-    connect(root_->cleanup_button, &QPushButton::clicked, this,
+    connect(root_.get(), &MainWindow::export_requested, this, [this] { export_->export_report(); });
+    connect(root_.get(), &MainWindow::cleanup_requested, this,
             [this] { open_cleanup_assistant(); });
     root_->finish_tab_order();
 }
@@ -123,12 +118,6 @@ void VantorelV2::open_cleanup_assistant() {
             std::make_unique<DiskCleanupAssistant>(*context_, read_cleanup_environment());
     }
     cleanup_assistant_->show_assistant_menu();
-}
-
-void VantorelV2::set_tabs_enabled(bool enabled) {
-    for (QFrame* tab : root_->tabs) {
-        tab->setEnabled(enabled);
-    }
 }
 
 void VantorelV2::refresh_catalogue_views() {

@@ -71,7 +71,6 @@ public:
 private:
     void create_widgets();
     void refresh_catalogue_views();
-    void set_tabs_enabled(bool enabled);
 
     AppState state_;
     std::unique_ptr<MainWindow> root_;

@@ -40,6 +40,7 @@
 #include "analyses/core/emptied_folders.h"
 #include "analyses/core/empty_folders.h"
 #include "app/vantorel_v2.h"
+#include "bench/named_widget.h"
 #include "catalogue/core/folder_lookup.h"
 #include "catalogue/core/folder_scan.h"
 #include "duplicates/core/bulk_delete.h"
@@ -124,16 +125,23 @@ struct Window {
         app.root().resize(1200, 800);
         app.root().show();
         double stall = 0;
-        app.root().path_entry->setText(QString::fromStdString(root));
-        app.root().scan_button->click();
+        bench::named<QLineEdit>(app.root(), "path_entry").setText(QString::fromStdString(root));
+        bench::named<QPushButton>(app.root(), "scan_button").click();
         run_until([&] { return status().startsWith(QStringLiteral("扫描完成")); }, stall);
-        app.root().duplicates_button->click();
+        bench::named<QPushButton>(app.root(), "duplicates_button").click();
         const double search =
             run_until([&] { return status().startsWith(QStringLiteral("找到")); }, stall);
         std::printf("window: %zu groups found in %.2f s (longest stall %.0f ms)\n",
                     app.duplicates().groups().size(), search, stall * 1000);
     }
-    QString status() { return app.root().status_bar->text(); }
+    QString status() { return bench::named<QLabel>(app.root(), "status_bar").text(); }
+    // The duplicates tab's widgets and its menu's actions.
+    QPushButton& button(const char* name) { return bench::named<QPushButton>(app.root(), name); }
+    QAction& action(const char* name) { return bench::named<QAction>(app.root(), name); }
+    QTreeView& duplicates_list() { return bench::named<QTreeView>(app.root(), "duplicates_tree"); }
+    std::string duplicates_info() {
+        return bench::named<QLabel>(app.root(), "duplicates_info_label").text().toStdString();
+    }
 };
 
 void window_run(int groups, int members) {
@@ -146,40 +154,40 @@ void window_run(int groups, int members) {
 
     DuplicatesView& view = app.duplicates().view();
     auto start = Clock::now();
-    view.keep_newest_button->click();
+    window.button("keep_newest_button").click();
     QCoreApplication::processEvents();
     std::printf("window: \"保留最新\" chose %zu files in %.3f s; %s\n",
                 view.chosen_members().size(), seconds_since(start),
-                view.duplicates_info_label->text().toStdString().c_str());
+                window.duplicates_info().c_str());
 
     // Another rule replaces a choice of that size.
     start = Clock::now();
-    view.keep_oldest_button->click();
+    window.button("keep_oldest_button").click();
     QCoreApplication::processEvents();
     const double oldest = seconds_since(start);
     start = Clock::now();
-    view.keep_newest_button->click();
+    window.button("keep_newest_button").click();
     QCoreApplication::processEvents();
     std::printf("window: \"保留最旧\" then \"保留最新\" again: %.3f s, %.3f s\n", oldest,
                 seconds_since(start));
 
     // "保留此文件夹中的副本" on a member of one of the 100 folders.
     const QModelIndex in_folder = view.model().index(0, 0, view.model().index(0, 0));
-    view.duplicates_tree->selectionModel()->setCurrentIndex(
+    window.duplicates_list().selectionModel()->setCurrentIndex(
         in_folder, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     start = Clock::now();
-    view.keep_folder_action->trigger();
+    window.action("keep_folder_action").trigger();
     QCoreApplication::processEvents();
     std::printf("window: \"保留此文件夹中的副本\" chose %zu files in %.3f s; %s\n",
                 view.chosen_members().size(), seconds_since(start),
-                view.duplicates_info_label->text().toStdString().c_str());
-    view.keep_newest_button->click();
+                window.duplicates_info().c_str());
+    window.button("keep_newest_button").click();
 
     // A click with Ctrl takes one copy out of the choice, another puts it back.
     const QModelIndex some_member = view.model().index(1, 0, view.model().index(5000, 0));
     start = Clock::now();
     for (int i = 0; i < 2; ++i) {
-        view.duplicates_tree->selectionModel()->select(
+        window.duplicates_list().selectionModel()->select(
             some_member, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
         QCoreApplication::processEvents();
     }
@@ -187,7 +195,7 @@ void window_run(int groups, int members) {
 
     dialogs.answers.push_back(true);
     start = Clock::now();
-    view.delete_chosen_button->click();  // asks, starts the worker, returns
+    window.button("delete_chosen_button").click();  // asks, starts the worker, returns
     const double click = seconds_since(start);
     const double deleting = run_until(
         [&] { return !dialogs.shown.empty() && dialogs.shown.back().title == "完成"; }, stall);
@@ -255,18 +263,18 @@ void window_emptied_run(int groups) {
     for (int m = 0; m < view.model().rowCount(group); ++m) {
         const QModelIndex member = view.model().index(m, 0, group);
         if (view.model().member_at(member)->record->path().starts_with(root + "/lib/")) {
-            view.duplicates_tree->selectionModel()->setCurrentIndex(
+            window.duplicates_list().selectionModel()->setCurrentIndex(
                 member, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
     }
     auto start = Clock::now();
-    view.keep_folder_action->trigger();
+    window.action("keep_folder_action").trigger();
     QCoreApplication::processEvents();
     std::printf("window: \"保留此文件夹中的副本\" on lib chose %zu files in %.3f s\n",
                 view.chosen_members().size(), seconds_since(start));
     dialogs.answers = {true, true};
     start = Clock::now();
-    view.delete_chosen_button->click();
+    window.button("delete_chosen_button").click();
     run_until([&] { return !dialogs.shown.empty() && dialogs.shown.back().title == "完成"; },
               stall);
     std::printf(

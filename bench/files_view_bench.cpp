@@ -16,6 +16,7 @@
 
 #include "app/vantorel_v2.h"
 #include "bench/generated_files.h"
+#include "bench/named_widget.h"
 #include "bench/widget_bench_main.h"
 #include "catalogue/core/path_set.h"
 #include "catalogue/view/files_view.h"
@@ -39,8 +40,10 @@ struct Fixture {
         QApplication::processEvents();
     }
     FilesView& view() { return app.files_view(); }
+    QTreeView& list() { return bench::named<QTreeView>(app.root(), "files_tree"); }
+    QLineEdit& search_entry() { return bench::named<QLineEdit>(app.root(), "search_entry"); }
     void paint() {
-        view().files_tree->viewport()->repaint();
+        list().viewport()->repaint();
         QApplication::processEvents();
     }
 };
@@ -63,7 +66,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
     Fixture& f = fixture();
     const QString needles[] = {"i", "img_12", "报告", "zzz"};
     const QString needle = needles[state.range(0)];
-    f.view().search_entry->setText(needle);
+    f.search_entry().setText(needle);
     for (auto _ : state) {
         f.view().filter_files();
         f.paint();
@@ -75,7 +78,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
 void BM_ScrollOnePage(benchmark::State& state) {
     Fixture& f = fixture();
     f.view().update_files_view();
-    QScrollBar* bar = f.view().files_tree->verticalScrollBar();
+    QScrollBar* bar = f.list().verticalScrollBar();
     std::mt19937 random(3);
     for (auto _ : state) {
         bar->setValue(static_cast<int>(random() % (bar->maximum() + 1)));
@@ -87,9 +90,9 @@ void BM_ScrollOnePage(benchmark::State& state) {
 // row selected so that the selection is carried along.
 void BM_SortByColumn(benchmark::State& state) {
     Fixture& f = fixture();
-    f.view().search_entry->clear();
+    f.search_entry().clear();
     f.view().update_files_view();
-    f.view().files_tree->setCurrentIndex(f.view().model().index(1234, 1));
+    f.list().setCurrentIndex(f.view().model().index(1234, 1));
     const int column = static_cast<int>(state.range(0));
     Qt::SortOrder order = Qt::AscendingOrder;
     for (auto _ : state) {
@@ -110,7 +113,7 @@ void BM_FilterKeystrokeSortedByName(benchmark::State& state) {
     const QString needles[] = {"i", "img_12"};
     int round = 0;
     for (auto _ : state) {
-        f.view().search_entry->setText(needles[round++ % 2]);
+        f.search_entry().setText(needles[round++ % 2]);
         f.view().filter_files();
         f.paint();
     }
@@ -129,7 +132,7 @@ void BM_RemoveDeletedRows(benchmark::State& state) {
     constexpr int kDeleted = 20'000;
     for (auto _ : state) {
         state.PauseTiming();
-        f.view().search_entry->clear();
+        f.search_entry().clear();
         f.view().update_files_view();
         FilesModel& model = f.view().model();
         std::vector<NativeString> gone;
@@ -141,7 +144,7 @@ void BM_RemoveDeletedRows(benchmark::State& state) {
                 gone.push_back(model.record(row).path());
                 chosen.select(model.index(row, 0), model.index(row, FilesModel::kColumnCount - 1));
             }
-            f.view().files_tree->selectionModel()->select(chosen, QItemSelectionModel::Select);
+            f.list().selectionModel()->select(chosen, QItemSelectionModel::Select);
         }
         state.ResumeTiming();
         if (by_reset) {

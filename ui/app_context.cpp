@@ -1,11 +1,9 @@
 #include "ui/app_context.h"
 
-#include <QTabWidget>
-
 namespace vantorel {
 
 void AppContext::select_tab(int index) const {
-    window.notebook->setCurrentIndex(index);
+    window.select_tab(index);
 }
 
 }  // namespace vantorel

@@ -151,6 +151,9 @@ void add_action_buttons(QHBoxLayout* row, std::span<const ActionButton> buttons,
         }
         const ActionButton& action = buttons[i];
         *action.button = new QPushButton(QString::fromUtf8(action.text));
+        if (action.object_name != nullptr) {
+            (*action.button)->setObjectName(QString::fromUtf8(action.object_name));
+        }
         style_button(*action.button,
                      action_look(action.colour, action.pressed, pad_x, pad_y, points));
         row->addWidget(*action.button);

@@ -48,12 +48,14 @@ ButtonLook action_look(const QString& colour, const QString& pressed, int pad_x,
 // Secondary button: `bg_light` background with `text` foreground.
 ButtonLook secondary_look(const Palette& colors, int pad_x, int pad_y, int points);
 
-// One coloured action button of a row: where to keep it, its text, colours.
+// One coloured action button of a row: where to keep it, its text, colours,
+// and the object name that tests and tools find it by.
 struct ActionButton {
     QPushButton** button;
     const char* text;
     QString colour;
     QString pressed;
+    const char* object_name = nullptr;
 };
 
 // Adds `buttons` to `row` in order, `gap` pixels apart, each an action

@@ -54,7 +54,20 @@ MainWindow::MainWindow(const Palette& colors) : colors_(colors) {
     layout->setSpacing(0);
     layout->addWidget(create_page(), 1);
     layout->addWidget(create_status_strip());
+    pass_on_requests();
     resize(opening_size(screen()));
+}
+
+void MainWindow::pass_on_requests() {
+    connect(browse_button_, &QPushButton::clicked, this, &MainWindow::browse_requested);
+    connect(scan_button_, &QPushButton::clicked, this, &MainWindow::scan_requested);
+    connect(path_entry_, &QLineEdit::returnPressed, this, &MainWindow::scan_requested);
+    connect(duplicates_button_, &QPushButton::clicked, this, &MainWindow::duplicates_requested);
+    connect(large_files_button_, &QPushButton::clicked, this, &MainWindow::large_files_requested);
+    connect(empty_folders_button_, &QPushButton::clicked, this,
+            &MainWindow::empty_folders_requested);
+    connect(cleanup_button_, &QPushButton::clicked, this, &MainWindow::cleanup_requested);
+    connect(export_button_, &QPushButton::clicked, this, &MainWindow::export_requested);
 }
 
 // Everything above the status strip. A screen shorter than the layout (a
@@ -75,7 +88,7 @@ QWidget* MainWindow::create_page() {
     page_scroller_ = scrolling_body(page);
     page_scroller_->setObjectName(QStringLiteral("page_scroller"));
     page_scroller_->viewport()->installEventFilter(this);
-    connect(notebook, &QTabWidget::currentChanged, this, [this] { show_tabs_whole(); });
+    connect(notebook_, &QTabWidget::currentChanged, this, [this] { show_tabs_whole(); });
     connect(page_scroller_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { scroll_to_tabs(); });
     return page_scroller_;
@@ -128,9 +141,35 @@ QSize MainWindow::opening_size(const QScreen* screen) {
     return size_within_screen(QSize(1400, 900), screen);
 }
 
+QString MainWindow::path_text() const {
+    return path_entry_->text();
+}
+
+void MainWindow::set_path_text(const QString& text) {
+    path_entry_->setText(text);
+}
+
+void MainWindow::set_catalogue_summary(const QString& text) {
+    stats_label_->setText(text);
+}
+
 void MainWindow::set_status(const QString& text) {
-    status_bar->setText(text);
+    status_bar_->setText(text);
     emit status_changed(text);
+}
+
+QWidget* MainWindow::tab_page(int index) const {
+    return tabs_.at(static_cast<std::size_t>(index));
+}
+
+void MainWindow::select_tab(int index) {
+    notebook_->setCurrentIndex(index);
+}
+
+void MainWindow::enable_tabs(bool enabled) {
+    for (QFrame* tab : tabs_) {
+        tab->setEnabled(enabled);
+    }
 }
 
 void MainWindow::finish_tab_order() {
@@ -153,10 +192,10 @@ QWidget* MainWindow::create_header() {
     auto* stats_card = card(colors_[Colour::bg_card]);
     auto* card_layout = new QHBoxLayout(stats_card);
     card_layout->setContentsMargins(20, 10, 20, 10);
-    stats_label =
+    stats_label_ =
         coloured_label(QStringLiteral("等待扫描..."), app_font(11), colors_[Colour::text_muted]);
-    stats_label->setObjectName(QStringLiteral("stats_label"));
-    card_layout->addWidget(stats_label);
+    stats_label_->setObjectName(QStringLiteral("stats_label"));
+    card_layout->addWidget(stats_label_);
     row->addWidget(stats_card, 0, Qt::AlignVCenter);
     return header;
 }
@@ -176,16 +215,17 @@ QWidget* MainWindow::create_folder_part() {
     row->addWidget(
         coloured_label(QStringLiteral("扫描目录"), app_font(11, true), colors_[Colour::text]));
     row->addSpacing(15);
-    path_entry = new QLineEdit;
-    path_entry->setObjectName(QStringLiteral("path_entry"));
-    path_entry->setFont(app_font(11));
-    path_entry->setFrame(false);
-    path_entry->setTextMargins(6, 8, 6, 8);
-    row->addWidget(path_entry, 1);
+    path_entry_ = new QLineEdit;
+    path_entry_->setObjectName(QStringLiteral("path_entry"));
+    path_entry_->setFont(app_font(11));
+    path_entry_->setFrame(false);
+    path_entry_->setTextMargins(6, 8, 6, 8);
+    row->addWidget(path_entry_, 1);
     row->addSpacing(10);
-    browse_button = new QPushButton(QStringLiteral("浏览"));
-    style_button(browse_button, secondary_look(colors_, 20, 8, 10));
-    row->addWidget(browse_button);
+    browse_button_ = new QPushButton(QStringLiteral("浏览"));
+    browse_button_->setObjectName(QStringLiteral("browse_button"));
+    style_button(browse_button_, secondary_look(colors_, 20, 8, 10));
+    row->addWidget(browse_button_);
     return part;
 }
 
@@ -195,12 +235,16 @@ QWidget* MainWindow::create_actions_part() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const ActionButton actions[] = {
-        {&scan_button, "⟳ 扫描文件", colors_[Colour::success], fixed_colours::kGreenPressed},
-        {&duplicates_button, "⧉ 重复", colors_[Colour::warning], fixed_colours::kDuplicatePressed},
-        {&large_files_button, "⬆ 大文件", colors_[Colour::primary], colors_[Colour::primary_dark]},
-        {&empty_folders_button, "☰ 空文件夹", colors_[Colour::accent],
-         fixed_colours::kEmptyFolderPressed},
-        {&cleanup_button, "✓ C盘清理", colors_[Colour::info], fixed_colours::kCleanupPressed},
+        {&scan_button_, "⟳ 扫描文件", colors_[Colour::success], fixed_colours::kGreenPressed,
+         "scan_button"},
+        {&duplicates_button_, "⧉ 重复", colors_[Colour::warning], fixed_colours::kDuplicatePressed,
+         "duplicates_button"},
+        {&large_files_button_, "⬆ 大文件", colors_[Colour::primary], colors_[Colour::primary_dark],
+         "large_files_button"},
+        {&empty_folders_button_, "☰ 空文件夹", colors_[Colour::accent],
+         fixed_colours::kEmptyFolderPressed, "empty_folders_button"},
+        {&cleanup_button_, "✓ C盘清理", colors_[Colour::info], fixed_colours::kCleanupPressed,
+         "cleanup_button"},
     };
     add_action_buttons(row, actions, 20, 12, 10);
     return part;
@@ -214,21 +258,21 @@ QWidget* MainWindow::create_content_area() {
     auto* content = card(colors_[Colour::bg_card]);
     auto* inset = new QVBoxLayout(content);
     inset->setContentsMargins(2, 2, 2, 2);
-    notebook = new QTabWidget;
-    notebook->setObjectName(QStringLiteral("notebook"));
-    notebook->setDocumentMode(true);
+    notebook_ = new QTabWidget;
+    notebook_->setObjectName(QStringLiteral("notebook"));
+    notebook_->setDocumentMode(true);
     // Its tab bar takes the focus where the tab order puts it; the tab widget
     // itself would be a second stop that only leads to the bar. (The policy
     // passes on to the bar, which then gets its own back.)
-    notebook->setFocusPolicy(Qt::NoFocus);
-    notebook->tabBar()->setFocusPolicy(Qt::TabFocus);
-    notebook->tabBar()->installEventFilter(new WheelPassesOn(notebook->tabBar()));
+    notebook_->setFocusPolicy(Qt::NoFocus);
+    notebook_->tabBar()->setFocusPolicy(Qt::TabFocus);
+    notebook_->tabBar()->installEventFilter(new WheelPassesOn(notebook_->tabBar()));
     const char* titles[] = {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计", "📂 空间分布"};
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        tabs[i] = card(colors_[Colour::bg_card]);
-        notebook->addTab(tabs[i], QString::fromUtf8(titles[i]));
+    for (std::size_t i = 0; i < tabs_.size(); ++i) {
+        tabs_[i] = card(colors_[Colour::bg_card]);
+        notebook_->addTab(tabs_[i], QString::fromUtf8(titles[i]));
     }
-    inset->addWidget(notebook);
+    inset->addWidget(notebook_);
     margins->addWidget(content);
     return outer;
 }
@@ -238,17 +282,18 @@ QWidget* MainWindow::create_status_strip() {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 30, 0);
     row->setSpacing(0);
-    status_bar = coloured_label(QStringLiteral("就绪 | Vantorel v2.1"), app_font(9),
-                                colors_[Colour::text_muted]);
-    status_bar->setObjectName(QStringLiteral("status_bar"));
-    status_bar->setContentsMargins(30, 10, 30, 10);
-    status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status_bar_ = coloured_label(QStringLiteral("就绪 | Vantorel v2.1"), app_font(9),
+                                 colors_[Colour::text_muted]);
+    status_bar_->setObjectName(QStringLiteral("status_bar"));
+    status_bar_->setContentsMargins(30, 10, 30, 10);
+    status_bar_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A long status (a path, say) must not widen the window.
-    status_bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(status_bar, 1);
-    export_button = new QPushButton(QStringLiteral("⤓ 导出"));
-    style_button(export_button, secondary_look(colors_, 15, 5, 9));
-    row->addWidget(export_button);
+    status_bar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(status_bar_, 1);
+    export_button_ = new QPushButton(QStringLiteral("⤓ 导出"));
+    export_button_->setObjectName(QStringLiteral("export_button"));
+    style_button(export_button_, secondary_look(colors_, 15, 5, 9));
+    row->addWidget(export_button_);
     return strip;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's layout: header, control bar, tabbed content area and
-// status strip. It only builds widgets; the application object wires them.
+// status strip. It keeps its widgets to itself: what the user asks for with
+// its buttons comes out as signals, which the application object wires to
+// the features, and the features fill and update it through its methods.
 
 #include <QWidget>
 #include <array>
@@ -22,21 +24,19 @@ class MainWindow : public QWidget {
 public:
     explicit MainWindow(const Palette& colors);
 
-    QLabel* stats_label = nullptr;
-    QLineEdit* path_entry = nullptr;
-    QPushButton* browse_button = nullptr;
-    QPushButton* scan_button = nullptr;
-    QPushButton* duplicates_button = nullptr;
-    QPushButton* large_files_button = nullptr;
-    QPushButton* empty_folders_button = nullptr;
-    QPushButton* cleanup_button = nullptr;
-    QTabWidget* notebook = nullptr;
-    QLabel* status_bar = nullptr;
-    QPushButton* export_button = nullptr;
-    // The tab frames, by tab index, for the view builders to fill.
-    std::array<QFrame*, 6> tabs{};
-
+    // The folder entry's text, exactly as typed.
+    QString path_text() const;
+    void set_path_text(const QString& text);
+    // The header card's line on the catalogue ("等待扫描..." at first).
+    void set_catalogue_summary(const QString& text);
     void set_status(const QString& text);
+
+    // The frame of the tab at `index` (ui/tab_index.h), for its view to fill.
+    QWidget* tab_page(int index) const;
+    void select_tab(int index);
+    // Whether the tabs' widgets take input: not while a scan replaces the
+    // catalogue they show.
+    void enable_tabs(bool enabled);
     // Makes Tab follow the screen from top to bottom; call once the views
     // have filled the tabs, whose widgets would otherwise follow the
     // status strip.
@@ -49,6 +49,14 @@ public:
 signals:
     // Every status text, in order (tests and accessibility follow it).
     void status_changed(const QString& text);
+    // What the user asked for.
+    void browse_requested();         // "浏览"
+    void scan_requested();           // "⟳ 扫描文件", or Enter in the folder entry
+    void duplicates_requested();     // "⧉ 重复"
+    void large_files_requested();    // "⬆ 大文件"
+    void empty_folders_requested();  // "☰ 空文件夹"
+    void cleanup_requested();        // "✓ C盘清理"
+    void export_requested();         // "⤓ 导出"
 
 private:
     QWidget* create_header();
@@ -62,8 +70,21 @@ private:
     void show_tabs_whole();
     void scroll_to_tabs();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void pass_on_requests();
 
     const Palette& colors_;
+    QLabel* stats_label_ = nullptr;
+    QLineEdit* path_entry_ = nullptr;
+    QPushButton* browse_button_ = nullptr;
+    QPushButton* scan_button_ = nullptr;
+    QPushButton* duplicates_button_ = nullptr;
+    QPushButton* large_files_button_ = nullptr;
+    QPushButton* empty_folders_button_ = nullptr;
+    QPushButton* cleanup_button_ = nullptr;
+    QTabWidget* notebook_ = nullptr;
+    QLabel* status_bar_ = nullptr;
+    QPushButton* export_button_ = nullptr;
+    std::array<QFrame*, 6> tabs_{};  // the tab frames, by tab index
     QScrollArea* page_scroller_ = nullptr;
     QWidget* header_ = nullptr;
     QWidget* control_bar_ = nullptr;

@@ -1,7 +1,5 @@
 #include "analyses/view/empty_folders_controller.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <utility>
 
 #include "analyses/core/empty_folder_texts.h"
@@ -14,8 +12,8 @@ namespace vantorel {
 EmptyFoldersController::EmptyFoldersController(const AppContext& context)
     : ctx_(context),
       removal_(context),
-      view_(create_empty_folders_view(context.window.tabs[kTabEmptyFolders], context.colors)) {
-    QObject::connect(view_.delete_button, &QPushButton::clicked, view_.delete_button,
+      view_(new EmptyFoldersView(context.window.tab_page(kTabEmptyFolders), context.colors)) {
+    QObject::connect(view_, &EmptyFoldersView::delete_requested, view_,
                      [this] { delete_empty_folders(); });
 }
 
@@ -70,9 +68,8 @@ void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket sea
     const bool announce = std::exchange(announce_, false);
     shown_ = true;
     const std::vector<NativeString> folders = list.snapshot();
-    view_.empty_folders_text->clear();
     if (folders.empty()) {
-        view_.empty_folders_text->setPlainText(qstring(texts::kNoEmptyFolders));
+        view_->show_text(qstring(texts::kNoEmptyFolders));
         if (announce) {
             ctx_.set_status(qstring(texts::kNoEmptyFolders));
         }
@@ -82,7 +79,7 @@ void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket sea
     for (const NativeString& folder : folders) {
         text += texts::empty_folder_entry(display_text(folder));
     }
-    view_.empty_folders_text->setPlainText(qstring(text));
+    view_->show_text(qstring(text));
     if (announce) {
         ctx_.set_status(qstring(texts::empty_folders_found(folders.size())));
         ctx_.select_tab(kTabEmptyFolders);

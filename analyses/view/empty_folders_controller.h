@@ -22,7 +22,6 @@ public:
     // stands, the status line and the selected tab stay as they are.
     void refresh_shown_list();
 
-    const EmptyFoldersView& view() const { return view_; }
     // How many empty folders the last search found.
     std::size_t folder_count() const { return folders_->size(); }
 
@@ -37,9 +36,9 @@ private:
     // Of the latest search: a new one stops the one before, whose list it
     // replaces anyway (every delete elsewhere starts one).
     std::stop_source search_stop_;
-    EmptyFoldersView view_;
-    bool shown_ = false;     // a search has completed and filled the list
-    bool announce_ = false;  // the user started a search since the last completion
+    EmptyFoldersView* view_;  // owned by its tab
+    bool shown_ = false;      // a search has completed and filled the list
+    bool announce_ = false;   // the user started a search since the last completion
 };
 
 }  // namespace vantorel

@@ -1,11 +1,8 @@
 #include "analyses/view/large_files_controller.h"
 
-#include <QLineEdit>
-
 #include "analyses/core/large_file_texts.h"
 #include "analyses/core/large_files.h"
 #include "analyses/core/threshold.h"
-#include "analyses/view/large_file_model.h"
 #include "catalogue/core/path_set.h"
 #include "platform/qt/native_qstring.h"
 #include "ui/tab_index.h"
@@ -14,12 +11,12 @@ namespace vantorel {
 
 LargeFilesController::LargeFilesController(const AppContext& context)
     : ctx_(context),
-      view_(create_large_files_view(context.window.tabs[kTabLargeFiles], context.colors)) {
+      view_(new LargeFilesView(context.window.tab_page(kTabLargeFiles), context.colors)) {
     // Enter in the threshold entry searches, like "⬆ 大文件".
-    QObject::connect(view_.threshold_var, &QLineEdit::returnPressed, view_.threshold_var,
+    QObject::connect(view_, &LargeFilesView::search_requested, view_,
                      [this] { find_large_files(); });
     // Files deleted anywhere leave the list, which keeps its order.
-    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, view_.threshold_var,
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, view_,
                      [this](const std::vector<NativeString>& paths) { remove_files(paths); });
 }
 
@@ -34,7 +31,7 @@ void LargeFilesController::remove_files(const std::vector<NativeString>& paths) 
     }
     if (kept->size() != files.size()) {
         ctx_.state.large_files = Records(files.table(), std::move(kept));
-        view_.model->set_records(ctx_.state.large_files);
+        view_->show_files(ctx_.state.large_files);
     }
 }
 
@@ -45,8 +42,7 @@ void LargeFilesController::find_large_files() {
                                   qstring(texts::kLargeFilesNeedScan));
         return;
     }
-    const std::optional<double> threshold =
-        parse_threshold(view_.threshold_var->text().toStdString());
+    const std::optional<double> threshold = parse_threshold(view_->threshold_text().toStdString());
     if (!threshold) {
         ctx_.dialogs.show_error(&ctx_.window, QStringLiteral("错误"),
                                 qstring(texts::kInvalidThreshold));
@@ -59,7 +55,7 @@ void LargeFilesController::find_large_files() {
 
 void LargeFilesController::update_large_files_view(double threshold_mib) {
     const Records& files = ctx_.state.large_files;
-    view_.model->set_records(files);
+    view_->show_files(files);
     if (files.empty()) {
         ctx_.set_status(qstring(texts::kNoLargeFiles));
         return;

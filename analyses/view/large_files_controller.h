@@ -15,13 +15,11 @@ public:
     // Shows `large_files` and their count and total size in the status bar.
     void update_large_files_view(double threshold_mib);
 
-    const LargeFilesView& view() const { return view_; }
-
 private:
     void remove_files(const std::vector<NativeString>& paths);
 
     const AppContext& ctx_;
-    LargeFilesView view_;
+    LargeFilesView* view_;  // owned by its tab
 };
 
 }  // namespace vantorel

@@ -12,9 +12,21 @@
 #include "ui/looks.h"
 
 namespace vantorel {
-namespace {
 
-QWidget* create_threshold_bar(LargeFilesView& view, const Palette& colors) {
+LargeFilesView::LargeFilesView(QWidget* tab, const Palette& colors) : QObject(tab) {
+    QWidget* bar = create_threshold_bar(colors);
+    lay_out_tab(tab, bar, create_list());
+}
+
+QString LargeFilesView::threshold_text() const {
+    return threshold_var_->text();
+}
+
+void LargeFilesView::show_files(Records files) {
+    model_->set_records(std::move(files));
+}
+
+QWidget* LargeFilesView::create_threshold_bar(const Palette& colors) {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 15, 20, 15);
@@ -23,49 +35,40 @@ QWidget* create_threshold_bar(LargeFilesView& view, const Palette& colors) {
         coloured_label(QStringLiteral("大小阈值:"), app_font(10, true), colors[Colour::text]));
     row->addSpacing(10);
 
-    view.threshold_var = new QLineEdit(qstring(texts::kDefaultThreshold));
-    view.threshold_var->setObjectName(QStringLiteral("threshold_var"));
-    view.threshold_var->setFont(app_font(10));
-    view.threshold_var->setFrame(false);
-    view.threshold_var->setTextMargins(4, 4, 4, 4);
+    threshold_var_ = new QLineEdit(qstring(texts::kDefaultThreshold));
+    threshold_var_->setObjectName(QStringLiteral("threshold_var"));
+    threshold_var_->setFont(app_font(10));
+    threshold_var_->setFrame(false);
+    threshold_var_->setTextMargins(4, 4, 4, 4);
     // Ten characters wide, as the entry's width is given in characters.
-    const int ten_chars =
-        view.threshold_var->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10;
-    view.threshold_var->setFixedWidth(ten_chars + 12);
-    row->addWidget(view.threshold_var);
+    const int ten_chars = threshold_var_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10;
+    threshold_var_->setFixedWidth(ten_chars + 12);
+    connect(threshold_var_, &QLineEdit::returnPressed, this, &LargeFilesView::search_requested);
+    row->addWidget(threshold_var_);
     row->addSpacing(5);
     row->addWidget(coloured_label(QStringLiteral("MB"), app_font(10), colors[Colour::text_muted]));
     row->addStretch(1);
     return bar;
 }
 
-QTreeView* create_list(LargeFilesView& view) {
-    view.model = new LargeFileModel;
-    view.large_files_tree = new QTreeView;
-    view.model->setParent(view.large_files_tree);
-    view.large_files_tree->setObjectName(QStringLiteral("large_files_tree"));
-    view.large_files_tree->setModel(view.model);
-    view.large_files_tree->setRootIsDecorated(false);  // a flat list: no tree column
-    view.large_files_tree->setUniformRowHeights(true);
-    view.large_files_tree->setItemsExpandable(false);
-    view.large_files_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view.large_files_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    apply_list_style(view.large_files_tree);
-    make_sortable(view.large_files_tree);
+QTreeView* LargeFilesView::create_list() {
+    model_ = new LargeFileModel;
+    large_files_tree_ = new QTreeView;
+    model_->setParent(large_files_tree_);
+    large_files_tree_->setObjectName(QStringLiteral("large_files_tree"));
+    large_files_tree_->setModel(model_);
+    large_files_tree_->setRootIsDecorated(false);  // a flat list: no tree column
+    large_files_tree_->setUniformRowHeights(true);
+    large_files_tree_->setItemsExpandable(false);
+    large_files_tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    large_files_tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    apply_list_style(large_files_tree_);
+    make_sortable(large_files_tree_);
     const int widths[LargeFileModel::kColumnCount] = {250, 150, 100, 600};
     for (int column = 0; column < LargeFileModel::kColumnCount; ++column) {
-        view.large_files_tree->header()->resizeSection(column, widths[column]);
+        large_files_tree_->header()->resizeSection(column, widths[column]);
     }
-    return view.large_files_tree;
-}
-
-}  // namespace
-
-LargeFilesView create_large_files_view(QWidget* parent, const Palette& colors) {
-    LargeFilesView view;
-    QWidget* bar = create_threshold_bar(view, colors);
-    lay_out_tab(parent, bar, create_list(view));
-    return view;
+    return large_files_tree_;
 }
 
 }  // namespace vantorel

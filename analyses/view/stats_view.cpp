@@ -45,10 +45,10 @@ StatsView::StatsView(const AppContext& context) : ctx_(context) {}
 
 void StatsView::follow_removals() {
     // The reader keeps the place it was reading at.
-    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, stats_text, [this] {
-        const int at = stats_text->verticalScrollBar()->value();
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, stats_text_, [this] {
+        const int at = stats_text_->verticalScrollBar()->value();
         update_stats_view();
-        stats_text->verticalScrollBar()->setValue(at);
+        stats_text_->verticalScrollBar()->setValue(at);
     });
 }
 
@@ -62,20 +62,20 @@ void StatsView::create_stats_view(QWidget* parent) {
             show_category(static_cast<FileType>(link.path().toInt()));
         }
     });
-    stats_text = browser;
-    stats_text->setObjectName(QStringLiteral("stats_text"));
-    stats_text->setFont(app_font(11));
-    stats_text->setFrameShape(QFrame::NoFrame);
-    stats_text->setLineWrapMode(QTextEdit::WidgetWidth);
-    stats_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    stats_text->document()->setDocumentMargin(20);
-    layout->addWidget(stats_text);
+    stats_text_ = browser;
+    stats_text_->setObjectName(QStringLiteral("stats_text"));
+    stats_text_->setFont(app_font(11));
+    stats_text_->setFrameShape(QFrame::NoFrame);
+    stats_text_->setLineWrapMode(QTextEdit::WidgetWidth);
+    stats_text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    stats_text_->document()->setDocumentMargin(20);
+    layout->addWidget(stats_text_);
     follow_removals();
 }
 
 void StatsView::update_stats_view() {
-    stats_text->clear();
-    QTextCursor cursor(stats_text->document());
+    stats_text_->clear();
+    QTextCursor cursor(stats_text_->document());
     for (const StyledText& piece : stats_document(ctx_.state.files_data->snapshot())) {
         const QTextCharFormat format = style_format(piece.style, ctx_.colors);
         if (!piece.category) {
@@ -90,7 +90,7 @@ void StatsView::update_stats_view() {
         cursor.insertText(name, category_link(format, *piece.category));
         cursor.insertText(text.mid(at + name.size()), format);
     }
-    stats_text->moveCursor(QTextCursor::Start);  // show the title, not the last line
+    stats_text_->moveCursor(QTextCursor::Start);  // show the title, not the last line
 }
 
 }  // namespace vantorel

@@ -20,7 +20,6 @@ public:
     // delete.
     void update_stats_view();
 
-    QTextEdit* stats_text = nullptr;
     // Lists the files of a category; its heading is a link to it.
     std::function<void(FileType)> show_category;
 
@@ -28,6 +27,7 @@ private:
     void follow_removals();
 
     const AppContext& ctx_;
+    QTextEdit* stats_text_ = nullptr;  // "stats_text"
 };
 
 }  // namespace vantorel

@@ -1,7 +1,5 @@
 #include "batch/view/batch_controller.h"
 
-#include <QPushButton>
-
 #include "batch/view/rename_dialog.h"
 #include "catalogue/view/files_view.h"
 #include "platform/qt/native_qstring.h"
@@ -32,10 +30,9 @@ std::vector<NativeString> first_paths(const std::vector<BatchFile>& files, std::
 BatchController::BatchController(const AppContext& context, FilesView& files,
                                  std::function<void()> rescan)
     : ctx_(context), files_(files), rescan_(std::move(rescan)), job_(context) {
-    connect(files_.rename_button, &QPushButton::clicked, this, [this] { batch_rename(); });
-    connect(files_.copy_button, &QPushButton::clicked, this, [this] { batch_copy(); });
-    connect(files_.delete_button, &QPushButton::clicked, this, [this] { batch_delete(); });
-    connect(&files_, &FilesView::delete_many_requested, this, [this] { batch_delete(); });
+    connect(&files_, &FilesView::rename_requested, this, [this] { batch_rename(); });
+    connect(&files_, &FilesView::copy_requested, this, [this] { batch_copy(); });
+    connect(&files_, &FilesView::delete_requested, this, [this] { batch_delete(); });
 }
 
 std::vector<BatchFile> BatchController::selected_files(const char* nothing_selected) const {

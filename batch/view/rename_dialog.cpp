@@ -13,13 +13,15 @@
 namespace vantorel {
 namespace {
 
-QLineEdit* add_entry_row(QVBoxLayout* column, const QString& label_text, const Palette& colors) {
+QLineEdit* add_entry_row(QVBoxLayout* column, const QString& label_text, const QString& name,
+                         const Palette& colors) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(30, 5, 30, 5);
     QLabel* label = coloured_label(label_text, app_font(10), colors[Colour::text]);
     label->setFixedWidth(width_in_chars(label->font(), 10));
     row->addWidget(label);
     auto* entry = new QLineEdit;
+    entry->setObjectName(name);
     entry->setFont(app_font(10));
     entry->setFrame(false);
     entry->setTextMargins(4, 5, 4, 5);
@@ -42,36 +44,40 @@ RenameDialog::RenameDialog(QWidget* owner, const Palette& colors, std::vector<Ba
     column->addWidget(heading);
     column->addSpacing(20);
 
-    prefix_entry = add_entry_row(column, QStringLiteral("前缀:"), colors);
-    suffix_entry = add_entry_row(column, QStringLiteral("后缀:"), colors);
+    prefix_entry_ =
+        add_entry_row(column, QStringLiteral("前缀:"), QStringLiteral("prefix_entry"), colors);
+    suffix_entry_ =
+        add_entry_row(column, QStringLiteral("后缀:"), QStringLiteral("suffix_entry"), colors);
     auto* tick_row = new QHBoxLayout;
     tick_row->setContentsMargins(30, 5, 30, 5);
-    numbering_box = new QCheckBox(QStringLiteral("添加编号"));
-    numbering_box->setFont(app_font(10));
-    tick_row->addWidget(numbering_box);
+    numbering_box_ = new QCheckBox(QStringLiteral("添加编号"));
+    numbering_box_->setObjectName(QStringLiteral("numbering_box"));
+    numbering_box_->setFont(app_font(10));
+    tick_row->addWidget(numbering_box_);
     column->addLayout(tick_row);
     column->addStretch(1);
 
-    const ActionButton confirm[] = {
-        {&confirm_button, "确定", colors[Colour::success], fixed_colours::kGreenPressed}};
+    const ActionButton confirm[] = {{&confirm_button_, "确定", colors[Colour::success],
+                                     fixed_colours::kGreenPressed, "confirm_button"}};
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 30, 0, 30);
     row->addStretch(1);
     add_action_buttons(row, confirm, 30, 10, 11);
     row->addSpacing(5);
-    cancel_button = new QPushButton(QStringLiteral("取消"));
-    style_button(cancel_button, secondary_look(colors, 30, 10, 11));
-    row->addWidget(cancel_button);
+    cancel_button_ = new QPushButton(QStringLiteral("取消"));
+    cancel_button_->setObjectName(QStringLiteral("cancel_button"));
+    style_button(cancel_button_, secondary_look(colors, 30, 10, 11));
+    row->addWidget(cancel_button_);
     row->addStretch(1);
-    connect(confirm_button, &QPushButton::clicked, this, &RenameDialog::confirmed);
-    connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    lay_out(body, bar, QSize(500, 300), confirm_button);
+    connect(confirm_button_, &QPushButton::clicked, this, &RenameDialog::confirmed);
+    connect(cancel_button_, &QPushButton::clicked, this, &QWidget::close);
+    lay_out(body, bar, QSize(500, 300), confirm_button_);
 }
 
 RenameRule RenameDialog::rule() const {
-    return {native_from_qstring(prefix_entry->text()), native_from_qstring(suffix_entry->text()),
-            numbering_box->isChecked()};
+    return {native_from_qstring(prefix_entry_->text()), native_from_qstring(suffix_entry_->text()),
+            numbering_box_->isChecked()};
 }
 
 }  // namespace vantorel

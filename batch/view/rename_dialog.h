@@ -27,18 +27,17 @@ public:
     RenameRule rule() const;
     const std::vector<BatchFile>& selection() const { return selection_; }
 
-    QLineEdit* prefix_entry = nullptr;
-    QLineEdit* suffix_entry = nullptr;
-    QCheckBox* numbering_box = nullptr;
-    QPushButton* confirm_button = nullptr;
-    QPushButton* cancel_button = nullptr;
-
 signals:
     // "确定": rename this window's selection by its rule.
     void confirmed();
 
 private:
     const std::vector<BatchFile> selection_;
+    QLineEdit* prefix_entry_ = nullptr;   // "前缀:"
+    QLineEdit* suffix_entry_ = nullptr;   // "后缀:"
+    QCheckBox* numbering_box_ = nullptr;  // "添加编号"
+    QPushButton* confirm_button_ = nullptr;
+    QPushButton* cancel_button_ = nullptr;
 };
 
 }  // namespace vantorel

@@ -35,19 +35,13 @@ public:
     void copy_path();
     void delete_file();
     // The Delete key: `delete_file` for one selected row; for several, the
-    // batch delete, asked for with `delete_many_requested`.
+    // batch delete, asked for with `delete_requested`.
     void delete_selection();
 
     // Lists only files of `type` (with the name filter), shown as a chip
     // "类型: {type} ✕" beside the search entry; nothing lists every type.
     void set_type_filter(std::optional<FileType> type);
 
-    QLineEdit* search_entry = nullptr;
-    QTreeView* files_tree = nullptr;
-    QPushButton* rename_button = nullptr;
-    QPushButton* copy_button = nullptr;
-    QPushButton* delete_button = nullptr;
-    QPushButton* type_chip = nullptr;  // shown while a type filter is on
     FilesModel& model() { return model_; }
     // Removes the rows of `paths` (files deleted), keeping the scroll
     // position, the current row and the selection of the rows that stay.
@@ -60,7 +54,10 @@ public:
     QMenu* context_menu() const { return context_menu_; }
 
 signals:
-    void delete_many_requested();
+    // Batch operations on the selected rows, as the user asked for them.
+    void rename_requested();  // "✎ 重命名"
+    void copy_requested();    // "⎘ 复制"
+    void delete_requested();  // "✕ 删除", or the Delete key on several rows
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +72,12 @@ private:
     const AppContext& ctx_;
     const FileActions& actions_;
     FilesModel model_;
+    QLineEdit* search_entry_ = nullptr;
+    QTreeView* files_tree_ = nullptr;
+    QPushButton* rename_button_ = nullptr;
+    QPushButton* copy_button_ = nullptr;
+    QPushButton* delete_button_ = nullptr;
+    QPushButton* type_chip_ = nullptr;  // shown while a type filter is on
     QPointer<QMenu> context_menu_;
     std::optional<FileType> type_filter_;
 };

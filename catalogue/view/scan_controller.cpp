@@ -1,8 +1,5 @@
 #include "catalogue/view/scan_controller.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
 #include "catalogue/core/folder_scan.h"
 #include "catalogue/core/own_files.h"
 #include "catalogue/core/scan_method.h"
@@ -19,21 +16,21 @@ ScanController::ScanController(const AppContext& context, std::function<void()> 
     : ctx_(context),
       scan_started_(std::move(scan_started)),
       refresh_views_(std::move(refresh_views)) {
-    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, ctx_.window.stats_label,
+    QObject::connect(&ctx_.state.removals, &FileRemovals::files_gone, &ctx_.window,
                      [this] { show_catalogue_summary(); });
 }
 
 // The header card: what the catalogue holds now.
 void ScanController::show_catalogue_summary() {
     const auto records = ctx_.state.files_data->snapshot();
-    ctx_.window.stats_label->setText(
+    ctx_.window.set_catalogue_summary(
         qstring(texts::catalogue_summary(records.size(), total_size(records))));
 }
 
 void ScanController::browse_folder() {
     // The chooser starts at the folder in the entry, when there is one; a
     // missing folder would leave it somewhere arbitrary, so it is not passed.
-    const QString typed = ctx_.window.path_entry->text();
+    const QString typed = ctx_.window.path_text();
     const std::optional<EntryStatus> status =
         typed.isEmpty() ? std::nullopt : status_following(native_from_qstring(typed));
     const QString start = status && status->kind == OwnKind::folder ? typed : QString();
@@ -41,7 +38,7 @@ void ScanController::browse_folder() {
     if (!folder) {
         return;
     }
-    ctx_.window.path_entry->setText(*folder);
+    ctx_.window.set_path_text(*folder);
     ctx_.state.current_path = *folder;
 }
 
@@ -51,7 +48,7 @@ void ScanController::scan_files() {
                                   qstring(texts::kScanRunning));
         return;
     }
-    const QString text = ctx_.window.path_entry->text();  // used exactly as typed
+    const QString text = ctx_.window.path_text();  // used exactly as typed
     std::string device;
     const std::optional<NativeString> root = typed_path(native_from_qstring(text), &device);
     // A file, or a device such as NUL, is no folder to scan.

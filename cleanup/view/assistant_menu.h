@@ -12,13 +12,18 @@ namespace vantorel {
 class AssistantMenu final : public OwnedWindow {
     Q_OBJECT
 public:
-    // Builds the menu as a window of `owner`; the caller shows it and wires
-    // the two function buttons.
+    // Builds the menu as a window of `owner`; the caller shows it and
+    // follows its two requests.
     AssistantMenu(QWidget* owner, const Palette& colors);
 
-    QPushButton* analyze_button = nullptr;  // "📊 一键体检"
-    QPushButton* clean_button = nullptr;    // "🧹 智能清理"
-    QPushButton* cancel_button = nullptr;   // "取消"
+signals:
+    void analysis_requested();  // "📊 一键体检"
+    void wizard_requested();    // "🧹 智能清理"
+
+private:
+    QPushButton* analyze_button_ = nullptr;
+    QPushButton* clean_button_ = nullptr;
+    QPushButton* cancel_button_ = nullptr;  // "取消"
 };
 
 }  // namespace vantorel

@@ -37,43 +37,49 @@ CleanupResultWindow::CleanupResultWindow(QWidget* owner, const Palette& colors,
     layout->addWidget(with_margins(create_summary_card(result, locations_found), 40, 20));
     layout->addStretch(1);
 
-    done_button = new QPushButton(QStringLiteral("完成"));
-    style_button(done_button,
+    done_button_ = new QPushButton(QStringLiteral("完成"));
+    done_button_->setObjectName(QStringLiteral("done_button"));
+    style_button(done_button_,
                  action_look(colors[Colour::primary], colors[Colour::primary_dark], 40, 12, 12));
-    connect(done_button, &QPushButton::clicked, this, &QWidget::close);
-    lay_out(body, button_bar({done_button}, QMargins(0, 20, 0, 20), 0, true), QSize(600, 400),
-            done_button);
+    connect(done_button_, &QPushButton::clicked, this, &QWidget::close);
+    lay_out(body, button_bar({done_button_}, QMargins(0, 20, 0, 20), 0, true), QSize(600, 400),
+            done_button_);
 }
 
 QWidget* CleanupResultWindow::create_summary_card(const CleanupResult& result,
                                                   bool locations_found) {
     QFrame* frame = card(colors_[Colour::bg_card]);
     QVBoxLayout* lines = tight_column(frame);
-    freed_label = coloured_label(qstring(texts::freed_space(result.cleaned_size)),
-                                 app_font(14, true), colors_[Colour::success]);
-    add_centred(lines, freed_label, 10, 10);
-    count_label = coloured_label(qstring(texts::cleaned_files(result.cleaned_count)), app_font(12),
-                                 colors_[Colour::text]);
-    add_centred(lines, count_label, 5, 5);
+    QLabel* freed = coloured_label(qstring(texts::freed_space(result.cleaned_size)),
+                                   app_font(14, true), colors_[Colour::success]);
+    freed->setObjectName(QStringLiteral("freed_label"));
+    add_centred(lines, freed, 10, 10);
+    QLabel* count = coloured_label(qstring(texts::cleaned_files(result.cleaned_count)),
+                                   app_font(12), colors_[Colour::text]);
+    count->setObjectName(QStringLiteral("count_label"));
+    add_centred(lines, count, 5, 5);
     if (!result.errors.empty()) {
-        failure_label = coloured_label(
+        QLabel* failures = coloured_label(
             qstring(texts::cleanup_failures(result.errors.size(), result.denied, result.refused)),
             app_font(10), colors_[Colour::warning]);
-        add_centred(lines, failure_label, 5, 5);
+        failures->setObjectName(QStringLiteral("failure_label"));
+        add_centred(lines, failures, 5, 5);
     }
     if (result.special_left > 0) {
-        special_label = coloured_label(qstring(texts::special_files_left(result.special_left)),
-                                       app_font(10), colors_[Colour::text_muted]);
-        add_centred(lines, special_label, 5, 5);
+        QLabel* special = coloured_label(qstring(texts::special_files_left(result.special_left)),
+                                         app_font(10), colors_[Colour::text_muted]);
+        special->setObjectName(QStringLiteral("special_label"));
+        add_centred(lines, special, 5, 5);
     }
     // Nothing freed because none of the folders is there (any system but
     // Windows): say so, rather than let "0.00 B" look like a clean drive.
     if (!locations_found) {
-        note_label = coloured_label(qstring(texts::kNoCleanupLocations), app_font(10),
-                                    colors_[Colour::text_muted]);
-        note_label->setWordWrap(true);
-        note_label->setAlignment(Qt::AlignCenter);
-        lines->addWidget(with_margins(note_label, 15, 5));
+        QLabel* note = coloured_label(qstring(texts::kNoCleanupLocations), app_font(10),
+                                      colors_[Colour::text_muted]);
+        note->setObjectName(QStringLiteral("note_label"));
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignCenter);
+        lines->addWidget(with_margins(note, 15, 5));
     }
     return frame;
 }

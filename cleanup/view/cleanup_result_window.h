@@ -1,12 +1,15 @@
 #pragma once
 // The window "清理完成": freed space, number of removed entries and, when
-// some were refused, the number of failures.
+// some were refused, the number of failures. Its lines are the labels
+// "freed_label" ("释放空间: {size}"), "count_label" ("清理文件: {n} 个") and,
+// only when there is something to say, "failure_label" (entries refused),
+// "special_label" (sockets, FIFOs or devices left) and "note_label" (none
+// of the folders exists).
 
 #include "cleanup/core/cleanup_engine.h"
 #include "ui/owned_window.h"
 #include "ui/palette.h"
 
-class QLabel;
 class QPushButton;
 
 namespace vantorel {
@@ -19,17 +22,11 @@ public:
     CleanupResultWindow(QWidget* owner, const Palette& colors, const CleanupResult& result,
                         bool locations_found = true);
 
-    QLabel* freed_label = nullptr;       // "释放空间: {size}"
-    QLabel* count_label = nullptr;       // "清理文件: {n} 个"
-    QLabel* failure_label = nullptr;     // only when something was refused
-    QLabel* special_label = nullptr;     // only when sockets, FIFOs or devices stayed
-    QLabel* note_label = nullptr;        // only when none of the folders exists
-    QPushButton* done_button = nullptr;  // "完成"
-
 private:
     QWidget* create_summary_card(const CleanupResult& result, bool locations_found);
 
     const Palette& colors_;
+    QPushButton* done_button_ = nullptr;  // "完成"
 };
 
 }  // namespace vantorel

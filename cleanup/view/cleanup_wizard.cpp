@@ -44,7 +44,17 @@ CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
                 0, 20);
     layout->addWidget(create_category_list(catalogue), 1);
     // The cards scroll in their own list; the heading and the buttons stay.
-    lay_out(body, create_bottom_bar(), QSize(900, 700), start_button, scroll_area);
+    lay_out(body, create_bottom_bar(), QSize(900, 700), start_button_, scroll_area_);
+}
+
+std::vector<std::string> CleanupWizard::ticked_keys() const {
+    std::vector<std::string> keys;
+    for (const Tick& tick : ticks_) {
+        if (tick.box->isChecked()) {
+            keys.push_back(tick.key);
+        }
+    }
+    return keys;
 }
 
 QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) {
@@ -60,14 +70,15 @@ QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) 
     }
     column->addStretch(1);
 
-    scroll_area = new QScrollArea;
-    scroll_area->setFrameShape(QFrame::NoFrame);
-    scroll_area->setWidgetResizable(true);  // the scroll region follows the cards
-    scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll_area->setWidget(cards);
+    scroll_area_ = new QScrollArea;
+    scroll_area_->setObjectName(QStringLiteral("scroll_area"));
+    scroll_area_->setFrameShape(QFrame::NoFrame);
+    scroll_area_->setWidgetResizable(true);  // the scroll region follows the cards
+    scroll_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_area_->setWidget(cards);
     // 30 pixels at the left of the list and at the right of its scroll bar.
-    return with_margins(scroll_area, 30, 10);
+    return with_margins(scroll_area_, 30, 10);
 }
 
 QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
@@ -78,11 +89,12 @@ QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
     first_line->setContentsMargins(15, 10, 15, 10);
     first_line->setSpacing(0);
     auto* box = new QCheckBox(qstring(category.name));
+    box->setObjectName(QStringLiteral("category_tick"));
     box->setFont(app_font(11, true));
     box->setStyleSheet(
         QStringLiteral("QCheckBox { color: %1; spacing: 10px; }").arg(colors_[Colour::text]));
     box->setChecked(category.risk == CleanupRisk::low);
-    cleanup_vars.push_back({category.key, box});
+    ticks_.push_back({category.key, box});
     first_line->addWidget(box);
     first_line->addSpacing(5);
     const QString tag = QStringLiteral("[%1]").arg(qstring(texts::risk_tag(category.risk)));
@@ -103,13 +115,16 @@ QWidget* CleanupWizard::create_category_card(const CleanupCategory& category) {
 }
 
 QWidget* CleanupWizard::create_bottom_bar() {
-    start_button = new QPushButton(QStringLiteral("🗑️ 开始清理"));
-    style_button(start_button,
+    start_button_ = new QPushButton(QStringLiteral("🗑️ 开始清理"));
+    start_button_->setObjectName(QStringLiteral("start_button"));
+    style_button(start_button_,
                  action_look(colors_[Colour::danger], fixed_colours::kRedPressed, 30, 12, 12));
-    cancel_button = new QPushButton(QStringLiteral("取消"));
-    style_button(cancel_button, secondary_look(colors_, 30, 12, 12));
-    connect(cancel_button, &QPushButton::clicked, this, &QWidget::close);
-    return button_bar({start_button, cancel_button}, QMargins(30, 20, 30, 20), 10);
+    cancel_button_ = new QPushButton(QStringLiteral("取消"));
+    cancel_button_->setObjectName(QStringLiteral("cancel_button"));
+    style_button(cancel_button_, secondary_look(colors_, 30, 12, 12));
+    connect(start_button_, &QPushButton::clicked, this, &CleanupWizard::start_requested);
+    connect(cancel_button_, &QPushButton::clicked, this, &QWidget::close);
+    return button_bar({start_button_, cancel_button_}, QMargins(30, 20, 30, 20), 10);
 }
 
 }  // namespace vantorel

@@ -15,32 +15,35 @@ class QScrollArea;
 
 namespace vantorel {
 
-// A category's tick box, by key.
-struct CleanupTick {
-    std::string key;
-    QCheckBox* box = nullptr;
-};
-// The wizard's ticks, in catalogue order.
-using CleanupVars = std::vector<CleanupTick>;
-
 class CleanupWizard final : public OwnedWindow {
     Q_OBJECT
 public:
     // Builds the wizard as a window of `owner`, low-risk categories ticked.
-    // The caller shows it and wires the start button.
+    // The caller shows it and follows `start_requested`.
     CleanupWizard(QWidget* owner, const Palette& colors, const CleanupCatalogue& catalogue);
 
-    CleanupVars cleanup_vars;
-    QScrollArea* scroll_area = nullptr;
-    QPushButton* start_button = nullptr;   // "🗑️ 开始清理"
-    QPushButton* cancel_button = nullptr;  // "取消"
+    // The keys of the ticked categories, in catalogue order.
+    std::vector<std::string> ticked_keys() const;
+
+signals:
+    void start_requested();  // "🗑️ 开始清理"
 
 private:
+    // A category's tick box, by key.
+    struct Tick {
+        std::string key;
+        QCheckBox* box = nullptr;
+    };
+
     QWidget* create_category_list(const CleanupCatalogue& catalogue);
     QWidget* create_category_card(const CleanupCategory& category);
     QWidget* create_bottom_bar();
 
     const Palette& colors_;
+    std::vector<Tick> ticks_;  // in catalogue order
+    QScrollArea* scroll_area_ = nullptr;
+    QPushButton* start_button_ = nullptr;
+    QPushButton* cancel_button_ = nullptr;  // "取消"
 };
 
 }  // namespace vantorel

@@ -14,26 +14,19 @@ class QPushButton;
 
 namespace vantorel {
 
-// The three labels of a folder row.
-struct FolderRow {
-    QLabel* folder = nullptr;  // "📁 {name}"
-    QLabel* size = nullptr;
-    QLabel* share = nullptr;  // "{share}%"
-};
-
 class DiskAnalysisWindow final : public OwnedWindow {
     Q_OBJECT
 public:
     // Builds the window as a window of `owner`; without `space` the drive
-    // card is left out. The caller shows it and wires the wizard button.
+    // card ("drive_label") is left out, and without `rows` a note says why
+    // ("note_label"). Each folder row ("folder_row") holds the labels
+    // "folder_name" ("📁 {name}"), "folder_size" and "folder_share"
+    // ("{share}%"). The caller shows it and follows `wizard_requested`.
     DiskAnalysisWindow(QWidget* owner, const Palette& colors, std::optional<VolumeSpace> space,
                        const std::vector<FolderShare>& rows);
 
-    QLabel* drive_label = nullptr;  // only when the volume could be queried
-    std::vector<FolderRow> folder_rows;
-    QLabel* note_label = nullptr;          // only when no main folder exists
-    QPushButton* wizard_button = nullptr;  // "🧹 智能清理建议"
-    QPushButton* close_button = nullptr;   // "关闭"
+signals:
+    void wizard_requested();  // "🧹 智能清理建议"
 
 private:
     QWidget* create_drive_card(const VolumeSpace& space);
@@ -42,6 +35,8 @@ private:
     QWidget* create_button_bar();
 
     const Palette& colors_;
+    QPushButton* wizard_button_ = nullptr;
+    QPushButton* close_button_ = nullptr;  // "关闭"
 };
 
 }  // namespace vantorel

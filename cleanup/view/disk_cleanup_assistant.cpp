@@ -1,7 +1,5 @@
 #include "cleanup/view/disk_cleanup_assistant.h"
 
-#include <QCheckBox>
-#include <QPushButton>
 #include <algorithm>
 
 #include "cleanup/core/cleanup_texts.h"
@@ -24,11 +22,11 @@ DiskCleanupAssistant::DiskCleanupAssistant(const AppContext& context,
 
 void DiskCleanupAssistant::show_assistant_menu() {
     auto* menu = new AssistantMenu(&ctx_.window, ctx_.colors);
-    QObject::connect(menu->analyze_button, &QPushButton::clicked, menu, [this, menu] {
+    QObject::connect(menu, &AssistantMenu::analysis_requested, menu, [this, menu] {
         menu->close();
         analyze_disk();
     });
-    QObject::connect(menu->clean_button, &QPushButton::clicked, menu, [this, menu] {
+    QObject::connect(menu, &AssistantMenu::wizard_requested, menu, [this, menu] {
         menu->close();
         show_cleanup_wizard();
     });
@@ -37,12 +35,12 @@ void DiskCleanupAssistant::show_assistant_menu() {
 
 void DiskCleanupAssistant::show_cleanup_wizard() {
     auto* wizard = new CleanupWizard(&ctx_.window, ctx_.colors, *safe_cleanup_paths_);
-    QObject::connect(wizard->start_button, &QPushButton::clicked, wizard,
-                     [this, wizard] { execute_cleanup(wizard, wizard->cleanup_vars); });
+    QObject::connect(wizard, &CleanupWizard::start_requested, wizard,
+                     [this, wizard] { execute_cleanup(*wizard); });
     wizard->show();
 }
 
-void DiskCleanupAssistant::execute_cleanup(QWidget* wizard, const CleanupVars& cleanup_vars) {
+void DiskCleanupAssistant::execute_cleanup(CleanupWizard& wizard) {
     if (cleanup_job_.running()) {
         // Another wizard's run goes on: one run at a time.
         if (QProgressDialog* window = cleanup_job_.window()) {
@@ -53,23 +51,22 @@ void DiskCleanupAssistant::execute_cleanup(QWidget* wizard, const CleanupVars& c
     }
     std::vector<std::string> selected;
     std::vector<std::string> names;
-    for (const CleanupTick& tick : cleanup_vars) {
-        const auto category =
-            std::ranges::find(*safe_cleanup_paths_, tick.key, &CleanupCategory::key);
-        if (tick.box->isChecked() && category != safe_cleanup_paths_->end()) {
-            selected.push_back(tick.key);
+    for (const std::string& key : wizard.ticked_keys()) {
+        const auto category = std::ranges::find(*safe_cleanup_paths_, key, &CleanupCategory::key);
+        if (category != safe_cleanup_paths_->end()) {
+            selected.push_back(key);
             names.push_back(category->name);
         }
     }
     if (selected.empty()) {
-        ctx_.dialogs.show_warning(wizard, QStringLiteral("提示"), qstring(texts::kNothingTicked));
+        ctx_.dialogs.show_warning(&wizard, QStringLiteral("提示"), qstring(texts::kNothingTicked));
         return;
     }
-    if (!ctx_.dialogs.ask_yes_no(wizard, QStringLiteral("确认清理"),
+    if (!ctx_.dialogs.ask_yes_no(&wizard, QStringLiteral("确认清理"),
                                  qstring(texts::confirm_cleanup(names)))) {
         return;
     }
-    wizard->close();
+    wizard.close();
     ctx_.set_status(qstring(texts::kCleaningStatus));
     cleanup_job_.start<CleanupProgress, CleanupEnd>({
         .texts = {qstring(texts::kCleanupWindowTitle), qstring(texts::kCleaningStatus),
@@ -134,7 +131,7 @@ void DiskCleanupAssistant::_show_disk_analysis(const std::vector<FolderSize>& fo
                                                const NativeString& drive) {
     auto* window = new DiskAnalysisWindow(&ctx_.window, ctx_.colors, volume_space(drive),
                                           folder_shares(folder_sizes));
-    QObject::connect(window->wizard_button, &QPushButton::clicked, window, [this, window] {
+    QObject::connect(window, &DiskAnalysisWindow::wizard_requested, window, [this, window] {
         window->close();
         show_cleanup_wizard();
     });

@@ -28,10 +28,10 @@ public:
     void show_assistant_menu();
     // Opens a new cleanup wizard window.
     void show_cleanup_wizard();
-    // The wizard's start button: checks and confirms the ticked categories,
-    // closes the wizard and empties them on a worker behind a progress
+    // The wizard's start button: checks and confirms the categories ticked
+    // in `wizard`, closes it and empties them on a worker behind a progress
     // window that can stop the run between two entries.
-    void execute_cleanup(QWidget* wizard, const CleanupVars& cleanup_vars);
+    void execute_cleanup(CleanupWizard& wizard);
     // Measures the drive's main folders on a worker thread, then shows them.
     void analyze_disk();
 

@@ -1,8 +1,5 @@
 #include "duplicates/view/duplicates_controller.h"
 
-#include <QAction>
-#include <QFrame>
-#include <QPushButton>
 #include <chrono>
 #include <functional>
 
@@ -58,15 +55,13 @@ DuplicatesController::DuplicatesController(const AppContext& context,
     : ctx_(context),
       removed_from_disk_(std::move(removed_from_disk)),
       emptied_offer_(context),
-      view_(new DuplicatesView(context.colors, context.window.tabs[kTabDuplicates])),
+      view_(new DuplicatesView(context.colors, context.window.tab_page(kTabDuplicates))),
       delete_job_(context) {
-    QObject::connect(view_->delete_action, &QAction::triggered, view_,
+    QObject::connect(view_, &DuplicatesView::delete_requested, view_,
                      [this] { delete_selected_duplicate(); });
-    QObject::connect(view_->open_location_action, &QAction::triggered, view_,
+    QObject::connect(view_, &DuplicatesView::open_location_requested, view_,
                      [this] { open_selected_duplicate_location(); });
-    QObject::connect(view_->delete_chosen_action, &QAction::triggered, view_,
-                     [this] { delete_chosen_duplicates(); });
-    QObject::connect(view_->delete_chosen_button, &QPushButton::clicked, view_,
+    QObject::connect(view_, &DuplicatesView::delete_chosen_requested, view_,
                      [this] { delete_chosen_duplicates(); });
     QObject::connect(view_, &DuplicatesView::stop_clicked, view_, [this] { cancel_search(); });
     // Files deleted in other tabs leave the groups too; its own deletes
@@ -268,7 +263,7 @@ void DuplicatesController::report_delete(const QString& title, const std::string
 // delete; the confirmation was given already and is not asked again.
 void DuplicatesController::set_checking(bool checking) {
     checking_ = checking;
-    view_->delete_action->setEnabled(!checking);
+    view_->set_delete_available(!checking);
     if (checking) {
         ctx_.window.setCursor(Qt::BusyCursor);
         ctx_.set_status(qstring(texts::kCheckingCopy));

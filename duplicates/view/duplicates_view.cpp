@@ -33,7 +33,7 @@ DuplicatesView::DuplicatesView(const Palette& colors, QWidget* tab)
     rows->addWidget(create_choice_row());
     lay_out_tab(tab, top, create_tree());
     create_menu();
-    connect(duplicates_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(duplicates_tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 model_->update_choice(selected, deselected);
                 show_choice();
@@ -44,10 +44,10 @@ QWidget* DuplicatesView::create_top_bar(QWidget* tab) {
     auto* bar = new QWidget(tab);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 15, 20, 15);
-    duplicates_info_label = coloured_label(qstring(texts::kDuplicatesWaiting), app_font(11, true),
-                                           colors_[Colour::text]);
-    duplicates_info_label->setObjectName(QStringLiteral("duplicates_info_label"));
-    row->addWidget(duplicates_info_label);
+    duplicates_info_label_ = coloured_label(qstring(texts::kDuplicatesWaiting), app_font(11, true),
+                                            colors_[Colour::text]);
+    duplicates_info_label_->setObjectName(QStringLiteral("duplicates_info_label"));
+    row->addWidget(duplicates_info_label_);
     row->addStretch(1);
     row->addWidget(
         coloured_label(qstring(texts::kDuplicatesHint), app_font(9), colors_[Colour::text_muted]));
@@ -61,109 +61,129 @@ QWidget* DuplicatesView::create_choice_row() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 0, 20, 15);
     row->setSpacing(5);
-    const std::pair<QPushButton**, const char*> choices[] = {
-        {&keep_newest_button, "保留最新"},       {&keep_oldest_button, "保留最旧"},
-        {&keep_shortest_button, "保留路径最短"}, {&keep_first_button, "保留第一个"},
-        {&clear_choice_button, "清除选择"},
+    const struct {
+        QPushButton** button;
+        const char* text;
+        const char* name;
+    } choices[] = {
+        {&keep_newest_button_, "保留最新", "keep_newest_button"},
+        {&keep_oldest_button_, "保留最旧", "keep_oldest_button"},
+        {&keep_shortest_button_, "保留路径最短", "keep_shortest_button"},
+        {&keep_first_button_, "保留第一个", "keep_first_button"},
+        {&clear_choice_button_, "清除选择", "clear_choice_button"},
     };
-    for (const auto& [button, text] : choices) {
+    for (const auto& [button, text, name] : choices) {
         *button = new QPushButton(QString::fromUtf8(text));
+        (*button)->setObjectName(QString::fromUtf8(name));
         style_button(*button, secondary_look(colors_, 12, 6, 9));
         row->addWidget(*button);
     }
     row->addStretch(1);
-    delete_chosen_button = new QPushButton(QStringLiteral("✕ 删除选中"));
-    style_button(delete_chosen_button,
+    delete_chosen_button_ = new QPushButton(QStringLiteral("✕ 删除选中"));
+    delete_chosen_button_->setObjectName(QStringLiteral("delete_chosen_button"));
+    style_button(delete_chosen_button_,
                  action_look(colors_[Colour::danger], fixed_colours::kRedPressed, 12, 6, 9));
-    row->addWidget(delete_chosen_button);
+    row->addWidget(delete_chosen_button_);
 
     const std::pair<QPushButton*, KeepRule> rules[] = {
-        {keep_newest_button, KeepRule::newest},
-        {keep_oldest_button, KeepRule::oldest},
-        {keep_shortest_button, KeepRule::shortest},
-        {keep_first_button, KeepRule::first},
+        {keep_newest_button_, KeepRule::newest},
+        {keep_oldest_button_, KeepRule::oldest},
+        {keep_shortest_button_, KeepRule::shortest},
+        {keep_first_button_, KeepRule::first},
     };
     for (const auto& [button, rule] : rules) {
         connect(button, &QPushButton::clicked, this, [this, rule = rule] { choose_by_rule(rule); });
     }
-    connect(clear_choice_button, &QPushButton::clicked, this, [this] { clear_choice(); });
+    connect(clear_choice_button_, &QPushButton::clicked, this, [this] { clear_choice(); });
+    connect(delete_chosen_button_, &QPushButton::clicked, this,
+            &DuplicatesView::delete_chosen_requested);
     return bar;
 }
 
 QTreeView* DuplicatesView::create_tree() {
     model_ = new DuplicatesModel(this);
     // The toolkit's plain look, not the list style of the other lists.
-    duplicates_tree = new QTreeView;
-    duplicates_tree->setObjectName(QStringLiteral("duplicates_tree"));
+    duplicates_tree_ = new QTreeView;
+    duplicates_tree_->setObjectName(QStringLiteral("duplicates_tree"));
     // The interface font on the view itself: Windows hands item views a font
     // of their own (its icon-title font) whenever its settings change, and
     // that would replace the application's.
-    duplicates_tree->setFont(app_font(10));
-    duplicates_tree->setModel(model_);
-    duplicates_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    duplicates_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    duplicates_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    duplicates_tree->setUniformRowHeights(true);
-    duplicates_tree->header()->setStretchLastSection(true);
+    duplicates_tree_->setFont(app_font(10));
+    duplicates_tree_->setModel(model_);
+    duplicates_tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    duplicates_tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    duplicates_tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    duplicates_tree_->setUniformRowHeights(true);
+    duplicates_tree_->header()->setStretchLastSection(true);
     for (int column = 0; column < DuplicatesModel::kColumnCount; ++column) {
-        duplicates_tree->setColumnWidth(column, kColumnWidths[column]);
+        duplicates_tree_->setColumnWidth(column, kColumnWidths[column]);
     }
-    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
-    duplicates_tree->viewport()->installEventFilter(this);
+    duplicates_tree_->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
+    duplicates_tree_->viewport()->installEventFilter(this);
     // The Delete key deletes the chosen copies together when several are
     // chosen, else does what the menu's delete does, and only when it may.
-    install_row_keys(duplicates_tree, {[this] {
-                                           if (chosen_members().size() > 1) {
-                                               delete_chosen_button->click();
-                                           } else if (delete_action->isEnabled()) {
-                                               delete_action->trigger();
-                                           }
-                                       },
-                                       [this](const QPoint& pos) { show_duplicates_menu(pos); }});
-    return duplicates_tree;
+    install_row_keys(duplicates_tree_, {[this] {
+                                            if (chosen_members().size() > 1) {
+                                                delete_chosen_button_->click();
+                                            } else if (delete_action_->isEnabled()) {
+                                                delete_action_->trigger();
+                                            }
+                                        },
+                                        [this](const QPoint& pos) { show_duplicates_menu(pos); }});
+    return duplicates_tree_;
 }
 
 void DuplicatesView::create_menu() {
-    duplicates_menu = new QMenu(duplicates_tree);
-    duplicates_menu->setObjectName(QStringLiteral("duplicates_menu"));
-    duplicates_menu->setTearOffEnabled(false);
-    duplicates_menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; }")
-                                       .arg(colors_[Colour::bg_card], colors_[Colour::text]));
-    delete_action = duplicates_menu->addAction(QStringLiteral("✕ 删除此文件"));
-    delete_chosen_action = duplicates_menu->addAction(QStringLiteral("✕ 删除选中"));
-    delete_chosen_action->setVisible(false);
-    open_location_action = duplicates_menu->addAction(QStringLiteral("📁 打开文件位置"));
-    duplicates_menu->addSeparator();
-    keep_folder_action = duplicates_menu->addAction(QStringLiteral("保留此文件夹中的副本"));
-    delete_folder_action = duplicates_menu->addAction(QStringLiteral("删除此文件夹中的副本"));
-    connect(keep_folder_action, &QAction::triggered, this,
+    duplicates_menu_ = new QMenu(duplicates_tree_);
+    duplicates_menu_->setObjectName(QStringLiteral("duplicates_menu"));
+    duplicates_menu_->setTearOffEnabled(false);
+    duplicates_menu_->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; }")
+                                        .arg(colors_[Colour::bg_card], colors_[Colour::text]));
+    const auto add = [this](const QString& text, const char* name) {
+        QAction* action = duplicates_menu_->addAction(text);
+        action->setObjectName(QString::fromUtf8(name));
+        return action;
+    };
+    delete_action_ = add(QStringLiteral("✕ 删除此文件"), "delete_action");
+    delete_chosen_action_ = add(QStringLiteral("✕ 删除选中"), "delete_chosen_action");
+    delete_chosen_action_->setVisible(false);
+    open_location_action_ = add(QStringLiteral("📁 打开文件位置"), "open_location_action");
+    duplicates_menu_->addSeparator();
+    keep_folder_action_ = add(QStringLiteral("保留此文件夹中的副本"), "keep_folder_action");
+    delete_folder_action_ = add(QStringLiteral("删除此文件夹中的副本"), "delete_folder_action");
+    connect(delete_action_, &QAction::triggered, this, &DuplicatesView::delete_requested);
+    connect(delete_chosen_action_, &QAction::triggered, this,
+            &DuplicatesView::delete_chosen_requested);
+    connect(open_location_action_, &QAction::triggered, this,
+            &DuplicatesView::open_location_requested);
+    connect(keep_folder_action_, &QAction::triggered, this,
             [this] { choose_by_folder(FolderRule::keep_inside); });
-    connect(delete_folder_action, &QAction::triggered, this,
+    connect(delete_folder_action_, &QAction::triggered, this,
             [this] { choose_by_folder(FolderRule::delete_inside); });
-    duplicates_menu->addSeparator();
-    duplicates_menu->addAction(QStringLiteral("取消"));  // only closes the menu
+    duplicates_menu_->addSeparator();
+    duplicates_menu_->addAction(QStringLiteral("取消"));  // only closes the menu
 }
 
 void DuplicatesView::update_progress_tree(const QString& message, const QString& detail) {
     clear_choice();
     model_->show_progress(message, detail);
     // The summary of the groups before would read as this search's.
-    duplicates_info_label->setText(qstring(texts::kFindStarted));
+    duplicates_info_label_->setText(qstring(texts::kFindStarted));
     if (stop_button() == nullptr) {
         auto* stop = new QPushButton(QStringLiteral("停止"));
         style_button(stop,
                      action_look(colors_[Colour::danger], fixed_colours::kRedPressed, 10, 0, 9));
         connect(stop, &QPushButton::clicked, this, &DuplicatesView::stop_clicked);
-        duplicates_tree->setIndexWidget(model_->index(0, DuplicatesModel::kSizeColumn), stop);
+        duplicates_tree_->setIndexWidget(model_->index(0, DuplicatesModel::kSizeColumn), stop);
         // Built after the tab order was set: Tab reaches it right after the list.
-        QWidget::setTabOrder(duplicates_tree, stop);
+        QWidget::setTabOrder(duplicates_tree_, stop);
     }
     // The step text would be cut to "⚡ ..." in the narrow tree column; the
     // column widens for it while a search runs.
     const int tree = DuplicatesModel::kTreeColumn;
-    duplicates_tree->resizeColumnToContents(tree);
-    duplicates_tree->setColumnWidth(
-        tree, std::max(tree_column_width(), duplicates_tree->columnWidth(tree)));
+    duplicates_tree_->resizeColumnToContents(tree);
+    duplicates_tree_->setColumnWidth(
+        tree, std::max(tree_column_width(), duplicates_tree_->columnWidth(tree)));
 }
 
 QPushButton* DuplicatesView::stop_button() const {
@@ -171,30 +191,34 @@ QPushButton* DuplicatesView::stop_button() const {
         return nullptr;
     }
     return qobject_cast<QPushButton*>(
-        duplicates_tree->indexWidget(model_->index(0, DuplicatesModel::kSizeColumn)));
+        duplicates_tree_->indexWidget(model_->index(0, DuplicatesModel::kSizeColumn)));
+}
+
+void DuplicatesView::set_delete_available(bool available) {
+    delete_action_->setEnabled(available);
 }
 
 void DuplicatesView::show_waiting() {
     model_->clear();
-    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
-    duplicates_info_label->setText(qstring(texts::kDuplicatesWaiting));
+    duplicates_tree_->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
+    duplicates_info_label_->setText(qstring(texts::kDuplicatesWaiting));
 }
 
 void DuplicatesView::show_stopped() {
     show_waiting();
-    duplicates_info_label->setText(qstring(texts::kSearchStopped));
+    duplicates_info_label_->setText(qstring(texts::kSearchStopped));
 }
 
 void DuplicatesView::show_failed() {
     show_waiting();
-    duplicates_info_label->setText(qstring(texts::kFindFailedStatus));
+    duplicates_info_label_->setText(qstring(texts::kFindFailedStatus));
 }
 
 void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
     model_->show_groups(groups);
-    duplicates_tree->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
+    duplicates_tree_->setColumnWidth(DuplicatesModel::kTreeColumn, tree_column_width());
     if (groups.empty()) {
-        duplicates_info_label->setText(qstring(texts::kNoDuplicates));
+        duplicates_info_label_->setText(qstring(texts::kNoDuplicates));
         return;
     }
     // Expanding each group right after the reset, while the view's layout is
@@ -203,47 +227,47 @@ void DuplicatesView::update_duplicates_view(const DuplicateGroups& groups) {
     // group, which took seconds for ten thousand groups.
     const int group_rows = model_->rowCount();
     for (int row = 0; row < group_rows; ++row) {
-        duplicates_tree->expand(model_->index(row, 0));
+        duplicates_tree_->expand(model_->index(row, 0));
     }
     // Group rows carry their text in the tree column and nothing else, so
     // they span the row rather than being cut at the tree column's width.
     for (int row = 0; row < group_rows; ++row) {
-        duplicates_tree->setFirstColumnSpanned(row, {}, true);
+        duplicates_tree_->setFirstColumnSpanned(row, {}, true);
     }
-    duplicates_info_label->setText(qstring(texts::duplicates_summary(groups)));
+    duplicates_info_label_->setText(qstring(texts::duplicates_summary(groups)));
 }
 
 // A member's "✓" sits two indentation steps in (the groups' expand marks,
 // then the members' level); 50 pixels left it a sliver, so the column takes
 // what the mark needs beyond them, at whatever size the font is.
 int DuplicatesView::tree_column_width() const {
-    const int margin = duplicates_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
-    const int mark = duplicates_tree->fontMetrics().horizontalAdvance(QStringLiteral("✓"));
+    const int margin = duplicates_tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int mark = duplicates_tree_->fontMetrics().horizontalAdvance(QStringLiteral("✓"));
     return std::max(kColumnWidths[DuplicatesModel::kTreeColumn],
-                    2 * duplicates_tree->indentation() + mark + 2 * margin + 8);
+                    2 * duplicates_tree_->indentation() + mark + 2 * margin + 8);
 }
 
 void DuplicatesView::show_duplicates_menu(const QPoint& pos) {
     // Only the vertical position matters: any column of the row will do.
-    const int x = duplicates_tree->header()->sectionViewportPosition(DuplicatesModel::kNameColumn);
-    const QModelIndex index = duplicates_tree->indexAt(QPoint(x + 1, pos.y())).siblingAtColumn(0);
+    const int x = duplicates_tree_->header()->sectionViewportPosition(DuplicatesModel::kNameColumn);
+    const QModelIndex index = duplicates_tree_->indexAt(QPoint(x + 1, pos.y())).siblingAtColumn(0);
     if (!model_->member_at(index)) {
         return;
     }
     // On a member of a choice of several, the choice stays and the menu can
     // delete it whole; elsewhere the row becomes the only choice.
-    QItemSelectionModel* selection = duplicates_tree->selectionModel();
+    QItemSelectionModel* selection = duplicates_tree_->selectionModel();
     const bool in_choice = selection->isSelected(index) && chosen_members().size() > 1;
     selection->setCurrentIndex(
         index, in_choice ? QItemSelectionModel::NoUpdate
                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    delete_chosen_action->setVisible(in_choice);
-    duplicates_menu->popup(duplicates_tree->viewport()->mapToGlobal(pos));
+    delete_chosen_action_->setVisible(in_choice);
+    duplicates_menu_->popup(duplicates_tree_->viewport()->mapToGlobal(pos));
 }
 
 std::optional<DuplicateMember> DuplicatesView::selected_member() const {
-    const QModelIndex current = duplicates_tree->currentIndex();
-    if (duplicates_tree->selectionModel()->isSelected(current)) {
+    const QModelIndex current = duplicates_tree_->currentIndex();
+    if (duplicates_tree_->selectionModel()->isSelected(current)) {
         return model_->member_at(current.siblingAtColumn(0));
     }
     const std::vector<DuplicateMember> chosen = chosen_members();
@@ -258,7 +282,7 @@ std::optional<DuplicateMember> DuplicatesView::selected_member() const {
 // groups.
 std::vector<DuplicateMember> DuplicatesView::chosen_members() const {
     std::vector<std::pair<int, int>> rows;  // (group, member)
-    for (const QItemSelectionRange& range : duplicates_tree->selectionModel()->selection()) {
+    for (const QItemSelectionRange& range : duplicates_tree_->selectionModel()->selection()) {
         const QModelIndex group = range.parent();
         if (!group.isValid()) {
             continue;  // group rows and the progress row are not members
@@ -309,12 +333,12 @@ void DuplicatesView::choose(const std::vector<MemberPosition>& positions) {
     }
     // Cleared first: replacing one large choice by another in one call has
     // the selection model compare every old range with every new one.
-    duplicates_tree->selectionModel()->clearSelection();
-    duplicates_tree->selectionModel()->select(selection, QItemSelectionModel::Select);
+    duplicates_tree_->selectionModel()->clearSelection();
+    duplicates_tree_->selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 void DuplicatesView::clear_choice() {
-    duplicates_tree->selectionModel()->clearSelection();
+    duplicates_tree_->selectionModel()->clearSelection();
 }
 
 void DuplicatesView::show_choice() {
@@ -323,12 +347,12 @@ void DuplicatesView::show_choice() {
         return;
     }
     const texts::ChoiceSummary choice = model_->choice_summary();
-    duplicates_info_label->setText(qstring(choice.chosen == 0 ? texts::duplicates_summary(groups)
-                                                              : texts::chosen_summary(choice)));
+    duplicates_info_label_->setText(qstring(choice.chosen == 0 ? texts::duplicates_summary(groups)
+                                                               : texts::chosen_summary(choice)));
 }
 
 bool DuplicatesView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == duplicates_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == duplicates_tree_->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
             show_duplicates_menu(press->position().toPoint());

@@ -27,26 +27,6 @@ public:
     // create_duplicates_view: builds the tab's widgets inside `tab`.
     DuplicatesView(const Palette& colors, QWidget* tab);
 
-    QLabel* duplicates_info_label = nullptr;
-    QTreeView* duplicates_tree = nullptr;
-    QMenu* duplicates_menu = nullptr;
-    QAction* delete_action = nullptr;         // "✕ 删除此文件"
-    QAction* open_location_action = nullptr;  // "📁 打开文件位置"
-    // "✕ 删除选中": shown in the menu only while several members are chosen.
-    QAction* delete_chosen_action = nullptr;
-    // "保留此文件夹中的副本" and "删除此文件夹中的副本": choose by the folder
-    // of the member the menu was opened on.
-    QAction* keep_folder_action = nullptr;
-    QAction* delete_folder_action = nullptr;
-
-    // The button row above the list.
-    QPushButton* keep_newest_button = nullptr;    // "保留最新"
-    QPushButton* keep_oldest_button = nullptr;    // "保留最旧"
-    QPushButton* keep_shortest_button = nullptr;  // "保留路径最短"
-    QPushButton* keep_first_button = nullptr;     // "保留第一个"
-    QPushButton* clear_choice_button = nullptr;   // "清除选择"
-    QPushButton* delete_chosen_button = nullptr;  // "✕ 删除选中"
-
     DuplicatesModel& model() { return *model_; }
 
     // Replaces every row by the progress row "⚡ {message}", which offers
@@ -76,9 +56,16 @@ public:
     // with members at or below it, the members `rule` lets go.
     void choose_by_folder(FolderRule rule);
     void clear_choice();
+    // Whether the menu's "✕ 删除此文件" may be used: not while a delete waits
+    // for its check.
+    void set_delete_available(bool available);
 
 signals:
     void stop_clicked();
+    // What the user asked for, for the controller to do.
+    void delete_requested();         // the menu's "✕ 删除此文件"
+    void open_location_requested();  // the menu's "📁 打开文件位置"
+    void delete_chosen_requested();  // "✕ 删除选中", on the button row or in the menu
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +84,24 @@ private:
 
     const Palette& colors_;
     DuplicatesModel* model_ = nullptr;
+    QLabel* duplicates_info_label_ = nullptr;
+    QTreeView* duplicates_tree_ = nullptr;
+    QMenu* duplicates_menu_ = nullptr;
+    QAction* delete_action_ = nullptr;         // "✕ 删除此文件"
+    QAction* open_location_action_ = nullptr;  // "📁 打开文件位置"
+    // "✕ 删除选中": shown in the menu only while several members are chosen.
+    QAction* delete_chosen_action_ = nullptr;
+    // "保留此文件夹中的副本" and "删除此文件夹中的副本": choose by the folder
+    // of the member the menu was opened on.
+    QAction* keep_folder_action_ = nullptr;
+    QAction* delete_folder_action_ = nullptr;
+    // The button row above the list.
+    QPushButton* keep_newest_button_ = nullptr;    // "保留最新"
+    QPushButton* keep_oldest_button_ = nullptr;    // "保留最旧"
+    QPushButton* keep_shortest_button_ = nullptr;  // "保留路径最短"
+    QPushButton* keep_first_button_ = nullptr;     // "保留第一个"
+    QPushButton* clear_choice_button_ = nullptr;   // "清除选择"
+    QPushButton* delete_chosen_button_ = nullptr;  // "✕ 删除选中"
 };
 
 }  // namespace vantorel

@@ -107,27 +107,28 @@ QWidget* SpaceView::create_toolbar() {
     auto* row = new QHBoxLayout(toolbar);
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
-    up_button = new QPushButton(qstring(texts::kUpOneLevel));
-    style_button(up_button, secondary_look(ctx_.colors, 12, 6, 9));
-    up_button->setEnabled(false);
-    connect(up_button, &QPushButton::clicked, this, [this] { go_up(); });
-    row->addWidget(up_button);
+    up_button_ = new QPushButton(qstring(texts::kUpOneLevel));
+    up_button_->setObjectName(QStringLiteral("space_up_button"));
+    style_button(up_button_, secondary_look(ctx_.colors, 12, 6, 9));
+    up_button_->setEnabled(false);
+    connect(up_button_, &QPushButton::clicked, this, [this] { go_up(); });
+    row->addWidget(up_button_);
     row->addSpacing(12);
-    path_bar = new QLabel;
-    path_bar->setObjectName(QStringLiteral("space_path_bar"));
-    path_bar->setFont(app_font(10));
-    path_bar->setTextFormat(Qt::RichText);
-    path_bar->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    path_bar_ = new QLabel;
+    path_bar_->setObjectName(QStringLiteral("space_path_bar"));
+    path_bar_->setFont(app_font(10));
+    path_bar_->setTextFormat(Qt::RichText);
+    path_bar_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // A deep path must not widen the window: it is cut from the left.
-    path_bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    path_bar->installEventFilter(this);
-    connect(path_bar, &QLabel::linkActivated, this,
+    path_bar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    path_bar_->installEventFilter(this);
+    connect(path_bar_, &QLabel::linkActivated, this,
             [this](const QString& folder) { open_folder(folder.toUInt()); });
-    row->addWidget(path_bar, 1);
+    row->addWidget(path_bar_, 1);
     row->addSpacing(12);
-    summary = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
-    summary->setObjectName(QStringLiteral("space_summary"));
-    row->addWidget(summary);
+    summary_ = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
+    summary_->setObjectName(QStringLiteral("space_summary"));
+    row->addWidget(summary_);
     row->addSpacing(12);
     row->addWidget(create_measure_switch());
     return toolbar;
@@ -140,8 +141,9 @@ QWidget* SpaceView::create_measure_switch() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* group = new QButtonGroup(holder);
-    const auto add = [&](const char* text, SpaceMeasure measure) {
+    const auto add = [&](const char* text, const char* name, SpaceMeasure measure) {
         auto* button = new QPushButton(qstring(text));
+        button->setObjectName(QString::fromUtf8(name));
         style_button(button, secondary_look(ctx_.colors, 10, 5, 9));
         button->setCheckable(true);
         button->setStyleSheet(button->styleSheet() +
@@ -153,60 +155,61 @@ QWidget* SpaceView::create_measure_switch() {
         connect(button, &QPushButton::clicked, this, [this, measure] { set_measure(measure); });
         return button;
     };
-    allocated_button = add(texts::kByAllocated, SpaceMeasure::allocated);
-    size_button = add(texts::kBySize, SpaceMeasure::apparent);
-    allocated_button->setChecked(true);
+    allocated_button_ = add(texts::kByAllocated, "space_allocated_button", SpaceMeasure::allocated);
+    size_button_ = add(texts::kBySize, "space_size_button", SpaceMeasure::apparent);
+    allocated_button_->setChecked(true);
     return holder;
 }
 
 QWidget* SpaceView::create_body() {
-    folder_tree = new QTreeView;
-    folder_tree->setObjectName(QStringLiteral("space_tree"));
-    apply_list_style(folder_tree);
-    folder_tree->setModel(&model_);
-    folder_tree->setUniformRowHeights(true);  // a folder of 100,000 files opens at once
-    folder_tree->setIndentation(16);          // deep folders keep room for their names
-    folder_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    folder_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    folder_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    folder_tree->setExpandsOnDoubleClick(true);
-    folder_tree->setItemDelegateForColumn(FolderTreeModel::kShare,
-                                          new ShareBarDelegate(ctx_.colors, folder_tree));
-    folder_tree->header()->setStretchLastSection(false);
+    folder_tree_ = new QTreeView;
+    folder_tree_->setObjectName(QStringLiteral("space_tree"));
+    apply_list_style(folder_tree_);
+    folder_tree_->setModel(&model_);
+    folder_tree_->setUniformRowHeights(true);  // a folder of 100,000 files opens at once
+    folder_tree_->setIndentation(16);          // deep folders keep room for their names
+    folder_tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    folder_tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    folder_tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    folder_tree_->setExpandsOnDoubleClick(true);
+    folder_tree_->setItemDelegateForColumn(FolderTreeModel::kShare,
+                                           new ShareBarDelegate(ctx_.colors, folder_tree_));
+    folder_tree_->header()->setStretchLastSection(false);
     fit_columns();
-    folder_tree->setTextElideMode(Qt::ElideMiddle);
-    folder_tree->header()->setSortIndicator(FolderTreeModel::kAllocated, Qt::DescendingOrder);
-    folder_tree->setSortingEnabled(true);
-    folder_tree->installEventFilter(this);
-    folder_tree->viewport()->installEventFilter(this);
-    connect(folder_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    folder_tree_->setTextElideMode(Qt::ElideMiddle);
+    folder_tree_->header()->setSortIndicator(FolderTreeModel::kAllocated, Qt::DescendingOrder);
+    folder_tree_->setSortingEnabled(true);
+    folder_tree_->installEventFilter(this);
+    folder_tree_->viewport()->installEventFilter(this);
+    connect(folder_tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { follow_tree(current); });
-    connect(folder_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    connect(folder_tree_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!model_.node(index).is_folder) {
             actions_.open_path(path_of(model_.node(index)));
         }
     });
-    install_row_keys(folder_tree, {[this] { delete_selected(); },
-                                   [this](const QPoint& pos) {
-                                       const QModelIndex index = folder_tree->indexAt(pos);
-                                       if (index.isValid()) {
-                                           show_row_menu(model_.node(index),
-                                                         folder_tree->viewport()->mapToGlobal(pos));
-                                       }
-                                   }});
+    install_row_keys(folder_tree_, {[this] { delete_selected(); },
+                                    [this](const QPoint& pos) {
+                                        const QModelIndex index = folder_tree_->indexAt(pos);
+                                        if (index.isValid()) {
+                                            show_row_menu(
+                                                model_.node(index),
+                                                folder_tree_->viewport()->mapToGlobal(pos));
+                                        }
+                                    }});
 
-    treemap = new TreemapWidget(ctx_.colors);
-    connect(treemap, &TreemapWidget::clicked, this, [this](Node node) {
+    treemap_ = new TreemapWidget(ctx_.colors);
+    connect(treemap_, &TreemapWidget::clicked, this, [this](Node node) {
         keep_root_ = true;
         select_in_tree(node);
         keep_root_ = false;
-        folder_tree->setFocus();
+        folder_tree_->setFocus();
     });
-    connect(treemap, &TreemapWidget::folder_opened, this,
+    connect(treemap_, &TreemapWidget::folder_opened, this,
             [this](std::uint32_t folder) { open_folder(folder); });
-    connect(treemap, &TreemapWidget::zoom_out_requested, this, [this] { go_up(); });
-    treemap->installEventFilter(this);
-    connect(treemap, &TreemapWidget::menu_requested, this, [this](Node node, const QPoint& at) {
+    connect(treemap_, &TreemapWidget::zoom_out_requested, this, [this] { go_up(); });
+    treemap_->installEventFilter(this);
+    connect(treemap_, &TreemapWidget::menu_requested, this, [this](Node node, const QPoint& at) {
         keep_root_ = true;
         select_in_tree(node);
         keep_root_ = false;
@@ -216,28 +219,28 @@ QWidget* SpaceView::create_body() {
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(treemap, 1);
+    column->addWidget(treemap_, 1);
     column->addWidget(create_legend());
 
-    splitter = new QSplitter(Qt::Horizontal);
-    splitter->setObjectName(QStringLiteral("space_splitter"));
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(folder_tree);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
-    splitter->installEventFilter(this);
-    return splitter;
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setObjectName(QStringLiteral("space_splitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(folder_tree_);
+    splitter_->addWidget(right);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->installEventFilter(this);
+    return splitter_;
 }
 
 // Beside each other where the width allows, else the map below the tree.
 void SpaceView::fit_orientation() {
     const Qt::Orientation wanted =
-        splitter->width() >= kSideBySideWidth ? Qt::Horizontal : Qt::Vertical;
-    if (splitter->orientation() != wanted) {
-        splitter->setOrientation(wanted);
-        const int whole = wanted == Qt::Horizontal ? splitter->width() : splitter->height();
-        splitter->setSizes({whole / 2, whole - whole / 2});
+        splitter_->width() >= kSideBySideWidth ? Qt::Horizontal : Qt::Vertical;
+    if (splitter_->orientation() != wanted) {
+        splitter_->setOrientation(wanted);
+        const int whole = wanted == Qt::Horizontal ? splitter_->width() : splitter_->height();
+        splitter_->setSizes({whole / 2, whole - whole / 2});
     }
 }
 
@@ -245,16 +248,16 @@ void SpaceView::fit_orientation() {
 // shows its type alone; on a narrow window it wraps onto a second line
 // rather than widening the tab.
 QWidget* SpaceView::create_legend() {
-    legend = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
-    legend->setObjectName(QStringLiteral("space_legend"));
-    legend->setTextFormat(Qt::RichText);
-    legend->setWordWrap(true);
-    legend->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    legend->setToolTip(qstring(texts::kLegendTip));
-    connect(legend, &QLabel::linkActivated, this,
+    legend_ = coloured_label({}, app_font(9), ctx_.colors[Colour::text_muted]);
+    legend_->setObjectName(QStringLiteral("space_legend"));
+    legend_->setTextFormat(Qt::RichText);
+    legend_->setWordWrap(true);
+    legend_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    legend_->setToolTip(qstring(texts::kLegendTip));
+    connect(legend_, &QLabel::linkActivated, this,
             [this](const QString& type) { toggle_type(static_cast<FileType>(type.toInt())); });
     update_legend();
-    return legend;
+    return legend_;
 }
 
 void SpaceView::update_legend() {
@@ -271,35 +274,35 @@ void SpaceView::update_legend() {
                          shown ? QStringLiteral("<b><u>%1</u></b>").arg(qstring(info.name))
                                : qstring(info.name));
     }
-    legend->setText(html);
+    legend_->setText(html);
 }
 
 void SpaceView::toggle_type(FileType type) {
     type_shown_ = type_shown_ == type ? std::nullopt : std::optional(type);
-    treemap->set_highlight(type_shown_);
+    treemap_->set_highlight(type_shown_);
     update_legend();
-    const auto root = treemap->folder();
+    const auto root = treemap_->folder();
     model_.set_type_filter(type_shown_);
     if (root && totals_) {
         keep_root_ = true;
         select_in_tree({true, *root});
         keep_root_ = false;
-        folder_tree->expand(model_.index_of({true, *root}));
+        folder_tree_->expand(model_.index_of({true, *root}));
     }
 }
 
 void SpaceView::set_measure(SpaceMeasure measure) {
-    allocated_button->setChecked(measure == SpaceMeasure::allocated);
-    size_button->setChecked(measure == SpaceMeasure::apparent);
+    allocated_button_->setChecked(measure == SpaceMeasure::allocated);
+    size_button_->setChecked(measure == SpaceMeasure::apparent);
     if (model_.measure() == measure) {
         return;
     }
-    const int sorted = folder_tree->header()->sortIndicatorSection();
+    const int sorted = folder_tree_->header()->sortIndicatorSection();
     model_.set_measure(measure);
-    treemap->set_measure(measure);
+    treemap_->set_measure(measure);
     if (sorted == measure_column(SpaceMeasure::allocated) ||
         sorted == measure_column(SpaceMeasure::apparent)) {
-        folder_tree->sortByColumn(measure_column(measure), Qt::DescendingOrder);
+        folder_tree_->sortByColumn(measure_column(measure), Qt::DescendingOrder);
     }
     update_summary();
 }
@@ -309,14 +312,14 @@ void SpaceView::update_space_view() {
     totals_ = records.table() ? std::make_shared<FolderTotals>(records.table()) : nullptr;
     history_.clear();
     type_shown_.reset();
-    treemap->set_highlight(std::nullopt);
+    treemap_->set_highlight(std::nullopt);
     update_legend();
     model_.set_type_filter(std::nullopt);
     model_.set_totals(totals_);
-    treemap->clear();
+    treemap_->clear();
     if (totals_ && !totals_->top_folders().empty()) {
         open_folder(totals_->top_folders().front());
-        folder_tree->expand(model_.index(0, 0));
+        folder_tree_->expand(model_.index(0, 0));
     } else {
         update_path_bar();
     }
@@ -328,7 +331,7 @@ void SpaceView::open_folder(std::uint32_t folder) {
 }
 
 void SpaceView::go_up() {
-    const auto folder = treemap->folder();
+    const auto folder = treemap_->folder();
     if (!folder || !totals_) {
         return;
     }
@@ -339,7 +342,7 @@ void SpaceView::go_up() {
 }
 
 void SpaceView::go_back() {
-    const auto root = treemap->folder();
+    const auto root = treemap_->folder();
     if (!root || !totals_) {
         return;
     }
@@ -352,7 +355,7 @@ void SpaceView::go_back() {
 }
 
 void SpaceView::go_forward() {
-    const auto root = treemap->folder();
+    const auto root = treemap_->folder();
     if (!root || !totals_) {
         return;
     }
@@ -370,11 +373,11 @@ void SpaceView::select_in_tree(Node node) {
         return;
     }
     for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
-        folder_tree->expand(above);
+        folder_tree_->expand(above);
     }
-    folder_tree->selectionModel()->setCurrentIndex(
+    folder_tree_->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    folder_tree->scrollTo(index);
+    folder_tree_->scrollTo(index);
 }
 
 // A folder chosen in the tree becomes the treemap's root; a file is marked
@@ -388,13 +391,13 @@ void SpaceView::follow_tree(const QModelIndex& current) {
     if (!keep_root_ && (node.is_folder || !below_treemap_root(folder))) {
         show_treemap_of(folder);
     }
-    treemap->set_marked(node.is_folder && treemap->folder() == node.index
-                            ? std::nullopt
-                            : std::optional<Node>(node));
+    treemap_->set_marked(node.is_folder && treemap_->folder() == node.index
+                             ? std::nullopt
+                             : std::optional<Node>(node));
 }
 
 bool SpaceView::below_treemap_root(std::uint32_t folder) const {
-    const auto root = treemap->folder();
+    const auto root = treemap_->folder();
     for (std::uint32_t at = folder; root && at != FileTable::kTop;
          at = totals_->table().parent_folder(at)) {
         if (at == *root) {
@@ -405,58 +408,58 @@ bool SpaceView::below_treemap_root(std::uint32_t folder) const {
 }
 
 void SpaceView::show_treemap_of(std::uint32_t folder) {
-    const auto before = treemap->folder();
+    const auto before = treemap_->folder();
     if (before && !retracing_) {
         history_.visit(*before, folder);
     }
-    treemap->show_folder(totals_, folder);
-    up_button->setEnabled(totals_->table().parent_folder(folder) != FileTable::kTop);
+    treemap_->show_folder(totals_, folder);
+    up_button_->setEnabled(totals_->table().parent_folder(folder) != FileTable::kTop);
     update_path_bar();
     update_summary();
 }
 
 // "占用空间 … · 大小 … · {n} 个文件" of the folder the treemap shows.
 void SpaceView::update_summary() {
-    const auto root = treemap->folder();
+    const auto root = treemap_->folder();
     if (!root || !totals_) {
-        summary->clear();
+        summary_->clear();
         return;
     }
     const FolderTotals::Total& total = totals_->total(*root);
-    summary->setText(qstring(texts::folder_summary(total.allocated, total.bytes, total.files)));
+    summary_->setText(qstring(texts::folder_summary(total.allocated, total.bytes, total.files)));
 }
 
 // "top › sub › folder", each a link but the last; cut from the left,
 // after the top, when it does not fit.
 void SpaceView::update_path_bar() {
-    const auto root = treemap->folder();
+    const auto root = treemap_->folder();
     if (!root || !totals_) {
-        path_bar->clear();
+        path_bar_->clear();
         return;
     }
     std::vector<PathStep> steps;
     for (std::uint32_t at = *root; at != FileTable::kTop; at = totals_->table().parent_folder(at)) {
         steps.insert(steps.begin(), {at, display_qstring(totals_->table().folder_name(at))});
     }
-    const QFontMetrics metrics(path_bar->font());
+    const QFontMetrics metrics(path_bar_->font());
     std::size_t first = 1;  // the first shown after the top
     while (first + 1 < steps.size() &&
-           metrics.horizontalAdvance(plain_path(steps, first)) > path_bar->width()) {
+           metrics.horizontalAdvance(plain_path(steps, first)) > path_bar_->width()) {
         ++first;
     }
-    path_bar->setText(path_html(steps, first, ctx_.colors));
+    path_bar_->setText(path_html(steps, first, ctx_.colors));
 }
 
 // Each column of numbers as wide as its longest text can be, in the
 // tree's font, so that nothing is cut at any scale.
 void SpaceView::fit_columns() {
-    const QFontMetrics metrics(folder_tree->font());
+    const QFontMetrics metrics(folder_tree_->font());
     const QFontMetrics heading(app_font(10, true));
     const auto fit = [&](int column, const QString& widest) {
         const QString title = model_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         // The heading leaves room for the sort mark.
-        folder_tree->setColumnWidth(column, std::max(metrics.horizontalAdvance(widest) + 16,
-                                                     heading.horizontalAdvance(title) + 28));
+        folder_tree_->setColumnWidth(column, std::max(metrics.horizontalAdvance(widest) + 16,
+                                                      heading.horizontalAdvance(title) + 28));
     };
     fit(FolderTreeModel::kSize, QStringLiteral("1023.99 MB"));
     fit(FolderTreeModel::kAllocated, QStringLiteral("1023.99 MB"));
@@ -472,15 +475,15 @@ void SpaceView::fit_name_column() {
     int numbers = 0;
     for (int column = FolderTreeModel::kName + 1; column < FolderTreeModel::kColumnCount;
          ++column) {
-        numbers += folder_tree->columnWidth(column);
+        numbers += folder_tree_->columnWidth(column);
     }
-    folder_tree->setColumnWidth(
+    folder_tree_->setColumnWidth(
         FolderTreeModel::kName,
-        std::max(kLeastNameWidth, folder_tree->viewport()->width() - numbers));
+        std::max(kLeastNameWidth, folder_tree_->viewport()->width() - numbers));
 }
 
 bool SpaceView::drill_down() {
-    const QModelIndex current = folder_tree->currentIndex();
+    const QModelIndex current = folder_tree_->currentIndex();
     if (!current.isValid()) {
         return false;
     }
@@ -490,11 +493,11 @@ bool SpaceView::drill_down() {
         return true;
     }
     show_treemap_of(node.index);
-    folder_tree->expand(current);
+    folder_tree_->expand(current);
     const QModelIndex first = model_.index(0, 0, current);
     if (first.isValid()) {
         keep_root_ = true;
-        folder_tree->selectionModel()->setCurrentIndex(
+        folder_tree_->selectionModel()->setCurrentIndex(
             first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         keep_root_ = false;
     }
@@ -508,7 +511,7 @@ NativeString SpaceView::path_of(Node node) const {
 
 std::vector<SpaceView::Node> SpaceView::selected_nodes() const {
     std::vector<Node> nodes;
-    for (const QModelIndex& index : folder_tree->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : folder_tree_->selectionModel()->selectedRows()) {
         nodes.push_back(model_.node(index));
     }
     return nodes;
@@ -540,7 +543,7 @@ void SpaceView::show_row_menu(Node node, const QPoint& global_pos) {
     } else if (totals_->table().parent_folder(node.index) != FileTable::kTop) {
         actions.delete_file = [this, node] { deletion_.delete_nodes(totals_, {node}); };
     }
-    FileActions::popup_row_menu(folder_tree, global_pos, std::move(actions));
+    FileActions::popup_row_menu(folder_tree_, global_pos, std::move(actions));
 }
 
 // The mouse's back and forward buttons, over the tree or the map.
@@ -558,18 +561,18 @@ bool SpaceView::handle_mouse_button(const QMouseEvent& mouse) {
 
 bool SpaceView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        (watched == treemap || (folder_tree != nullptr && watched == folder_tree->viewport())) &&
+        (watched == treemap_ || (folder_tree_ != nullptr && watched == folder_tree_->viewport())) &&
         handle_mouse_button(*static_cast<QMouseEvent*>(event))) {
         return true;
     }
-    if (watched == splitter && event->type() == QEvent::Resize) {
+    if (watched == splitter_ && event->type() == QEvent::Resize) {
         fit_orientation();
-    } else if (watched == path_bar && event->type() == QEvent::Resize) {
+    } else if (watched == path_bar_ && event->type() == QEvent::Resize) {
         update_path_bar();
-    } else if (folder_tree != nullptr && watched == folder_tree->viewport() &&
+    } else if (folder_tree_ != nullptr && watched == folder_tree_->viewport() &&
                event->type() == QEvent::Resize) {
         fit_name_column();
-    } else if (watched == folder_tree && event->type() == QEvent::KeyPress) {
+    } else if (watched == folder_tree_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -580,15 +583,15 @@ bool SpaceView::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-    } else if (folder_tree != nullptr && watched == folder_tree->viewport() &&
+    } else if (folder_tree_ != nullptr && watched == folder_tree_->viewport() &&
                event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = folder_tree->indexAt(mouse->position().toPoint());
+        const QModelIndex index = folder_tree_->indexAt(mouse->position().toPoint());
         if (mouse->button() == Qt::RightButton && index.isValid()) {
             // A row outside the selection becomes the selection, as in a
             // file browser; one inside keeps it.
-            if (!folder_tree->selectionModel()->isRowSelected(index.row(), index.parent())) {
-                folder_tree->selectionModel()->setCurrentIndex(
+            if (!folder_tree_->selectionModel()->isRowSelected(index.row(), index.parent())) {
+                folder_tree_->selectionModel()->setCurrentIndex(
                     index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             }
             show_row_menu(model_.node(index), mouse->globalPosition().toPoint());
@@ -622,7 +625,7 @@ void SpaceView::folders_gone(const std::vector<NativeString>& paths) {
 void SpaceView::after_removals() {
     model_.refresh_after_removals();
     update_summary();
-    auto root = treemap->folder();
+    auto root = treemap_->folder();
     if (root && totals_->is_removed_folder(*root)) {
         std::uint32_t at = *root;
         while (totals_->is_removed_folder(at)) {
@@ -630,9 +633,9 @@ void SpaceView::after_removals() {
         }
         open_folder(at);
     }
-    treemap->refresh();
+    treemap_->refresh();
     // The row the tree moved to stays marked.
-    follow_tree(folder_tree->currentIndex());
+    follow_tree(folder_tree_->currentIndex());
 }
 
 }  // namespace vantorel

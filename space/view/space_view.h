@@ -55,15 +55,6 @@ public:
     // tree lists only its files; a second click shows all again.
     void toggle_type(FileType type);
 
-    QTreeView* folder_tree = nullptr;
-    TreemapWidget* treemap = nullptr;
-    QPushButton* up_button = nullptr;
-    QPushButton* allocated_button = nullptr;
-    QPushButton* size_button = nullptr;
-    QLabel* path_bar = nullptr;
-    QLabel* summary = nullptr;
-    QLabel* legend = nullptr;
-    QSplitter* splitter = nullptr;
     FolderTreeModel& model() { return model_; }
     const FolderTotals* totals() const { return totals_.get(); }
     SpaceDeletion& deletion() { return deletion_; }
@@ -97,6 +88,16 @@ private:
     const AppContext& ctx_;
     const FileActions& actions_;
     FolderTreeModel model_;
+    // Their object names begin with "space_", but the treemap's ("treemap").
+    QTreeView* folder_tree_ = nullptr;
+    TreemapWidget* treemap_ = nullptr;
+    QPushButton* up_button_ = nullptr;
+    QPushButton* allocated_button_ = nullptr;
+    QPushButton* size_button_ = nullptr;
+    QLabel* path_bar_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QLabel* legend_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     std::shared_ptr<FolderTotals> totals_;
     FolderHistory history_;
     SpaceDeletion deletion_;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/qt/native_qstring.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/ui/child_widget.h"
 
 namespace vantorel::testing {
 
@@ -82,13 +84,13 @@ struct AppHarness {
     }
 
     MainWindow& window() { return app->root(); }
-    QString status() { return window().status_bar->text(); }
+    QString status() { return child<QLabel>(window(), "status_bar")->text(); }
 
     // Types `folder` into the entry, clicks "⟳ 扫描文件" and waits for the
     // completion status.
     bool scan(const QString& folder) {
-        window().path_entry->setText(folder);
-        QTest::mouseClick(window().scan_button, Qt::LeftButton);
+        child<QLineEdit>(window(), "path_entry")->setText(folder);
+        QTest::mouseClick(child<QPushButton>(window(), "scan_button"), Qt::LeftButton);
         return wait_until([&] { return status().startsWith(QStringLiteral("扫描完成")); });
     }
 
@@ -97,7 +99,7 @@ struct AppHarness {
         if (!scan(folder)) {
             return false;
         }
-        QTest::mouseClick(window().duplicates_button, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(window(), "duplicates_button"), Qt::LeftButton);
         return wait_until([&] {
             return status().startsWith(QStringLiteral("找到")) || status() == "未找到重复文件";
         });

@@ -29,6 +29,9 @@ protected:
     }
 
     FilesView& files() { return harness.app->files_view(); }
+    QTreeView* files_list() { return child<QTreeView>(harness.window(), "files_tree"); }
+    // A button of the all-files tab.
+    QPushButton* button(const char* name) { return child<QPushButton>(harness.window(), name); }
     BatchController& batch() { return harness.app->batch(); }
     int row_named(const QString& name) {
         for (int row = 0; row < files().model().rowCount(); ++row) {
@@ -38,7 +41,7 @@ protected:
         return -1;
     }
     void select(std::initializer_list<const char*> names) {
-        auto* selection = files().files_tree->selectionModel();
+        auto* selection = files_list()->selectionModel();
         selection->clear();
         for (const char* name : names) {
             selection->select(files().model().index(row_named(qs(name)), 0),
@@ -58,7 +61,7 @@ protected:
     }
     RenameDialog* open_rename_window(std::initializer_list<const char*> names) {
         select(names);
-        QTest::mouseClick(files().rename_button, Qt::LeftButton);
+        QTest::mouseClick(button("rename_button"), Qt::LeftButton);
         return rename_windows().empty() ? nullptr : rename_windows().back();
     }
     // Waits for the box that ends a batch.
@@ -72,7 +75,7 @@ protected:
 };
 
 TEST_F(BatchTest, EachButtonWithoutSelectionWarns) {
-    files().files_tree->clearSelection();
+    files_list()->clearSelection();
     batch().batch_rename();
     batch().batch_copy();
     batch().batch_delete();
@@ -86,7 +89,7 @@ TEST_F(BatchTest, EachButtonWithoutSelectionWarns) {
 TEST_F(BatchTest, DeleteRemovesTheSelectedFilesRowsAndRecords) {
     select({"c.txt", "a.txt"});
     harness.dialogs.answers = {true};
-    QTest::mouseClick(files().delete_button, Qt::LeftButton);
+    QTest::mouseClick(button("delete_button"), Qt::LeftButton);
     EXPECT_EQ(harness.dialogs.shown[0].text, "确定要删除 2 个文件吗？\n\n此操作不可撤销！");
     ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功删除 2 个文件");
@@ -103,9 +106,9 @@ TEST_F(BatchTest, RenameAppliesTheRuleInDisplayOrderAndRescans) {
     RenameDialog* dialog = open_rename_window({"b.txt", "a.txt"});
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "批量重命名");
-    dialog->prefix_entry->setText("x_");
-    dialog->numbering_box->setChecked(true);
-    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    child<QLineEdit>(*dialog, "prefix_entry")->setText("x_");
+    child<QCheckBox>(*dialog, "numbering_box")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(*dialog, "confirm_button"), Qt::LeftButton);
     ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功重命名 2 个文件");
     EXPECT_TRUE(rename_windows().empty());
@@ -119,11 +122,11 @@ TEST_F(BatchTest, RenameAppliesTheRuleInDisplayOrderAndRescans) {
 TEST_F(BatchTest, ARuleThatRenamesNothingSaysSoAndKeepsTheWindow) {
     RenameDialog* dialog = open_rename_window({"a.txt"});
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*dialog, "confirm_button"), Qt::LeftButton);
     ASSERT_EQ(harness.dialogs.shown.size(), 1u);
     EXPECT_EQ(last_box().kind + "|" + last_box().text, "info|没有需要重命名的文件");
-    dialog->prefix_entry->setText("../");
-    QTest::mouseClick(dialog->confirm_button, Qt::LeftButton);
+    child<QLineEdit>(*dialog, "prefix_entry")->setText("../");
+    QTest::mouseClick(child<QPushButton>(*dialog, "confirm_button"), Qt::LeftButton);
     ASSERT_EQ(harness.dialogs.shown.size(), 2u);
     EXPECT_EQ(last_box().kind, "error");
     EXPECT_TRUE(last_box().text.startsWith("重命名失败: "));
@@ -137,10 +140,10 @@ TEST_F(BatchTest, TwoRenameWindowsEachRenameTheirOwnFiles) {
     RenameDialog* second = open_rename_window({"b.txt"});
     ASSERT_NE(first, second);
     ASSERT_EQ(rename_windows().size(), 2u);
-    first->prefix_entry->setText("one_");
-    second->prefix_entry->setText("two_");
+    child<QLineEdit>(*first, "prefix_entry")->setText("one_");
+    child<QLineEdit>(*second, "prefix_entry")->setText("two_");
 
-    QTest::mouseClick(first->confirm_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*first, "confirm_button"), Qt::LeftButton);
     ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功重命名 1 个文件");
     EXPECT_TRUE(std::filesystem::exists(tree.path("one_a.txt")));
@@ -149,7 +152,7 @@ TEST_F(BatchTest, TwoRenameWindowsEachRenameTheirOwnFiles) {
     ASSERT_TRUE(wait_until([&] { return harness.status().startsWith("扫描完成"); }));
 
     harness.dialogs.shown.clear();
-    QTest::mouseClick(second->confirm_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*second, "confirm_button"), Qt::LeftButton);
     ASSERT_TRUE(batch_done());
     EXPECT_EQ(last_box().text, "成功重命名 1 个文件");
     EXPECT_TRUE(std::filesystem::exists(tree.path("two_b.txt")));
@@ -161,7 +164,7 @@ TEST_F(BatchTest, CopyRunsOnAWorkerAndReportsTheCount) {
     TempTree into;
     select({"a.txt", "b.txt"});
     harness.dialogs.chosen_paths = {qpath(into.root())};
-    QTest::mouseClick(files().copy_button, Qt::LeftButton);
+    QTest::mouseClick(button("copy_button"), Qt::LeftButton);
     EXPECT_EQ(harness.dialogs.shown[0].title, "选择目标文件夹");
     ASSERT_TRUE(wait_until([&] { return last_box().title == "完成"; }));
     EXPECT_EQ(last_box().text, "成功复制 2 个文件到 " + qpath(into.root()));
@@ -220,7 +223,7 @@ TEST_F(BatchTest, CopyNumbersTheSecondOfTwoFilesWithOneName) {
     tree.file("sub/b.txt", "sub b");
     ASSERT_TRUE(harness.scan(qpath(tree.root())));
     TempTree into;
-    files().files_tree->selectAll();
+    files_list()->selectAll();
     harness.dialogs.chosen_paths = {qpath(into.root())};
     harness.dialogs.shown.clear();
     batch().batch_copy();

@@ -20,6 +20,7 @@ namespace {
 
 struct BatchHarness : AppHarness {
     FilesView& files() { return app->files_view(); }
+    QTreeView* files_list() { return child<QTreeView>(window(), "files_tree"); }
     QProgressDialog* progress() { return app->batch().progress(); }
     const ShownBox& last_box() { return dialogs.shown.back(); }
     int row_named(const QString& name) {
@@ -49,7 +50,7 @@ TEST(BatchProgress, ADeleteOfThousandsShowsItsProgressAndStopsWhenCancelled) {
     tree.file("keep.txt", "k");
     BatchHarness h;
     ASSERT_TRUE(h.scan(qpath(tree.root())));
-    QTreeView* list = h.files().files_tree;
+    QTreeView* list = h.files_list();
     QItemSelectionModel* selection = list->selectionModel();
     const QModelIndex keep = h.files().model().index(h.row_named("keep.txt"), 0);
     list->selectAll();
@@ -99,9 +100,9 @@ TEST(BatchProgress, ACopyOfALargeFileShowsProgressWithinItAndStopsWhenCancelled)
     std::filesystem::resize_file(tree.file("big.bin"), 1ull << 30);
     BatchHarness h;
     ASSERT_TRUE(h.scan(qpath(tree.root())));
-    h.files().files_tree->selectAll();
+    h.files_list()->selectAll();
     h.dialogs.chosen_paths = {qpath(into.root())};
-    QTest::mouseClick(h.files().copy_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "copy_button"), Qt::LeftButton);
     ASSERT_NE(h.progress(), nullptr);
     EXPECT_EQ(h.progress()->windowTitle(), "复制文件");
     ASSERT_TRUE(wait_until([&] { return h.progress()->value() > 0; }));
@@ -121,9 +122,9 @@ TEST(BatchProgress, ClosingTheApplicationDuringACopyLeavesNoTemporaryFile) {
     std::filesystem::resize_file(tree.file("big.bin"), 1ull << 30);
     BatchHarness h;
     ASSERT_TRUE(h.scan(qpath(tree.root())));
-    h.files().files_tree->selectAll();
+    h.files_list()->selectAll();
     h.dialogs.chosen_paths = {qpath(into.root())};
-    QTest::mouseClick(h.files().copy_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "copy_button"), Qt::LeftButton);
     ASSERT_NE(h.progress(), nullptr);
     if (running_under_wine()) {
         // Wine's copy reports nothing within a file and cannot be stopped

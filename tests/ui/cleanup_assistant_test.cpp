@@ -40,9 +40,12 @@ Window* wait_for_window(AppHarness& harness) {
     return open_windows<Window>(harness).front();
 }
 
-QStringList texts_of(const std::vector<QLabel*>& labels) {
+// The texts of the labels of `window` named `names`, "(none)" for each
+// one it does not have.
+QStringList texts_of(const QWidget& window, std::initializer_list<const char*> names) {
     QStringList texts;
-    for (const QLabel* label : labels) {
+    for (const char* name : names) {
+        const QLabel* label = maybe_child<QLabel>(window, name);
         texts << (label != nullptr ? label->text() : QStringLiteral("(none)"));
     }
     return texts;
@@ -88,7 +91,7 @@ struct FixtureApp {
     CleanupResultWindow* run_cleanup() {
         CleanupWizard* wizard = open_wizard();
         harness.dialogs.answers = {true};
-        QTest::mouseClick(wizard->start_button, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*wizard, "start_button"), Qt::LeftButton);
         return wait_for_window<CleanupResultWindow>(harness);
     }
 
@@ -106,11 +109,11 @@ TEST(CleanupAssistant, TwoPressesShareOneAssistantAndOpenTwoMenus) {
     TempTree tree;
     FixtureApp app(tree);
     EXPECT_EQ(app.harness.app->cleanup_assistant(), nullptr);
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
     DiskCleanupAssistant* first = app.harness.app->cleanup_assistant();
     ASSERT_NE(first, nullptr);
     app.environment.temp = tree.path("elsewhere");  // read once: changes nothing now
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
     EXPECT_EQ(app.harness.app->cleanup_assistant(), first);
     EXPECT_EQ(app.environment_reads, 1);
 
@@ -122,10 +125,12 @@ TEST(CleanupAssistant, TwoPressesShareOneAssistantAndOpenTwoMenus) {
         EXPECT_EQ(menu->size(), QSize(500, 400));
         EXPECT_TRUE(menu->isWindow());
         EXPECT_FALSE(menu->isModal());
-        EXPECT_EQ(menu->analyze_button->text(), "📊 一键体检\n分析C盘占用情况");
-        EXPECT_EQ(menu->clean_button->text(), "🧹 智能清理\n安全清理系统垃圾");
+        EXPECT_EQ(child<QPushButton>(*menu, "analyze_button")->text(),
+                  "📊 一键体检\n分析C盘占用情况");
+        EXPECT_EQ(child<QPushButton>(*menu, "clean_button")->text(),
+                  "🧹 智能清理\n安全清理系统垃圾");
     }
-    QTest::mouseClick(menus[0]->cancel_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*menus[0], "cancel_button"), Qt::LeftButton);
     EXPECT_EQ(open_windows<AssistantMenu>(app.harness).size(), 1u);
     EXPECT_EQ(app.harness.app->cleanup_assistant(), first);
 }
@@ -133,15 +138,17 @@ TEST(CleanupAssistant, TwoPressesShareOneAssistantAndOpenTwoMenus) {
 TEST(CleanupAssistant, MenuButtonsCloseTheMenuAndOpenTheWizardOrTheAnalysis) {
     TempTree tree;
     FixtureApp app(tree);
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
-    QTest::mouseClick(open_windows<AssistantMenu>(app.harness).front()->clean_button,
-                      Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
+    QTest::mouseClick(
+        child<QPushButton>(*open_windows<AssistantMenu>(app.harness).front(), "clean_button"),
+        Qt::LeftButton);
     EXPECT_TRUE(open_windows<AssistantMenu>(app.harness).empty());
     EXPECT_EQ(open_windows<CleanupWizard>(app.harness).size(), 1u);
 
-    QTest::mouseClick(app.harness.window().cleanup_button, Qt::LeftButton);
-    QTest::mouseClick(open_windows<AssistantMenu>(app.harness).front()->analyze_button,
-                      Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(app.harness.window(), "cleanup_button"), Qt::LeftButton);
+    QTest::mouseClick(
+        child<QPushButton>(*open_windows<AssistantMenu>(app.harness).front(), "analyze_button"),
+        Qt::LeftButton);
     EXPECT_TRUE(open_windows<AssistantMenu>(app.harness).empty());
     EXPECT_EQ(app.harness.status(), "正在分析C盘占用情况...");
     ASSERT_NE(wait_for_window<DiskAnalysisWindow>(app.harness), nullptr);
@@ -166,16 +173,17 @@ TEST_F(CleanupWizardTest, TicksEveryCategoryButOldWindowsAndConfirmsThemInOrder)
     // 900 by 700, a little taller if the fonts need it for the sixth card.
     EXPECT_EQ(wizard->width(), 900);
     EXPECT_GE(wizard->height(), 700);
-    EXPECT_EQ(wizard->scroll_area->verticalScrollBar()->maximum(), 0);
+    const QScrollArea* cards = child<QScrollArea>(*wizard, "scroll_area");
+    EXPECT_EQ(cards->verticalScrollBar()->maximum(), 0);
     QStringList ticked;
     QStringList unticked;
-    for (const CleanupTick& tick : wizard->cleanup_vars) {
-        (tick.box->isChecked() ? ticked : unticked) << tick.box->text();
+    for (const QCheckBox* box : wizard->findChildren<QCheckBox*>("category_tick")) {
+        (box->isChecked() ? ticked : unticked) << box->text();
     }
     EXPECT_EQ(ticked,
               QStringList({"临时文件", "回收站", "浏览器缓存", "Windows更新缓存", "日志文件"}));
     EXPECT_EQ(unticked, QStringList({"旧版Windows"}));
-    const QList<QLabel*> labels = wizard->scroll_area->widget()->findChildren<QLabel*>();
+    const QList<QLabel*> labels = cards->widget()->findChildren<QLabel*>();
     const auto shown = [&](const QString& text) {
         return std::ranges::count(labels, text, &QLabel::text);
     };
@@ -183,7 +191,7 @@ TEST_F(CleanupWizardTest, TicksEveryCategoryButOldWindowsAndConfirmsThemInOrder)
     EXPECT_EQ(shown("[中风险]"), 1);
     EXPECT_EQ(shown("系统日志文件（保留最近30天）"), 1);
 
-    QTest::mouseClick(wizard->start_button, Qt::LeftButton);  // answered no
+    QTest::mouseClick(child<QPushButton>(*wizard, "start_button"), Qt::LeftButton);  // answered no
     EXPECT_EQ(boxes(app.harness),
               QStringList({"question|确认清理|"
                            "确定要清理以下项目吗？\n\n"
@@ -194,10 +202,10 @@ TEST_F(CleanupWizardTest, TicksEveryCategoryButOldWindowsAndConfirmsThemInOrder)
 }
 
 TEST_F(CleanupWizardTest, NothingTickedWarnsAndKeepsTheWindow) {
-    for (const CleanupTick& tick : wizard->cleanup_vars) {
-        tick.box->setChecked(false);
+    for (QCheckBox* box : wizard->findChildren<QCheckBox*>("category_tick")) {
+        box->setChecked(false);
     }
-    QTest::mouseClick(wizard->start_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*wizard, "start_button"), Qt::LeftButton);
     EXPECT_EQ(boxes(app.harness), QStringList({"warning|提示|请至少选择一项要清理的内容！"}));
     EXPECT_TRUE(wizard->isVisible());
 }
@@ -214,14 +222,13 @@ TEST(CleanupResult, ShowsFreedSpaceAndCountOfARun) {
     EXPECT_TRUE(open_windows<CleanupWizard>(app.harness).empty());
     EXPECT_EQ(result->windowTitle(), "清理完成");
     EXPECT_EQ(result->size(), QSize(600, 400));
-    EXPECT_EQ(texts_of({result->freed_label, result->count_label, result->failure_label,
-                        result->note_label}),
+    EXPECT_EQ(texts_of(*result, {"freed_label", "count_label", "failure_label", "note_label"}),
               QStringList({"释放空间: 35.00 B", "清理文件: 3 个", "(none)", "(none)"}));
     ASSERT_EQ(statuses.size(), 2);
     EXPECT_EQ(statuses[0].at(0).toString(), "正在清理...");
     EXPECT_EQ(statuses[1].at(0).toString(), "清理完成 | 释放空间: 35.00 B");
     EXPECT_TRUE(std::filesystem::is_empty(tree.path("temp")));
-    QTest::mouseClick(result->done_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*result, "done_button"), Qt::LeftButton);
     EXPECT_TRUE(open_windows<CleanupResultWindow>(app.harness).empty());
 }
 
@@ -236,7 +243,7 @@ TEST(CleanupResult, RunsBehindAProgressWindowThatStopsIt) {
     FixtureApp app(tree);
     CleanupWizard* wizard = app.open_wizard();
     app.harness.dialogs.answers = {true};
-    QTest::mouseClick(wizard->start_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*wizard, "start_button"), Qt::LeftButton);
     QProgressDialog* progress = app.assistant().cleanup_progress();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->windowTitle(), "C盘清理");
@@ -247,7 +254,7 @@ TEST(CleanupResult, RunsBehindAProgressWindowThatStopsIt) {
     const auto left = std::distance(std::filesystem::directory_iterator(tree.path("temp")),
                                     std::filesystem::directory_iterator());
     EXPECT_GT(left, 0) << "the stop came after the run";
-    EXPECT_EQ(result->count_label->text(),
+    EXPECT_EQ(child<QLabel>(*result, "count_label")->text(),
               QStringLiteral("清理文件: %1 个").arg(kFiles - left));
 }
 
@@ -258,9 +265,10 @@ TEST(CleanupResult, SaysWhenNoneOfTheFoldersExists) {
     FixtureApp app(tree);
     CleanupResultWindow* result = app.run_cleanup();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->freed_label->text(), "释放空间: 0.00 B");
-    ASSERT_NE(result->note_label, nullptr);
-    EXPECT_EQ(result->note_label->text(), "所选项目的文件夹在此系统上都不存在，没有可清理的内容");
+    EXPECT_EQ(child<QLabel>(*result, "freed_label")->text(), "释放空间: 0.00 B");
+    const QLabel* note = maybe_child<QLabel>(*result, "note_label");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "所选项目的文件夹在此系统上都不存在，没有可清理的内容");
 }
 
 #ifndef _WIN32  // links: Windows needs privileges for them, and Wine makes none
@@ -271,7 +279,7 @@ TEST(CleanupResult, ARefusedEntryAddsTheFailureLine) {
     FixtureApp app(tree);
     CleanupResultWindow* result = app.run_cleanup();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(texts_of({result->freed_label, result->count_label, result->failure_label}),
+    EXPECT_EQ(texts_of(*result, {"freed_label", "count_label", "failure_label"}),
               QStringList({"释放空间: 0.00 B", "清理文件: 0 个",
                            "⚠️ 1 个文件清理失败（为安全起见未清理）"}));
     EXPECT_TRUE(std::filesystem::exists(tree.path("outside/keep.txt")));
@@ -300,12 +308,13 @@ TEST_P(DriveAnalysis, ListsTheMainFoldersLargestFirst) {
     EXPECT_EQ(window->windowTitle(), "C盘占用分析");
     EXPECT_EQ(window->size(), QSize(800, 600));
     QStringList rows;
-    for (const FolderRow& row : window->folder_rows) {
-        rows << row.folder->text() + "|" + row.size->text() + "|" + row.share->text();
+    for (const QFrame* row : window->findChildren<QFrame*>("folder_row")) {
+        rows << texts_of(*row, {"folder_name", "folder_size", "folder_share"}).join("|");
     }
     EXPECT_EQ(rows, GetParam().rows);
-    ASSERT_NE(window->drive_label, nullptr);  // the fixture's volume can be queried
-    EXPECT_TRUE(window->drive_label->text().startsWith("总容量: "));
+    const QLabel* drive = maybe_child<QLabel>(*window, "drive_label");
+    ASSERT_NE(drive, nullptr);  // the fixture's volume can be queried
+    EXPECT_TRUE(drive->text().startsWith("总容量: "));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,10 +334,11 @@ TEST(DriveAnalysis, AMissingDriveHasNoCardAndNoRows) {
     FixtureApp app(tree);
     DiskAnalysisWindow* window = app.analyze();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->drive_label, nullptr);
-    EXPECT_TRUE(window->folder_rows.empty());
-    ASSERT_NE(window->note_label, nullptr);
-    EXPECT_EQ(window->note_label->text(), "这些主要文件夹在此系统上都不存在，无法分析占用情况");
+    EXPECT_EQ(maybe_child<QLabel>(*window, "drive_label"), nullptr);
+    EXPECT_TRUE(window->findChildren<QFrame*>("folder_row").isEmpty());
+    const QLabel* note = maybe_child<QLabel>(*window, "note_label");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "这些主要文件夹在此系统上都不存在，无法分析占用情况");
 }
 
 TEST(DriveAnalysis, TheWizardButtonClosesTheWindowAndOpensTheWizard) {
@@ -336,7 +346,7 @@ TEST(DriveAnalysis, TheWizardButtonClosesTheWindowAndOpensTheWizard) {
     FixtureApp app(tree);
     DiskAnalysisWindow* window = app.analyze();
     ASSERT_NE(window, nullptr);
-    QTest::mouseClick(window->wizard_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*window, "wizard_button"), Qt::LeftButton);
     EXPECT_TRUE(open_windows<DiskAnalysisWindow>(app.harness).empty());
     EXPECT_EQ(open_windows<CleanupWizard>(app.harness).size(), 1u);
 }

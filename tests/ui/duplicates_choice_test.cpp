@@ -34,8 +34,12 @@ struct ChoiceHarness : AppHarness {
     DuplicatesController& controller() { return app->duplicates(); }
     DuplicatesView& view() { return controller().view(); }
     DuplicatesModel& model() { return view().model(); }
-    QTreeView& list() { return *view().duplicates_tree; }
-    QString info() { return view().duplicates_info_label->text(); }
+    // The tab's widgets and its menu's actions, by name.
+    QTreeView& list() { return *child<QTreeView>(window(), "duplicates_tree"); }
+    QMenu& menu() { return *child<QMenu>(window(), "duplicates_menu"); }
+    QAction* action(const char* name) { return child<QAction>(window(), name); }
+    QPushButton* button(const char* name) { return child<QPushButton>(window(), name); }
+    QString info() { return child<QLabel>(window(), "duplicates_info_label")->text(); }
 
     bool find() { return scan_and_find_duplicates(qpath(tree.root())); }
 
@@ -105,9 +109,9 @@ struct ChoiceHarness : AppHarness {
     // Opens the menu on the row of `path` and picks `action`.
     void pick_in_menu(const NativeString& path, QAction* action) {
         right_press(row_of(path));
-        ASSERT_TRUE(view().duplicates_menu->isVisible());
+        ASSERT_TRUE(menu().isVisible());
         action->trigger();
-        view().duplicates_menu->hide();
+        menu().hide();
     }
 
     // Clicks "✕ 删除选中", answers the confirmation with `yes` and, when
@@ -115,7 +119,7 @@ struct ChoiceHarness : AppHarness {
     bool delete_chosen(bool yes = true) {
         dialogs.answers.push_back(yes);
         const std::size_t before = dialogs.shown.size();
-        QTest::mouseClick(view().delete_chosen_button, Qt::LeftButton);
+        QTest::mouseClick(button("delete_chosen_button"), Qt::LeftButton);
         return !yes || wait_until([&] {
             return dialogs.shown.size() == before + 2 && dialogs.shown.back().title == "完成";
         });
@@ -144,10 +148,10 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
         QPushButton* button;
         std::set<NativeString> kept;
     } rules[] = {
-        {h.view().keep_newest_button, {a_new, b_new}},
-        {h.view().keep_oldest_button, {a_old, b_old}},
-        {h.view().keep_shortest_button, {a_mid, b_old}},
-        {h.view().keep_first_button, {first_of(a_old), first_of(b_old)}},
+        {h.button("keep_newest_button"), {a_new, b_new}},
+        {h.button("keep_oldest_button"), {a_old, b_old}},
+        {h.button("keep_shortest_button"), {a_mid, b_old}},
+        {h.button("keep_first_button"), {first_of(a_old), first_of(b_old)}},
     };
     const std::set<NativeString> all = {a_old, a_new, a_mid, b_new, b_old};
     EXPECT_EQ(h.marked(), (std::set{first_of(a_old), first_of(b_old)}));
@@ -160,7 +164,7 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
         EXPECT_EQ(h.marked(), rule.kept);  // the "✓" follows the copy kept
         EXPECT_EQ(h.info(), "已选择 3 个文件 · " + size_text(10) + "，保留 2 个 · 删除 3 个");
     }
-    QTest::mouseClick(h.view().clear_choice_button, Qt::LeftButton);
+    QTest::mouseClick(h.button("clear_choice_button"), Qt::LeftButton);
     EXPECT_TRUE(h.chosen().empty());
     EXPECT_EQ(h.info(), summary);
     EXPECT_EQ(h.marked(), (std::set{first_of(a_old), first_of(b_old)}));
@@ -168,7 +172,7 @@ TEST(DuplicatesChoice, RuleButtonsChooseAllButOneMemberOfEveryGroup) {
         EXPECT_TRUE(exists_as_entry(path));  // choosing touches nothing
     }
 
-    QTest::mouseClick(h.view().keep_newest_button, Qt::LeftButton);
+    QTest::mouseClick(h.button("keep_newest_button"), Qt::LeftButton);
     h.controller().find_duplicates();
     EXPECT_EQ(h.info(), "正在查找重复文件，请稍候...");  // the choice went with its rows
     EXPECT_TRUE(wait_until([&] { return h.status().startsWith(QStringLiteral("找到")); }));
@@ -185,20 +189,20 @@ TEST(DuplicatesChoice, TheFolderEntriesChooseByTheMembersFolder) {
     const NativeString c1 = h.tree.file("x/c1", "c"), c2 = h.tree.file("y/c2", "c");
     ASSERT_TRUE(h.find());
     const NativeString c_first = h.model().member_at(h.row_of(c1).siblingAtRow(0))->record->path();
-    EXPECT_EQ(h.view().keep_folder_action->text(), "保留此文件夹中的副本");
-    EXPECT_EQ(h.view().delete_folder_action->text(), "删除此文件夹中的副本");
+    EXPECT_EQ(h.action("keep_folder_action")->text(), "保留此文件夹中的副本");
+    EXPECT_EQ(h.action("delete_folder_action")->text(), "删除此文件夹中的副本");
 
-    h.pick_in_menu(a1, h.view().keep_folder_action);
+    h.pick_in_menu(a1, h.action("keep_folder_action"));
     EXPECT_EQ(h.chosen(), (std::set{a3, b1}));
     EXPECT_EQ(h.marked(), (std::set{a1, a2, b2, c_first}));
     EXPECT_EQ(h.info(), "已选择 2 个文件 · 6.00 B，1 组未涉及，保留 3 个 · 删除 2 个");
 
-    h.pick_in_menu(a1, h.view().delete_folder_action);
+    h.pick_in_menu(a1, h.action("delete_folder_action"));
     EXPECT_EQ(h.chosen(), (std::set{a1, a2, b2}));
     EXPECT_EQ(h.marked(), (std::set{a3, b1, c_first}));
     EXPECT_EQ(h.info(), "已选择 3 个文件 · 10.00 B，1 组未涉及，保留 2 个 · 删除 3 个");
 
-    h.pick_in_menu(a2, h.view().keep_folder_action);  // "lib/sub" alone
+    h.pick_in_menu(a2, h.action("keep_folder_action"));  // "lib/sub" alone
     EXPECT_EQ(h.chosen(), (std::set{a1, a3}));
     EXPECT_EQ(h.info(), "已选择 2 个文件 · 8.00 B，2 组未涉及，保留 1 个 · 删除 2 个");
     for (const NativeString& path : {a1, a2, a3, b1, b2, c1, c2}) {
@@ -213,9 +217,9 @@ TEST(DuplicatesChoice, OffersToRemoveTheFoldersADeleteEmptied) {
     const NativeString kept_a = h.tree.file("lib/a", "aaaa"), kept_b = h.tree.file("lib/b", "bb");
     h.tree.file("copies/x/a", "aaaa"), h.tree.file("copies/x/y/b", "bb");
     ASSERT_TRUE(h.find());
-    h.pick_in_menu(kept_a, h.view().keep_folder_action);
+    h.pick_in_menu(kept_a, h.action("keep_folder_action"));
     h.dialogs.answers = {true, true};
-    QTest::mouseClick(h.view().delete_chosen_button, Qt::LeftButton);
+    QTest::mouseClick(h.button("delete_chosen_button"), Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.back().title == "完成"; }));
 
     ASSERT_EQ(h.dialogs.shown.size(), 3u);
@@ -267,7 +271,7 @@ TEST(DuplicatesChoice, DeletesTheChoiceAfterOneConfirmation) {
     ASSERT_EQ(h.model().rowCount(), 3);
     const QString z_title = h.model().index(2, 0).data().toString();
 
-    QTest::mouseClick(h.view().delete_chosen_button, Qt::LeftButton);  // nothing chosen
+    QTest::mouseClick(h.button("delete_chosen_button"), Qt::LeftButton);  // nothing chosen
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].kind, "warning");
     EXPECT_EQ(h.dialogs.shown[0].title, "提示");
@@ -329,24 +333,24 @@ TEST(DuplicatesChoice, MenuOffersToDeleteTheChoiceOfSeveral) {
     ChoiceHarness h;
     h.tree.file("a1", "aaaa"), h.tree.file("a2", "aaaa"), h.tree.file("a3", "aaaa");
     ASSERT_TRUE(h.find());
-    QTest::mouseClick(h.view().keep_first_button, Qt::LeftButton);
+    QTest::mouseClick(h.button("keep_first_button"), Qt::LeftButton);
     const QModelIndex group = h.model().index(0, 0);
     h.right_press(h.model().index(2, 0, group));
-    ASSERT_TRUE(h.view().duplicates_menu->isVisible());
-    EXPECT_TRUE(h.view().delete_chosen_action->isVisible());
+    ASSERT_TRUE(h.menu().isVisible());
+    EXPECT_TRUE(h.action("delete_chosen_action")->isVisible());
     EXPECT_EQ(h.view().chosen_members().size(), 2u);
     // The single-copy entries act on the row the menu was opened on.
     EXPECT_EQ(h.view().selected_member()->record,
               h.model().member_at(h.model().index(2, 0, group))->record);
-    h.view().delete_chosen_action->trigger();
-    h.view().duplicates_menu->hide();
+    h.action("delete_chosen_action")->trigger();
+    h.menu().hide();
     EXPECT_EQ(h.dialogs.shown.back().text,
               "确定要删除选中的 2 个文件吗？\n\n将释放 8.00 B\n\n此操作不可撤销！");
 
     h.right_press(h.model().index(0, 0, group));
-    EXPECT_FALSE(h.view().delete_chosen_action->isVisible());
+    EXPECT_FALSE(h.action("delete_chosen_action")->isVisible());
     EXPECT_EQ(h.view().chosen_members().size(), 1u);
-    h.view().duplicates_menu->hide();
+    h.menu().hide();
 }
 
 // With several copies chosen, the Delete key deletes the whole choice, after
@@ -355,9 +359,9 @@ TEST(DuplicatesChoice, TheDeleteKeyDeletesTheWholeChoice) {
     ChoiceHarness h;
     h.tree.file("a1", "aaaa"), h.tree.file("a2", "aaaa"), h.tree.file("a3", "aaaa");
     ASSERT_TRUE(h.find());
-    QTest::mouseClick(h.view().keep_first_button, Qt::LeftButton);
+    QTest::mouseClick(h.button("keep_first_button"), Qt::LeftButton);
     h.list().setCurrentIndex(h.model().index(1, 0, h.model().index(0, 0)));
-    QTest::mouseClick(h.view().keep_first_button, Qt::LeftButton);  // the choice again
+    QTest::mouseClick(h.button("keep_first_button"), Qt::LeftButton);  // the choice again
     ASSERT_EQ(h.view().chosen_members().size(), 2u);
     QTest::keyClick(&h.list(), Qt::Key_Delete);  // answered no
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
@@ -371,7 +375,7 @@ TEST(DuplicatesChoice, ANewSearchReplacesTheSummaryOfTheLast) {
     h.tree.file("a1", "aaaa"), h.tree.file("a2", "aaaa");
     ASSERT_TRUE(h.find());
     EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 4.00 B");
-    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "duplicates_button"), Qt::LeftButton);
     EXPECT_EQ(h.info(), "正在查找重复文件，请稍候...");
     ASSERT_TRUE(wait_until([&] { return h.status().startsWith("找到"); }));
     EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 4.00 B");
@@ -392,11 +396,11 @@ TEST(DuplicatesChoice, TheProgressWindowStopsTheDeletion) {
     }
     ASSERT_TRUE(h.find());
     set_modified_time(big1, 1'000'000), set_modified_time(big2, 1'000'000);
-    QTest::mouseClick(h.view().keep_first_button, Qt::LeftButton);
+    QTest::mouseClick(h.button("keep_first_button"), Qt::LeftButton);
     const NativeString big_chosen = h.chosen().contains(big1) ? big1 : big2;
 
     h.dialogs.answers.push_back(true);
-    QTest::mouseClick(h.view().delete_chosen_button, Qt::LeftButton);
+    QTest::mouseClick(h.button("delete_chosen_button"), Qt::LeftButton);
     QProgressDialog* progress = h.controller().delete_progress();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->windowTitle(), "删除文件");
@@ -433,7 +437,7 @@ TEST(DuplicatesChoice, TheProgressRowStopsTheSearch) {
     h.tree.file("s1", "s"), h.tree.file("s2", "s");
     ASSERT_TRUE(h.scan(qpath(h.tree.root())));
     const long holders = h.app->state().files_data.use_count();
-    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "duplicates_button"), Qt::LeftButton);
     QPushButton* stop = h.view().stop_button();
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->text(), "停止");

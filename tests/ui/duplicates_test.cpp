@@ -30,6 +30,11 @@ struct DuplicatesHarness : AppHarness {
 
     DuplicatesView& view() { return app->duplicates().view(); }
     DuplicatesModel& model() { return view().model(); }
+    // The tab's widgets and its menu's actions, by name.
+    QTreeView& list() { return *child<QTreeView>(window(), "duplicates_tree"); }
+    QMenu& menu() { return *child<QMenu>(window(), "duplicates_menu"); }
+    QAction* action(const char* name) { return child<QAction>(window(), name); }
+    QString info() { return child<QLabel>(window(), "duplicates_info_label")->text(); }
 
     // Scans the tree, clicks "⧉ 重复" and waits for the outcome. The search
     // is then dated an hour later, as if the files had been at rest when it
@@ -54,7 +59,7 @@ struct DuplicatesHarness : AppHarness {
     }
 
     void right_press(const QModelIndex& index) {
-        QTreeView* tree_view = view().duplicates_tree;
+        QTreeView* tree_view = &list();
         tree_view->scrollTo(index);
         QTest::mousePress(tree_view->viewport(), Qt::RightButton, {},
                           tree_view->visualRect(index.siblingAtColumn(2)).center());
@@ -65,9 +70,9 @@ struct DuplicatesHarness : AppHarness {
     void delete_member(int group, int member, bool yes = true) {
         dialogs.answers.push_back(yes);
         right_press(row(group, member));
-        EXPECT_TRUE(view().duplicates_menu->isVisible());
-        view().delete_action->trigger();
-        view().duplicates_menu->hide();
+        EXPECT_TRUE(menu().isVisible());
+        action("delete_action")->trigger();
+        menu().hide();
     }
 
     // The paths of the catalogue whose content is `content`, in catalogue
@@ -120,12 +125,12 @@ TEST(Duplicates, SearchShowsStepsThenTheExpandedGroups) {
                                         "步骤2/3: 快速哈希... 0/4", "步骤2/3: 快速哈希 25% (1/4)",
                                         "步骤3/3: 完整验证... 0/3", "步骤3/3: 完整验证 33% (1/3)",
                                         "找到 1 组重复文件，共 2 个重复"}));
-    EXPECT_EQ(h.window().notebook->currentIndex(), 1);
-    EXPECT_EQ(h.view().duplicates_info_label->text(), "找到 1 组重复文件 · 浪费 10.00 B");
+    EXPECT_EQ(child<QTabWidget>(h.window(), "notebook")->currentIndex(), 1);
+    EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 10.00 B");
 
     ASSERT_EQ(h.model().rowCount(), 1);
     EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 3 个文件 - 浪费 10.00 B");
-    EXPECT_TRUE(h.view().duplicates_tree->isExpanded(h.row(0)));
+    EXPECT_TRUE(h.list().isExpanded(h.row(0)));
     const std::vector<NativeString> members = h.catalogue_paths_with("three");
     ASSERT_EQ(h.model().rowCount(h.row(0)), 3);
     for (int j = 0; j < 3; ++j) {
@@ -175,7 +180,7 @@ TEST(Duplicates, DeletingFromAThreeMemberGroupLowersTheWaste) {
     EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 3 个文件 - 浪费 10.00 B");
     h.delete_member(0, 0);
     EXPECT_EQ(h.text(0, -1), "🔄 重复组 1 - 2 个文件 - 浪费 5.00 B");
-    EXPECT_EQ(h.view().duplicates_info_label->text(), "找到 1 组重复文件 · 浪费 5.00 B");
+    EXPECT_EQ(h.info(), "找到 1 组重复文件 · 浪费 5.00 B");
     EXPECT_EQ(h.text(0, 0, 0), "✓");
 }
 
@@ -184,7 +189,7 @@ TEST(Duplicates, TheFirstMembersMarkHasRoomAfterTheIndentation) {
     h.tree.file("x1", "12345"), h.tree.file("x2", "12345");
     h.window().show();
     ASSERT_TRUE(h.find());
-    QTreeView* list = h.view().duplicates_tree;
+    QTreeView* list = &h.list();
     const QModelIndex mark = h.row(0, 0);
     ASSERT_EQ(mark.data().toString(), "✓");
     // What the item delegate keeps for text: the cell less its margins.
@@ -200,7 +205,7 @@ TEST(Duplicates, DeletingTheLastGroupLeavesNoDuplicates) {
     ASSERT_TRUE(h.find());
     h.delete_member(0, 0);
     EXPECT_EQ(h.model().rowCount(), 0);
-    EXPECT_EQ(h.view().duplicates_info_label->text(), "未找到重复文件");
+    EXPECT_EQ(h.info(), "未找到重复文件");
     EXPECT_TRUE(h.app->duplicates().groups().empty());
 }
 
@@ -214,16 +219,16 @@ TEST(Duplicates, ASingleDeleteOffersItsEmptiedFolderAndTab3CatchesUp) {
     const NativeString victim = h.tree.file("sub/a2", "aa");
     ASSERT_TRUE(h.find());
     auto* empty_list = h.window().findChild<QPlainTextEdit*>("empty_folders_text");
-    QTest::mouseClick(h.window().empty_folders_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "empty_folders_button"), Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return h.status() == "找到 1 个空文件夹"; }));
     EXPECT_EQ(empty_list->toPlainText(), "📁 " + qpath(h.tree.path("empty_before")) + "\n\n");
-    h.window().notebook->setCurrentIndex(kTabDuplicates);
+    child<QTabWidget>(h.window(), "notebook")->setCurrentIndex(kTabDuplicates);
 
     const int member = h.text(0, 0, 4) == qpath(victim) ? 0 : 1;
     h.dialogs.answers = {true, false};
     h.right_press(h.row(0, member));
-    h.view().delete_action->trigger();
-    h.view().duplicates_menu->hide();
+    h.action("delete_action")->trigger();
+    h.menu().hide();
     ASSERT_EQ(h.dialogs.shown.size(), 3u);
     EXPECT_EQ(h.dialogs.shown[1].text, "删除后有 1 个文件夹变为空，是否一并删除？");
     EXPECT_EQ(h.dialogs.shown[2].title, "删除成功");
@@ -235,7 +240,7 @@ TEST(Duplicates, ASingleDeleteOffersItsEmptiedFolderAndTab3CatchesUp) {
         [&] { return empty_list->toPlainText().contains(qpath(h.tree.path("sub")) + "\n"); }));
     EXPECT_TRUE(empty_list->toPlainText().contains(qpath(h.tree.path("empty_before")) + "\n"));
     EXPECT_EQ(h.status(), "已删除: a2");
-    EXPECT_EQ(h.window().notebook->currentIndex(), kTabDuplicates);
+    EXPECT_EQ(child<QTabWidget>(h.window(), "notebook")->currentIndex(), kTabDuplicates);
 }
 
 TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
@@ -243,17 +248,17 @@ TEST(Duplicates, MenuOpensOnlyOnMemberRows) {
     h.tree.file("p", "pair"), h.tree.file("q", "pair");
     ASSERT_TRUE(h.find());
     h.right_press(h.row(0));
-    EXPECT_FALSE(h.view().duplicates_menu->isVisible());
+    EXPECT_FALSE(h.menu().isVisible());
     h.right_press(h.row(0, 1));
-    EXPECT_TRUE(h.view().duplicates_menu->isVisible());
+    EXPECT_TRUE(h.menu().isVisible());
     EXPECT_EQ(h.view().selected_member()->record->path(),
               h.app->duplicates().groups()[0].members[1]->path());
-    h.view().duplicates_menu->hide();
+    h.menu().hide();
 
     h.view().update_progress_tree("正在扫描中，请稍候...");
     EXPECT_EQ(h.text(0, -1), "⚡ 正在扫描中，请稍候...");
     h.right_press(h.row(0));
-    EXPECT_FALSE(h.view().duplicates_menu->isVisible());
+    EXPECT_FALSE(h.menu().isVisible());
     h.app->duplicates().delete_selected_duplicate();  // nothing selected: nothing asked
     EXPECT_TRUE(h.dialogs.shown.empty());
 }
@@ -262,18 +267,18 @@ TEST(Duplicates, KeysOnTheListDeleteAndOpenTheMenuOfMemberRowsOnly) {
     DuplicatesHarness h;
     h.tree.file("x1", "12345"), h.tree.file("x2", "12345"), h.tree.file("x3", "12345");
     ASSERT_TRUE(h.find());
-    QTreeView* list = h.view().duplicates_tree;
+    QTreeView* list = &h.list();
     list->setCurrentIndex(h.row(0));  // the group row
     QTest::keyClick(list, Qt::Key_Menu);
-    EXPECT_FALSE(h.view().duplicates_menu->isVisible());
+    EXPECT_FALSE(h.menu().isVisible());
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_TRUE(h.dialogs.shown.empty());
 
     QTest::keyClick(list, Qt::Key_Down);  // member 1.1
     QTest::keyClick(list, Qt::Key_Down);  // member 1.2
     QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(h.view().duplicates_menu->isVisible());
-    h.view().duplicates_menu->hide();
+    EXPECT_TRUE(h.menu().isVisible());
+    h.menu().hide();
     const QString victim = h.text(0, 1, 4);
     h.dialogs.answers = {true};
     QTest::keyClick(list, Qt::Key_Delete);
@@ -340,13 +345,13 @@ TEST(Duplicates, DeletesAtOnceWhenNothingChangedAndChecksOnAWorkerOtherwise) {
     const QString second = h.text(0, 1, 4);
     h.delete_member(0, 1);  // the worker may have moved the copy aside already
     EXPECT_EQ(h.status(), "正在核对文件内容，请稍候...");
-    EXPECT_FALSE(h.view().delete_action->isEnabled());
+    EXPECT_FALSE(h.action("delete_action")->isEnabled());
     EXPECT_EQ(h.window().cursor().shape(), Qt::BusyCursor);
     ASSERT_TRUE(wait_until([&] { return h.dialogs.shown.size() == 4u; }));
     EXPECT_EQ(h.dialogs.shown[2].title, "确认删除");
     EXPECT_EQ(h.dialogs.shown[3].title, "删除成功");
     EXPECT_FALSE(QFile::exists(second));
-    EXPECT_TRUE(h.view().delete_action->isEnabled());
+    EXPECT_TRUE(h.action("delete_action")->isEnabled());
     EXPECT_EQ(h.window().cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(h.model().rowCount(), 0);
     EXPECT_EQ(h.statuses_seen(statuses).count("正在核对文件内容，请稍候..."), 1);
@@ -390,23 +395,23 @@ TEST(Duplicates, ANewScanStopsTheRunningSearch) {
     wait_until([&] { return !h.app->duplicates().groups().empty(); }, 300);
     EXPECT_TRUE(h.app->duplicates().groups().empty());
     EXPECT_EQ(h.model().rowCount(), 0);
-    EXPECT_EQ(h.view().duplicates_info_label->text(), "等待扫描重复文件...");
+    EXPECT_EQ(h.info(), "等待扫描重复文件...");
     EXPECT_TRUE(h.status().startsWith(QStringLiteral("扫描完成")));
 }
 
 TEST(Duplicates, NeedsAScanAndSaysWhenThereAreNone) {
     DuplicatesHarness h;
-    QTest::mouseClick(h.window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h.window(), "duplicates_button"), Qt::LeftButton);
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].kind, "warning");
     EXPECT_EQ(h.dialogs.shown[0].title, "提示");
     EXPECT_EQ(h.dialogs.shown[0].text, "请先扫描文件！");
-    EXPECT_EQ(h.view().duplicates_info_label->text(), "等待扫描重复文件...");
+    EXPECT_EQ(h.info(), "等待扫描重复文件...");
 
     h.tree.file("one", "1"), h.tree.file("two", "22");
     ASSERT_TRUE(h.find());
     EXPECT_EQ(h.status(), "未找到重复文件");
-    EXPECT_EQ(h.view().duplicates_info_label->text(), "未找到重复文件");
+    EXPECT_EQ(h.info(), "未找到重复文件");
     EXPECT_EQ(h.model().rowCount(), 0);
 }
 
@@ -417,7 +422,7 @@ TEST(Duplicates, ClosingTheAppDuringASearchNeitherHangsNorCrashes) {
                      std::to_string(i % 700));
     }
     ASSERT_TRUE(h->scan(qpath(h->tree.root())));
-    QTest::mouseClick(h->window().duplicates_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(h->window(), "duplicates_button"), Qt::LeftButton);
     h.reset();  // the worker stops; its later posts are dropped
     wait_until([] { return false; }, 300);
 }
@@ -431,15 +436,15 @@ TEST(Duplicates, RevealShowsTheMemberAndReportsFailure) {
                        second = h.tree.file("x2", "same");
     ASSERT_TRUE(h.find());
     h.right_press(h.row(0, 0));
-    h.view().open_location_action->trigger();
-    h.view().duplicates_menu->hide();
+    h.action("open_location_action")->trigger();
+    h.menu().hide();
     ASSERT_EQ(h.shell.revealed.size(), 1u);
     EXPECT_TRUE(h.shell.revealed[0] == first || h.shell.revealed[0] == second);
 
     h.shell.failure = "no file browser";
     h.right_press(h.row(0, 1));
-    h.view().open_location_action->trigger();
-    h.view().duplicates_menu->hide();
+    h.action("open_location_action")->trigger();
+    h.menu().hide();
     ASSERT_FALSE(h.dialogs.shown.empty());
     EXPECT_EQ(h.dialogs.shown.back().title, "错误");
     EXPECT_EQ(h.dialogs.shown.back().text, "无法打开文件位置！\n\nno file browser");

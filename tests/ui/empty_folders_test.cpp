@@ -23,12 +23,13 @@ struct EmptyFoldersTab {
     // Chooses `folder` with "浏览" (no scan needed) and searches it.
     bool search_in(const NativeString& folder) {
         harness.dialogs.chosen_paths.push_back(qpath(folder));
-        QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(harness.window(), "browse_button"), Qt::LeftButton);
         return search();
     }
     // Presses "☰ 空文件夹" and waits for the search's completion.
     bool search() {
-        QTest::mouseClick(harness.window().empty_folders_button, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(harness.window(), "empty_folders_button"),
+                          Qt::LeftButton);
         return wait_for_completion();
     }
     bool wait_for_completion() {
@@ -57,7 +58,7 @@ TEST(EmptyFolders, TabShowsTheDeleteButtonAndAMonospaceTextArea) {
 TEST(EmptyFolders, NeedsACurrentFolderAndSomethingToDelete) {
     AppHarness harness;
     EmptyFoldersTab tab(harness);
-    QTest::mouseClick(harness.window().empty_folders_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "empty_folders_button"), Qt::LeftButton);
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);
     ASSERT_EQ(harness.dialogs.shown.size(), 2u);
     EXPECT_EQ(harness.dialogs.shown[0].kind, "warning");
@@ -73,11 +74,11 @@ TEST(EmptyFolders, NothingFoundKeepsTheSelectedTab) {
     tree.file("a/.hidden");
     AppHarness harness;
     EmptyFoldersTab tab(harness);
-    harness.window().notebook->setCurrentIndex(kTabDuplicates);
+    child<QTabWidget>(harness.window(), "notebook")->setCurrentIndex(kTabDuplicates);
     ASSERT_TRUE(tab.search_in(tree.root()));
     EXPECT_EQ(tab.text->toPlainText(), "未找到空文件夹");
     EXPECT_EQ(harness.status(), "未找到空文件夹");
-    EXPECT_EQ(harness.window().notebook->currentIndex(), kTabDuplicates);
+    EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabDuplicates);
 }
 
 TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
@@ -88,7 +89,7 @@ TEST(EmptyFolders, DeletingRemovesOneLevelAndSearchesAgain) {
     ASSERT_TRUE(tab.search_in(tree.root()));
     EXPECT_EQ(tab.text->toPlainText(), "📁 " + qpath(tree.path("a/b/c")) + "\n\n");
     EXPECT_EQ(harness.status(), "找到 1 个空文件夹");
-    EXPECT_EQ(harness.window().notebook->currentIndex(), kTabEmptyFolders);
+    EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabEmptyFolders);
 
     QTest::mouseClick(tab.delete_button, Qt::LeftButton);  // answered no
     EXPECT_TRUE(exists_as_entry(tree.path("a/b/c")));

@@ -34,7 +34,8 @@ protected:
     }
 
     FilesView& view() { return harness.app->files_view(); }
-    QTreeView* list() { return view().files_tree; }
+    QTreeView* list() { return child<QTreeView>(harness.window(), "files_tree"); }
+    QLineEdit* search_entry() { return child<QLineEdit>(harness.window(), "search_entry"); }
     int rows() { return view().model().rowCount(); }
     QString cell(int row, int column) {
         return view().model().index(row, column).data().toString();
@@ -84,15 +85,15 @@ TEST_F(FilesViewTest, ScanListsEveryRecordWithItsColumns) {
 }
 
 TEST_F(FilesViewTest, TypingFiltersByNameAndARescanListsEverything) {
-    QTest::keyClicks(view().search_entry, "REPORT");
+    QTest::keyClicks(search_entry(), "REPORT");
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(cell(0, FilesModel::kName), "Report.txt");
-    view().search_entry->clear();
-    QTest::keyClicks(view().search_entry, "docs");  // only in paths
+    search_entry()->clear();
+    QTest::keyClicks(search_entry(), "docs");  // only in paths
     EXPECT_EQ(rows(), 0);
-    QTest::keyClicks(view().search_entry, "");
+    QTest::keyClicks(search_entry(), "");
     ASSERT_TRUE(harness.scan(qpath(tree.root())));  // the text stays but is not applied
-    EXPECT_EQ(view().search_entry->text(), "docs");
+    EXPECT_EQ(search_entry()->text(), "docs");
     EXPECT_EQ(rows(), 3);
 }
 
@@ -135,8 +136,8 @@ TEST_F(FilesViewTest, DeleteAskedNoChangesNothing) {
 
 // The header card and the type statistics follow at once.
 TEST_F(FilesViewTest, DeleteAskedYesRemovesTheFileEverywhere) {
-    EXPECT_EQ(harness.window().stats_label->text(), "3 个文件 | 9.00 B");
-    EXPECT_TRUE(harness.app->stats_view().stats_text->toPlainText().contains("图片"));
+    EXPECT_EQ(child<QLabel>(harness.window(), "stats_label")->text(), "3 个文件 | 9.00 B");
+    EXPECT_TRUE(child<QTextEdit>(harness.window(), "stats_text")->toPlainText().contains("图片"));
     select_row(row_named("photo.jpg"));
     harness.dialogs.answers = {true};
     view().delete_file();
@@ -145,8 +146,8 @@ TEST_F(FilesViewTest, DeleteAskedYesRemovesTheFileEverywhere) {
     EXPECT_EQ(row_named("photo.jpg"), -1);
     EXPECT_EQ(harness.app->state().files_data->size(), 2u);
     EXPECT_EQ(harness.status(), "已删除: photo.jpg");
-    EXPECT_EQ(harness.window().stats_label->text(), "2 个文件 | 4.00 B");
-    EXPECT_FALSE(harness.app->stats_view().stats_text->toPlainText().contains("图片"));
+    EXPECT_EQ(child<QLabel>(harness.window(), "stats_label")->text(), "2 个文件 | 4.00 B");
+    EXPECT_FALSE(child<QTextEdit>(harness.window(), "stats_text")->toPlainText().contains("图片"));
     EXPECT_TRUE(std::filesystem::exists(tree.path("docs/Report.txt")));
 }
 
@@ -285,9 +286,10 @@ TEST(FilesViewNativeNames, ActionsReachTheExactFile) {
     ASSERT_TRUE(harness.scan(qpath(tree.root())));
     FilesView& view = harness.app->files_view();
     const int row = view.model().record_at(0)->path() == first ? 0 : 1;
-    view.files_tree->selectionModel()->select(
-        view.model().index(row, 0),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    child<QTreeView>(harness.window(), "files_tree")
+        ->selectionModel()
+        ->select(view.model().index(row, 0),
+                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view.open_file_from_tree();
     EXPECT_EQ(harness.shell.opened, std::vector<NativeString>{first});
     harness.dialogs.answers = {true};
@@ -310,6 +312,7 @@ TEST(FilesViewRemoval, ManyRunsOfRowsGoAtOnceKeepingTheViewWhereItWas) {
     h.window().show();
     ASSERT_TRUE(h.scan(qpath(tree.root())));
     FilesView& view = h.app->files_view();
+    QTreeView* list = child<QTreeView>(h.window(), "files_tree");
     FilesModel& model = view.model();
     model.sort(FilesModel::kName);
     QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
@@ -323,10 +326,10 @@ TEST(FilesViewRemoval, ManyRunsOfRowsGoAtOnceKeepingTheViewWhereItWas) {
         chosen.select(model.index(row, 0), model.index(row, FilesModel::kColumnCount - 1));
     }
     chosen.select(model.index(800, 0), model.index(809, FilesModel::kColumnCount - 1));
-    QItemSelectionModel* selection = view.files_tree->selectionModel();
+    QItemSelectionModel* selection = list->selectionModel();
     selection->select(chosen, QItemSelectionModel::Select);
     selection->setCurrentIndex(model.index(900, 0), QItemSelectionModel::NoUpdate);
-    QScrollBar* scroll = view.files_tree->verticalScrollBar();
+    QScrollBar* scroll = list->verticalScrollBar();
     scroll->setValue(scroll->maximum() / 2);
     const int scrolled = scroll->value();
 
@@ -337,9 +340,8 @@ TEST(FilesViewRemoval, ManyRunsOfRowsGoAtOnceKeepingTheViewWhereItWas) {
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(removals.count(), 0);
     EXPECT_EQ(model.index(0, FilesModel::kName).data().toString(), "f0001.txt");
-    EXPECT_EQ(view.files_tree->currentIndex().row(), 900 - 350);
-    EXPECT_EQ(view.files_tree->currentIndex().siblingAtColumn(FilesModel::kName).data(),
-              "f0900.txt");
+    EXPECT_EQ(list->currentIndex().row(), 900 - 350);
+    EXPECT_EQ(list->currentIndex().siblingAtColumn(FilesModel::kName).data(), "f0900.txt");
     const QModelIndexList selected = selection->selectedRows(FilesModel::kName);
     ASSERT_EQ(selected.size(), 10);
     EXPECT_EQ(selected.front().data().toString(), "f0800.txt");

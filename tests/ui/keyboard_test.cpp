@@ -40,15 +40,16 @@ TEST(Keyboard, EnterInTheFolderEntryScansAndInTheThresholdEntrySearches) {
     tree.sized_file("big.bin", 3000);
     tree.file("small.txt", "x");
     ActiveWindow harness;
-    harness.window().path_entry->setText(qpath(tree.root()));
-    QTest::keyClick(harness.window().path_entry, Qt::Key_Return);
+    QLineEdit* path_entry = child<QLineEdit>(harness.window(), "path_entry");
+    path_entry->setText(qpath(tree.root()));
+    QTest::keyClick(path_entry, Qt::Key_Return);
     ASSERT_TRUE(wait_until([&] { return harness.status().startsWith("扫描完成"); }));
     EXPECT_EQ(harness.app->files_view().model().rowCount(), 2);
 
     auto* threshold = harness.window().findChild<QLineEdit*>("threshold_var");
     threshold->setText("0.001");                // 1048.576 bytes: only big.bin
     QTest::keyClick(threshold, Qt::Key_Enter);  // the keypad's Enter
-    EXPECT_EQ(harness.window().notebook->currentIndex(), kTabLargeFiles);
+    EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabLargeFiles);
     auto* list = harness.window().findChild<QTreeView*>("large_files_tree");
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), "big.bin");
@@ -57,15 +58,24 @@ TEST(Keyboard, EnterInTheFolderEntryScansAndInTheThresholdEntrySearches) {
 TEST(Keyboard, TabFollowsTheScreenFromTopToBottom) {
     ActiveWindow harness;
     MainWindow& window = harness.window();
-    FilesView& files = harness.app->files_view();
+    const auto named = [&](const char* name) { return child<QWidget>(window, name); };
     const std::vector<QWidget*> expected = {
-        window.browse_button,      window.scan_button,          window.duplicates_button,
-        window.large_files_button, window.empty_folders_button, window.cleanup_button,
-        window.notebook->tabBar(), files.search_entry,          files.rename_button,
-        files.copy_button,         files.delete_button,         files.files_tree,
-        window.export_button,      window.path_entry,  // and round again
+        named("browse_button"),
+        named("scan_button"),
+        named("duplicates_button"),
+        named("large_files_button"),
+        named("empty_folders_button"),
+        named("cleanup_button"),
+        child<QTabWidget>(window, "notebook")->tabBar(),
+        named("search_entry"),
+        named("rename_button"),
+        named("copy_button"),
+        named("delete_button"),
+        named("files_tree"),
+        named("export_button"),
+        named("path_entry"),  // and round again
     };
-    window.path_entry->setFocus();
+    named("path_entry")->setFocus();
     std::vector<QWidget*> reached;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -77,9 +87,10 @@ TEST(Keyboard, TabFollowsTheScreenFromTopToBottom) {
 TEST(Keyboard, AFocusedFlatButtonIsRingedAndKeepsItsSize) {
     ActiveWindow harness;
     MainWindow& window = harness.window();
-    FilesView& files = harness.app->files_view();
-    for (QPushButton* button : {window.browse_button, window.scan_button, window.cleanup_button,
-                                window.export_button, files.rename_button, files.delete_button}) {
+    const auto named = [&](const char* name) { return child<QPushButton>(window, name); };
+    for (QPushButton* button :
+         {named("browse_button"), named("scan_button"), named("cleanup_button"),
+          named("export_button"), named("rename_button"), named("delete_button")}) {
         SCOPED_TRACE(button->text().toStdString());
         const QSize size = button->size();
         const QImage plain = button->grab().toImage();
@@ -97,9 +108,11 @@ TEST(Keyboard, AFocusedFlatButtonIsRingedAndKeepsItsSize) {
 
 TEST(Keyboard, AClickLeavesTheFocusWhereItWas) {
     ActiveWindow harness;
-    harness.window().path_entry->setFocus();
-    QTest::mouseClick(harness.window().large_files_button, Qt::LeftButton);  // warns: no scan
-    EXPECT_EQ(QApplication::focusWidget(), harness.window().path_entry);
+    QLineEdit* path_entry = child<QLineEdit>(harness.window(), "path_entry");
+    path_entry->setFocus();
+    QTest::mouseClick(child<QPushButton>(harness.window(), "large_files_button"),
+                      Qt::LeftButton);  // warns: no scan
+    EXPECT_EQ(QApplication::focusWidget(), path_entry);
 }
 
 // On every tab Tab goes round the whole window, through "⤓ 导出" back to the
@@ -108,27 +121,30 @@ TEST(Keyboard, AClickLeavesTheFocusWhereItWas) {
 TEST(Keyboard, TabGoesRoundTheWindowFromEveryTab) {
     ActiveWindow harness;
     MainWindow& window = harness.window();
-    for (int tab = 0; tab < window.notebook->count(); ++tab) {
+    QTabWidget* notebook = child<QTabWidget>(window, "notebook");
+    QLineEdit* path_entry = child<QLineEdit>(window, "path_entry");
+    for (int tab = 0; tab < notebook->count(); ++tab) {
         SCOPED_TRACE(tab);
-        window.notebook->setCurrentIndex(tab);
+        notebook->setCurrentIndex(tab);
         if (tab == kTabDuplicates) {
             harness.app->duplicates().view().update_progress_tree("正在扫描中，请稍候...");
         }
-        window.path_entry->setFocus();
+        path_entry->setFocus();
         std::vector<QWidget*> reached;
         for (int i = 0; i < 40 && QApplication::focusWidget() != nullptr; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached.push_back(QApplication::focusWidget());
-            if (reached.back() == window.path_entry) {
+            if (reached.back() == path_entry) {
                 break;
             }
         }
         ASSERT_GE(reached.size(), 2u);
-        EXPECT_EQ(reached.back(), window.path_entry);
-        EXPECT_EQ(reached[reached.size() - 2], window.export_button);
+        EXPECT_EQ(reached.back(), path_entry);
+        EXPECT_EQ(reached[reached.size() - 2], child<QPushButton>(window, "export_button"));
         if (tab == kTabDuplicates) {
             DuplicatesView& view = harness.app->duplicates().view();
-            const auto list = std::ranges::find(reached, view.duplicates_tree);
+            const auto list =
+                std::ranges::find(reached, child<QTreeView>(window, "duplicates_tree"));
             ASSERT_NE(list, reached.end());
             EXPECT_EQ(*(list + 1), view.stop_button());
         }
@@ -138,7 +154,7 @@ TEST(Keyboard, TabGoesRoundTheWindowFromEveryTab) {
 // The tab bar is a Tab stop: the focus must show on it.
 TEST(Keyboard, TheTabBarShowsTheFocus) {
     ActiveWindow harness;
-    QTabBar* bar = harness.window().notebook->tabBar();
+    QTabBar* bar = child<QTabWidget>(harness.window(), "notebook")->tabBar();
     const QImage plain = bar->grab().toImage();
     bar->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(bar->hasFocus());

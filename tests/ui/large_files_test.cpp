@@ -23,7 +23,8 @@ struct LargeFilesTab {
 
     void find(const QString& threshold_text) {
         threshold->setText(threshold_text);
-        QTest::mouseClick(harness.window().large_files_button, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(harness.window(), "large_files_button"),
+                          Qt::LeftButton);
     }
     QStringList column(int index) const {
         QStringList values;
@@ -45,7 +46,7 @@ TEST(LargeFiles, TabShowsTheThresholdBarAndHeadings) {
     ASSERT_NE(tab.list, nullptr);
     EXPECT_EQ(tab.threshold->text(), "100");
     QStringList labels;
-    for (const QLabel* label : harness.window().tabs[kTabLargeFiles]->findChildren<QLabel*>()) {
+    for (const QLabel* label : harness.window().tab_page(kTabLargeFiles)->findChildren<QLabel*>()) {
         labels << label->text();
     }
     EXPECT_EQ(labels, QStringList({"大小阈值:", "MB"}));
@@ -60,7 +61,7 @@ TEST(LargeFiles, TabShowsTheThresholdBarAndHeadings) {
 
 TEST(LargeFiles, NeedsAScanFirst) {
     AppHarness harness;
-    QTest::mouseClick(harness.window().large_files_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "large_files_button"), Qt::LeftButton);
     ASSERT_EQ(harness.dialogs.shown.size(), 1u);
     EXPECT_EQ(harness.dialogs.shown[0].kind, "warning");
     EXPECT_EQ(harness.dialogs.shown[0].title, "提示");
@@ -85,7 +86,7 @@ TEST(LargeFiles, ListsLargestFirstAndKeepsTheListOnABadThreshold) {
     EXPECT_EQ(tab.column(3),
               QStringList({qpath(tree.path("sub/three.mp4")), qpath(tree.path("one.bin"))}));
     EXPECT_EQ(harness.status(), "找到 2 个大于 1.0MB 的文件，总大小: 4.00 MB");
-    EXPECT_EQ(harness.window().notebook->currentIndex(), kTabLargeFiles);
+    EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabLargeFiles);
     EXPECT_TRUE(harness.dialogs.shown.empty());
 
     tab.find(QStringLiteral("1O0"));  // a letter O
@@ -111,11 +112,11 @@ TEST(LargeFiles, NothingQualifyingEmptiesTheListAndStillShowsTheTab) {
     EXPECT_EQ(tab.column(0), QStringList({"one.bin"}));
     for (const QString& threshold :
          {QStringLiteral("100"), QStringLiteral("inf"), QStringLiteral("NaN")}) {
-        harness.window().notebook->setCurrentIndex(kTabFiles);
+        child<QTabWidget>(harness.window(), "notebook")->setCurrentIndex(kTabFiles);
         tab.find(threshold);
         EXPECT_EQ(tab.list->model()->rowCount(), 0) << threshold.toStdString();
         EXPECT_EQ(harness.status(), "未找到大文件");
-        EXPECT_EQ(harness.window().notebook->currentIndex(), kTabLargeFiles);
+        EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabLargeFiles);
     }
     EXPECT_TRUE(harness.dialogs.shown.empty());
 }

@@ -23,18 +23,20 @@ TEST(MainWindow, StartsWithTitleTabsAndTexts) {
     MainWindow& window = harness.window();
     EXPECT_EQ(window.windowTitle(), "Vantorel v2.1");
     EXPECT_EQ(window.size(), QSize(1400, 900));
-    EXPECT_EQ(window.stats_label->text(), "等待扫描...");
-    EXPECT_EQ(window.status_bar->text(), "就绪 | Vantorel v2.1");
-    EXPECT_EQ(window.export_button->text(), "⤓ 导出");
-    const QStringList buttons = {window.scan_button->text(), window.duplicates_button->text(),
-                                 window.large_files_button->text(),
-                                 window.empty_folders_button->text(),
-                                 window.cleanup_button->text()};
+    EXPECT_EQ(child<QLabel>(window, "stats_label")->text(), "等待扫描...");
+    EXPECT_EQ(child<QLabel>(window, "status_bar")->text(), "就绪 | Vantorel v2.1");
+    EXPECT_EQ(child<QPushButton>(window, "export_button")->text(), "⤓ 导出");
+    QStringList buttons;
+    for (const char* name : {"scan_button", "duplicates_button", "large_files_button",
+                             "empty_folders_button", "cleanup_button"}) {
+        buttons << child<QPushButton>(window, name)->text();
+    }
     EXPECT_EQ(buttons,
               QStringList({"⟳ 扫描文件", "⧉ 重复", "⬆ 大文件", "☰ 空文件夹", "✓ C盘清理"}));
+    const QTabWidget* notebook = child<QTabWidget>(window, "notebook");
     QStringList tabs;
-    for (int i = 0; i < window.notebook->count(); ++i) {
-        tabs << window.notebook->tabText(i);
+    for (int i = 0; i < notebook->count(); ++i) {
+        tabs << notebook->tabText(i);
     }
     EXPECT_EQ(tabs, QStringList(
                         {"所有文件", "重复文件", "大文件", "空文件夹", "类型统计", "📂 空间分布"}));
@@ -82,16 +84,19 @@ TEST(MainWindow, ListsKeepTheInterfaceFontWhenTheSystemSetsOneForItemViews) {
 TEST(MainWindow, ResizingGivesAllExtraSpaceToTheTabs) {
     AppHarness harness;
     MainWindow& window = harness.window();
+    const QWidget* header_card = child<QLabel>(window, "stats_label")->parentWidget();
+    const QLabel* status_bar = child<QLabel>(window, "status_bar");
+    const QTabWidget* notebook = child<QTabWidget>(window, "notebook");
     window.show();
     QCoreApplication::processEvents();
-    const int header = window.stats_label->parentWidget()->height();
-    const int status = window.status_bar->height();
-    const int tabs = window.notebook->height();
+    const int header = header_card->height();
+    const int status = status_bar->height();
+    const int tabs = notebook->height();
     window.resize(1400, 1200);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.stats_label->parentWidget()->height(), header);
-    EXPECT_EQ(window.status_bar->height(), status);
-    EXPECT_EQ(window.notebook->height(), tabs + 300);
+    EXPECT_EQ(header_card->height(), header);
+    EXPECT_EQ(status_bar->height(), status);
+    EXPECT_EQ(notebook->height(), tabs + 300);
 }
 
 // At 200 % a 1600-pixel screen is 800 pixels wide to the window: it opens
@@ -118,16 +123,18 @@ TEST(MainWindow, OpensWithinASmallScreenAndItsMinimumFitsIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window.width(), opening.width());
     // The two parts of the control bar: side by side no more, and whole.
-    const QRect entry = window.path_entry->geometry();
-    const QRect buttons = window.cleanup_button->parentWidget()->geometry();
+    const QPushButton* cleanup = child<QPushButton>(window, "cleanup_button");
+    const QPushButton* scan = child<QPushButton>(window, "scan_button");
+    const QLabel* status = child<QLabel>(window, "status_bar");
+    const QRect entry = child<QLineEdit>(window, "path_entry")->geometry();
+    const QRect buttons = cleanup->parentWidget()->geometry();
     EXPECT_GE(buttons.top(), entry.bottom());
-    EXPECT_LE(window.cleanup_button->mapTo(&window, QPoint(window.cleanup_button->width(), 0)).x(),
-              window.width());
-    EXPECT_EQ(window.scan_button->size(), window.scan_button->sizeHint());
+    EXPECT_LE(cleanup->mapTo(&window, QPoint(cleanup->width(), 0)).x(), window.width());
+    EXPECT_EQ(scan->size(), scan->sizeHint());
     EXPECT_EQ(window.height(), opening.height());
-    EXPECT_EQ(window.status_bar->mapTo(&window, QPoint(0, window.status_bar->height())).y(),
-              window.height() - (window.status_bar->parentWidget()->height() -
-                                 window.status_bar->geometry().bottom() - 1));
+    EXPECT_EQ(
+        status->mapTo(&window, QPoint(0, status->height())).y(),
+        window.height() - (status->parentWidget()->height() - status->geometry().bottom() - 1));
 }
 
 // Where the page scrolls, a wheel turned over the tab bar goes on
@@ -142,12 +149,13 @@ TEST(MainWindow, TheWheelOverTheTabBarScrollsThePage) {
     QCoreApplication::processEvents();
     QScrollBar* page = window.findChild<QScrollArea*>("page_scroller")->verticalScrollBar();
     ASSERT_GT(page->maximum(), 0);
-    QTabBar* tabs = window.notebook->tabBar();
+    const QTabWidget* notebook = child<QTabWidget>(window, "notebook");
+    QTabBar* tabs = notebook->tabBar();
     const QPoint at = tabs->rect().center();
     QWheelEvent down(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(tabs, &down);
-    EXPECT_EQ(window.notebook->currentIndex(), 0);
+    EXPECT_EQ(notebook->currentIndex(), 0);
     EXPECT_FALSE(down.isAccepted());  // so it goes on to the page, as a turned wheel does
 }
 

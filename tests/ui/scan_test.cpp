@@ -37,7 +37,7 @@ TEST(Scan, ShowsProgressThenCompletionInStatusAndHeader) {
     }
     EXPECT_EQ(seen, QStringList({"正在扫描文件...", "正在扫描... 已找到 100 个文件",
                                  "扫描完成 | 100 个文件 | 200.00 B"}));
-    EXPECT_EQ(harness.window().stats_label->text(), "100 个文件 | 200.00 B");
+    EXPECT_EQ(child<QLabel>(harness.window(), "stats_label")->text(), "100 个文件 | 200.00 B");
     EXPECT_EQ(harness.app->state().current_path, qpath(tree.root()));
     EXPECT_FALSE(harness.app->state().is_scanning);
     EXPECT_TRUE(harness.dialogs.shown.empty());
@@ -54,8 +54,8 @@ TEST(Scan, RejectsEmptyAndMissingFolders) {
     TempTree tree;
     for (const QString& text : {QString(), qpath(tree.path("missing"))}) {
         AppHarness harness;
-        harness.window().path_entry->setText(text);
-        QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);
+        child<QLineEdit>(harness.window(), "path_entry")->setText(text);
+        QTest::mouseClick(child<QPushButton>(harness.window(), "scan_button"), Qt::LeftButton);
         ASSERT_EQ(harness.dialogs.shown.size(), 1u);
         EXPECT_EQ(harness.dialogs.shown[0].kind, "error");
         EXPECT_EQ(harness.dialogs.shown[0].title, "错误");
@@ -69,9 +69,10 @@ TEST(Scan, SecondPressWhileScanningWarnsAndTheFirstGoesOn) {
     TempTree tree;
     tree.file("a.txt", "x");
     AppHarness harness;
-    harness.window().path_entry->setText(qpath(tree.root()));
-    QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);
-    QTest::mouseClick(harness.window().scan_button, Qt::LeftButton);  // before completion runs
+    child<QLineEdit>(harness.window(), "path_entry")->setText(qpath(tree.root()));
+    QPushButton* scan = child<QPushButton>(harness.window(), "scan_button");
+    QTest::mouseClick(scan, Qt::LeftButton);
+    QTest::mouseClick(scan, Qt::LeftButton);  // before completion runs
     ASSERT_EQ(harness.dialogs.shown.size(), 1u);
     EXPECT_EQ(harness.dialogs.shown[0].kind, "warning");
     EXPECT_EQ(harness.dialogs.shown[0].title, "提示");
@@ -82,11 +83,11 @@ TEST(Scan, SecondPressWhileScanningWarnsAndTheFirstGoesOn) {
 TEST(Scan, BrowseFillsTheEntryAndCancelChangesNothing) {
     AppHarness harness;
     harness.dialogs.chosen_paths = {QString("/srv/photos"), std::nullopt};
-    QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
-    EXPECT_EQ(harness.window().path_entry->text(), "/srv/photos");
+    QTest::mouseClick(child<QPushButton>(harness.window(), "browse_button"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(harness.window(), "path_entry")->text(), "/srv/photos");
     EXPECT_EQ(harness.app->state().current_path, QString("/srv/photos"));
-    QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
-    EXPECT_EQ(harness.window().path_entry->text(), "/srv/photos");
+    QTest::mouseClick(child<QPushButton>(harness.window(), "browse_button"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(harness.window(), "path_entry")->text(), "/srv/photos");
     EXPECT_EQ(harness.status(), "就绪 | Vantorel v2.1");  // choosing does not scan
 }
 
@@ -104,8 +105,8 @@ TEST(Scan, BrowseStartsAtTheFolderInTheEntryWhenItIsOne) {
     };
     for (const auto& c : cases) {
         AppHarness harness;
-        harness.window().path_entry->setText(c.typed);
-        QTest::mouseClick(harness.window().browse_button, Qt::LeftButton);
+        child<QLineEdit>(harness.window(), "path_entry")->setText(c.typed);
+        QTest::mouseClick(child<QPushButton>(harness.window(), "browse_button"), Qt::LeftButton);
         ASSERT_EQ(harness.dialogs.shown.size(), 1u);
         EXPECT_EQ(harness.dialogs.shown[0].kind, "folder");
         EXPECT_EQ(harness.dialogs.shown[0].text, c.start) << c.typed.toStdString();
@@ -119,8 +120,8 @@ TEST(Scan, ClosingTheAppDuringAScanStopsItsWorker) {
     }
     auto harness = std::make_unique<AppHarness>();
     const std::optional<long> threads_before = running_threads();
-    harness->window().path_entry->setText(qpath(tree.root()));
-    QTest::mouseClick(harness->window().scan_button, Qt::LeftButton);
+    child<QLineEdit>(harness->window(), "path_entry")->setText(qpath(tree.root()));
+    QTest::mouseClick(child<QPushButton>(harness->window(), "scan_button"), Qt::LeftButton);
     harness.reset();  // the worker sees the stop; its later posts are dropped
     if (threads_before) {
         EXPECT_TRUE(wait_until([&] { return running_threads() <= threads_before; }))

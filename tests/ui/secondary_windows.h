@@ -37,13 +37,13 @@ inline std::vector<SecondaryWindow> secondary_windows() {
          [=](AppHarness& h) {
              auto* w =
                  new RenameDialog(&h.window(), h.app->colors, {{native_from_utf8("/x/a.txt"), 1}});
-             return shown(w, w->confirm_button);
+             return shown(w, child<QPushButton>(*w, "confirm_button"));
          }},
         {"menu",
          {500, 400},
          [=](AppHarness& h) {
              auto* w = new AssistantMenu(&h.window(), h.app->colors);
-             return shown(w, w->analyze_button);
+             return shown(w, child<QPushButton>(*w, "analyze_button"));
          }},
         {"wizard",
          {900, 700},
@@ -51,7 +51,7 @@ inline std::vector<SecondaryWindow> secondary_windows() {
              const CleanupCatalogue catalogue =
                  safe_cleanup_paths(CleanupEnvironment::from_process(default_drive_root()));
              auto* w = new CleanupWizard(&h.window(), h.app->colors, catalogue);
-             return shown(w, w->start_button);
+             return shown(w, child<QPushButton>(*w, "start_button"));
          }},
         {"result",
          {600, 400},
@@ -59,7 +59,7 @@ inline std::vector<SecondaryWindow> secondary_windows() {
              CleanupResult result;
              result.errors = {"a: refused"};
              auto* w = new CleanupResultWindow(&h.window(), h.app->colors, result, false);
-             return shown(w, w->done_button);
+             return shown(w, child<QPushButton>(*w, "done_button"));
          }},
         {"analysis",
          {800, 600},
@@ -70,7 +70,7 @@ inline std::vector<SecondaryWindow> secondary_windows() {
              }
              auto* w = new DiskAnalysisWindow(&h.window(), h.app->colors,
                                               VolumeSpace{500ull << 30, 100ull << 30}, rows);
-             return shown(w, w->wizard_button);
+             return shown(w, child<QPushButton>(*w, "wizard_button"));
          }},
         {"progress",
          {0, 0},

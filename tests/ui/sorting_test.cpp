@@ -47,7 +47,8 @@ protected:
     }
 
     FilesView& view() { return harness.app->files_view(); }
-    QTreeView* list() { return view().files_tree; }
+    QTreeView* list() { return child<QTreeView>(harness.window(), "files_tree"); }
+    QLineEdit* search_entry() { return child<QLineEdit>(harness.window(), "search_entry"); }
     QStringList names() { return column_texts(view().model(), FilesModel::kName); }
     // The two files of 30 bytes in catalogue order: equal keys keep it.
     QStringList equal_sizes_in_catalogue_order() {
@@ -132,10 +133,10 @@ TEST_F(SortingTest, SelectionFollowsItsFilesAndBatchesTakeItInDisplayOrder) {
 TEST_F(SortingTest, FilteringAndRescanningKeepTheSort) {
     click_heading(list(), FilesModel::kName);
     click_heading(list(), FilesModel::kName);  // descending
-    QTest::keyClicks(view().search_entry, "file");
+    QTest::keyClicks(search_entry(), "file");
     EXPECT_EQ(names(), QStringList({"file10.txt", "File2.jpg"}));
-    view().search_entry->clear();
-    QTest::keyClick(view().search_entry, Qt::Key_Backspace);
+    search_entry()->clear();
+    QTest::keyClick(search_entry(), Qt::Key_Backspace);
     EXPECT_EQ(names(), QStringList({"file10.txt", "File2.jpg", "beta.pdf", "alpha.zip"}));
     tree.sized_file("gamma.bin", 1);
     ASSERT_TRUE(harness.scan(qpath(tree.root())));
@@ -147,7 +148,7 @@ TEST_F(SortingTest, LargeFileListSortsByItsHeadings) {
     auto* threshold = harness.window().findChild<QLineEdit*>("threshold_var");
     auto* large = harness.window().findChild<QTreeView*>("large_files_tree");
     threshold->setText("0");
-    QTest::mouseClick(harness.window().large_files_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "large_files_button"), Qt::LeftButton);
     const QStringList largest_first = column_texts(*large->model(), LargeFileModel::kName);
     EXPECT_EQ(largest_first.first(), "alpha.zip");
     click_heading(large, LargeFileModel::kSize);  // largest first already
@@ -159,7 +160,7 @@ TEST_F(SortingTest, LargeFileListSortsByItsHeadings) {
               QStringList({"alpha.zip", "beta.pdf", "File2.jpg", "file10.txt"}));
     // A new search keeps the order the user chose.
     threshold->setText("0.00001");  // 10.5 bytes: File2.jpg drops out
-    QTest::mouseClick(harness.window().large_files_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "large_files_button"), Qt::LeftButton);
     EXPECT_EQ(column_texts(*large->model(), LargeFileModel::kName),
               QStringList({"alpha.zip", "beta.pdf", "file10.txt"}));
 }

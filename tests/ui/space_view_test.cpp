@@ -42,11 +42,14 @@ protected:
         harness.window().resize(1366, 768);
         harness.window().show();
         ASSERT_TRUE(harness.scan(QString::fromStdString(tree.text())));
-        harness.window().notebook->setCurrentIndex(kTabSpace);
+        child<QTabWidget>(harness.window(), "notebook")->setCurrentIndex(kTabSpace);
         QCoreApplication::processEvents();
     }
 
     SpaceView& space() { return harness.app->space_view(); }
+    QTreeView* folder_tree() { return child<QTreeView>(harness.window(), "space_tree"); }
+    TreemapWidget* treemap() { return child<TreemapWidget>(harness.window(), "treemap"); }
+    QPushButton* button(const char* name) { return child<QPushButton>(harness.window(), name); }
     const FolderTotals& totals() { return *space().totals(); }
     std::uint32_t folder(std::string_view name) { return *totals().find_folder(tree.path(name)); }
     std::uint32_t file(std::string_view name) {
@@ -55,10 +58,10 @@ protected:
     std::uint64_t bytes(std::string_view folder_name) {
         return totals().total(folder(folder_name)).bytes;
     }
-    Node current() { return space().model().node(space().folder_tree->currentIndex()); }
+    Node current() { return space().model().node(folder_tree()->currentIndex()); }
     // The treemap's cell of `node`; fails the test when it has none.
     std::uint32_t cell_of(Node node) {
-        const std::vector<TreemapCell>& cells = space().treemap->cells();
+        const std::vector<TreemapCell>& cells = treemap()->cells();
         for (std::uint32_t i = 0; i < cells.size(); ++i) {
             if (cells[i].kind != TreemapCell::Kind::left_out &&
                 TreemapWidget::node_of(cells[i]) == node) {
@@ -68,8 +71,8 @@ protected:
         ADD_FAILURE() << "no rectangle for " << node.index;
         return 0;
     }
-    QPoint centre_of(Node node) { return space().treemap->cell_rect(cell_of(node)).center(); }
-    void press(int key) { QTest::keyClick(space().folder_tree, static_cast<Qt::Key>(key)); }
+    QPoint centre_of(Node node) { return treemap()->cell_rect(cell_of(node)).center(); }
+    void press(int key) { QTest::keyClick(folder_tree(), static_cast<Qt::Key>(key)); }
 
     TempTree tree;
     AppHarness harness;
@@ -79,7 +82,8 @@ protected:
 
 TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     FolderTreeModel& model = space().model();
-    QTest::mouseClick(space().size_button, Qt::LeftButton);  // "按大小": shares of the bytes
+    QTest::mouseClick(button("space_size_button"),
+                      Qt::LeftButton);  // "按大小": shares of the bytes
     EXPECT_EQ(model.measure(), SpaceMeasure::apparent);
     ASSERT_EQ(model.rowCount(), 1);
     const QModelIndex top = model.index(0, 0);
@@ -95,17 +99,17 @@ TEST_F(SpaceViewTest, ShowsFoldersLargestFirstWithTheirTotals) {
     };
     // Folders first, then files, each largest first; the empty folder last.
     EXPECT_EQ(rows(), QStringList({"photos 41.4%", "docs 10.3%", "empty 0.0%", "big.zip 48.3%"}));
-    EXPECT_EQ(space().treemap->folder(), folder(""));
-    EXPECT_FALSE(space().up_button->isEnabled());
+    EXPECT_EQ(treemap()->folder(), folder(""));
+    EXPECT_FALSE(button("space_up_button")->isEnabled());
 
     space().select_in_tree({true, folder("photos")});
-    space().folder_tree->sortByColumn(FolderTreeModel::kName, Qt::AscendingOrder);
+    folder_tree()->sortByColumn(FolderTreeModel::kName, Qt::AscendingOrder);
     EXPECT_EQ(rows(), QStringList({"docs 10.3%", "empty 0.0%", "photos 41.4%", "big.zip 48.3%"}));
     EXPECT_EQ(current(), (Node{true, folder("photos")}));  // the current row follows
 }
 
 TEST_F(SpaceViewTest, AClickOnARectangleSelectsItsFileAndADoubleClickOpensItsFolder) {
-    TreemapWidget* map = space().treemap;
+    TreemapWidget* map = treemap();
     const Node a{false, file("photos/a.jpg")};
     EXPECT_EQ(map->tip(map->cells()[cell_of(a)]),
               QString::fromStdString(tree.text("photos/a.jpg")) + "\n40.00 KB");
@@ -116,8 +120,8 @@ TEST_F(SpaceViewTest, AClickOnARectangleSelectsItsFileAndADoubleClickOpensItsFol
     QTest::mouseDClick(map, Qt::LeftButton, {}, centre_of(a));
     EXPECT_EQ(map->folder(), folder("photos"));
     EXPECT_EQ(current(), (Node{true, folder("photos")}));
-    EXPECT_TRUE(space().path_bar->text().contains("photos"));
-    QTest::mouseClick(space().up_button, Qt::LeftButton);
+    EXPECT_TRUE(child<QLabel>(harness.window(), "space_path_bar")->text().contains("photos"));
+    QTest::mouseClick(button("space_up_button"), Qt::LeftButton);
     EXPECT_EQ(map->folder(), folder(""));
 
     // The keyboard: Enter goes into the folder, Backspace back up.
@@ -154,7 +158,7 @@ TEST_F(SpaceViewTest, DeletesAnywhereUpdateTheTotalsWithoutARescan) {
     EXPECT_EQ(bytes(""), 115 * 1024u);
 
     // Empty folders removed in their tab leave the tree.
-    QTest::mouseClick(harness.window().empty_folders_button, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(harness.window(), "empty_folders_button"), Qt::LeftButton);
     ASSERT_TRUE(wait_until([&] { return harness.status() == "找到 1 个空文件夹"; }));
     harness.dialogs.answers = {true};
     QTest::mouseClick(harness.window().findChild<QPushButton*>("delete_empty_folders_button"),
@@ -165,9 +169,10 @@ TEST_F(SpaceViewTest, DeletesAnywhereUpdateTheTotalsWithoutARescan) {
 }
 
 TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
-    QTextBrowser* stats = qobject_cast<QTextBrowser*>(harness.app->stats_view().stats_text);
+    QTextBrowser* stats =
+        qobject_cast<QTextBrowser*>(child<QTextEdit>(harness.window(), "stats_text"));
     ASSERT_NE(stats, nullptr);
-    harness.window().notebook->setCurrentIndex(kTabStats);
+    child<QTabWidget>(harness.window(), "notebook")->setCurrentIndex(kTabStats);
     QCoreApplication::processEvents();
     // Click the middle of the heading "🖼️ 图片".
     QTextCursor link = stats->document()->find(QStringLiteral("图片"));
@@ -178,9 +183,10 @@ TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
     QTest::mouseClick(stats->viewport(), Qt::LeftButton, {}, at);
 
     FilesView& files = harness.app->files_view();
-    EXPECT_EQ(harness.window().notebook->currentIndex(), kTabFiles);
-    EXPECT_TRUE(files.type_chip->isVisibleTo(&harness.window()));
-    EXPECT_EQ(files.type_chip->text(), "类型: 图片 ✕");
+    QPushButton* type_chip = child<QPushButton>(harness.window(), "type_chip");
+    EXPECT_EQ(child<QTabWidget>(harness.window(), "notebook")->currentIndex(), kTabFiles);
+    EXPECT_TRUE(type_chip->isVisibleTo(&harness.window()));
+    EXPECT_EQ(type_chip->text(), "类型: 图片 ✕");
     QStringList names;
     for (int row = 0; row < files.model().rowCount(); ++row) {
         names << QString::fromStdString(files.model().record(row).name());
@@ -188,10 +194,10 @@ TEST_F(SpaceViewTest, ACategoryLinkListsItsFilesUnderAChip) {
     EXPECT_EQ(names, QStringList({"a.jpg", "b.png"}));
 
     // The name filter and the type filter combine; the chip's ✕ ends it.
-    QTest::keyClicks(files.search_entry, "b");
+    QTest::keyClicks(child<QLineEdit>(harness.window(), "search_entry"), "b");
     EXPECT_EQ(files.model().rowCount(), 1);
-    QTest::mouseClick(files.type_chip, Qt::LeftButton);
-    EXPECT_FALSE(files.type_chip->isVisibleTo(&harness.window()));
+    QTest::mouseClick(type_chip, Qt::LeftButton);
+    EXPECT_FALSE(type_chip->isVisibleTo(&harness.window()));
     EXPECT_EQ(files.model().rowCount(), 2);  // b.png, big.zip
 }
 
@@ -207,27 +213,28 @@ TEST(SpaceViewFit, TheTabFitsALaptopScreenAt200Percent) {
         QRect(laptop->availableGeometry().topLeft(), MainWindow::opening_size(laptop)));
     window.show();
     ASSERT_TRUE(harness.scan(QString::fromStdString(tree.text())));
-    window.notebook->setCurrentIndex(kTabSpace);
+    child<QTabWidget>(window, "notebook")->setCurrentIndex(kTabSpace);
     QCoreApplication::processEvents();
-    SpaceView& space = harness.app->space_view();
     // Within the width; on a screen this short the page above the status
     // strip scrolls, and choosing the tab scrolls it to the tab, which then
     // has the whole visible page: tree, map and legend all in sight.
     const QWidget* page = window.findChild<QScrollArea*>("page_scroller")->viewport();
+    QTreeView* folder_tree = child<QTreeView>(window, "space_tree");
+    TreemapWidget* treemap = child<TreemapWidget>(window, "treemap");
     for (QWidget* widget : std::initializer_list<QWidget*>{
-             space.up_button, space.path_bar, space.folder_tree, space.treemap,
-             window.findChild<QWidget*>("space_legend")}) {
+             child<QPushButton>(window, "space_up_button"), child<QLabel>(window, "space_path_bar"),
+             folder_tree, treemap, window.findChild<QWidget*>("space_legend")}) {
         ASSERT_NE(widget, nullptr);
         const std::string name = widget->objectName().toStdString();
         EXPECT_TRUE(widget->isVisible()) << name;
         const QRect at(widget->mapTo(page, QPoint(0, 0)), widget->size());
         EXPECT_TRUE(page->rect().contains(at)) << name;
     }
-    EXPECT_GT(space.folder_tree->height(), 100);
+    EXPECT_GT(folder_tree->height(), 100);
     // The legend names every type, on two lines if need be.
     auto* legend = window.findChild<QLabel*>("space_legend");
     EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
-    EXPECT_GT(space.treemap->height(), 40);
+    EXPECT_GT(treemap->height(), 40);
     EXPECT_LE(window.width(), laptop->availableGeometry().width());
 }
 
