@@ -12,7 +12,7 @@ namespace vantorel {
 EmptyFoldersController::EmptyFoldersController(const AppContext& context)
     : ctx_(context),
       removal_(context),
-      view_(new EmptyFoldersView(context.window.tab_page(kTabEmptyFolders), context.colors)) {
+      view_(create_empty_folders_view(context.window.tab_page(kTabEmptyFolders), context.colors)) {
     QObject::connect(view_, &EmptyFoldersView::delete_requested, view_,
                      [this] { delete_empty_folders(); });
 }
@@ -49,13 +49,21 @@ void EmptyFoldersController::start_search(NativeString root) {
         .own_stop = search_stop_.get_token(),
         .work =
             [root = std::move(root), folders = folders_, search](const JobContext& job) {
-                search_empty_folders(
-                    root, [&](NativeString folder) { folders->append(search, std::move(folder)); },
-                    job.stop);
+                _find_empty_folders_thread(root, *folders, search, job);
             },
         // Out of memory at worst: what was found so far is still shown.
         .done = [this, search] { _empty_folders_complete(search); },
     });
+}
+
+// On the worker: what it finds goes into the list under its ticket as it
+// goes; the list is kept alive by the job's own handle.
+void EmptyFoldersController::_find_empty_folders_thread(const NativeString& root,
+                                                        EmptyFolderList& folders,
+                                                        EmptyFolderList::Ticket search,
+                                                        const JobContext& job) {
+    search_empty_folders(
+        root, [&](NativeString folder) { folders.append(search, std::move(folder)); }, job.stop);
 }
 
 void EmptyFoldersController::_empty_folders_complete(EmptyFolderList::Ticket search) {

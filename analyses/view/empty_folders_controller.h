@@ -26,6 +26,8 @@ public:
     std::size_t folder_count() const { return folders_->size(); }
 
 private:
+    static void _find_empty_folders_thread(const NativeString& root, EmptyFolderList& folders,
+                                           EmptyFolderList::Ticket search, const JobContext& job);
     void _empty_folders_complete(EmptyFolderList::Ticket search);
     void start_search(NativeString root);
 

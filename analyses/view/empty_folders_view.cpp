@@ -45,4 +45,8 @@ QPlainTextEdit* EmptyFoldersView::create_text_area(const Palette& colors) {
     return text_;
 }
 
+EmptyFoldersView* create_empty_folders_view(QWidget* parent, const Palette& colors) {
+    return new EmptyFoldersView(parent, colors);
+}
+
 }  // namespace vantorel

@@ -32,4 +32,7 @@ private:
     QPlainTextEdit* text_ = nullptr;
 };
 
+// Builds the tab into `parent` (the tab's frame), which owns it.
+EmptyFoldersView* create_empty_folders_view(QWidget* parent, const Palette& colors);
+
 }  // namespace vantorel

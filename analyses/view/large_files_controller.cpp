@@ -11,7 +11,7 @@ namespace vantorel {
 
 LargeFilesController::LargeFilesController(const AppContext& context)
     : ctx_(context),
-      view_(new LargeFilesView(context.window.tab_page(kTabLargeFiles), context.colors)) {
+      view_(create_large_files_view(context.window.tab_page(kTabLargeFiles), context.colors)) {
     // Enter in the threshold entry searches, like "⬆ 大文件".
     QObject::connect(view_, &LargeFilesView::search_requested, view_,
                      [this] { find_large_files(); });

@@ -71,4 +71,8 @@ QTreeView* LargeFilesView::create_list() {
     return large_files_tree_;
 }
 
+LargeFilesView* create_large_files_view(QWidget* parent, const Palette& colors) {
+    return new LargeFilesView(parent, colors);
+}
+
 }  // namespace vantorel

@@ -40,4 +40,7 @@ private:
     LargeFileModel* model_ = nullptr;
 };
 
+// Builds the tab into `parent` (the tab's frame), which owns it.
+LargeFilesView* create_large_files_view(QWidget* parent, const Palette& colors);
+
 }  // namespace vantorel

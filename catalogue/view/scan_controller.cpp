@@ -71,7 +71,7 @@ void ScanController::scan_files() {
     ctx_.jobs.run<std::string>({
         .kind = JobKind::changes_files,
         .work = [this, root = *root, catalogue = ctx_.state.files_data](
-                    const JobContext& job) { return scan_on_worker(root, *catalogue, job); },
+                    const JobContext& job) { return _scan_files_thread(root, *catalogue, job); },
         .broke_off =
             [this, post = ctx_.ui.poster()](const std::exception& error) {
                 post([this, text = qstring(texts::scan_failed(error.what()))] {
@@ -85,8 +85,8 @@ void ScanController::scan_files() {
 
 // On the worker: the scan, its count posted to the status line as it goes.
 // Returns what the scan said of the program's own files it met.
-std::string ScanController::scan_on_worker(const NativeString& root, Catalogue& catalogue,
-                                           const JobContext& job) {
+std::string ScanController::_scan_files_thread(const NativeString& root, Catalogue& catalogue,
+                                               const JobContext& job) {
     const OwnFilesSettled settled = scan_and_settle(
         root, catalogue,
         [this, &job](std::size_t count) {

@@ -24,8 +24,8 @@ public:
 private:
     // The catalogue is kept alive by the job's own handle; the worker
     // reaches the controller only through posted tasks.
-    std::string scan_on_worker(const NativeString& root, Catalogue& catalogue,
-                               const JobContext& job);
+    std::string _scan_files_thread(const NativeString& root, Catalogue& catalogue,
+                                   const JobContext& job);
     // `own_files`: what became of the program's own leftovers met, for the status line.
     void _scan_complete(const std::string& own_files);
     void offer_elevated_scan();

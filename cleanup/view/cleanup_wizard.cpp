@@ -47,14 +47,12 @@ CleanupWizard::CleanupWizard(QWidget* owner, const Palette& colors,
     lay_out(body, create_bottom_bar(), QSize(900, 700), start_button_, scroll_area_);
 }
 
-std::vector<std::string> CleanupWizard::ticked_keys() const {
-    std::vector<std::string> keys;
+CleanupVars CleanupWizard::cleanup_vars() const {
+    CleanupVars vars;
     for (const Tick& tick : ticks_) {
-        if (tick.box->isChecked()) {
-            keys.push_back(tick.key);
-        }
+        vars.push_back({tick.key, tick.box->isChecked()});
     }
-    return keys;
+    return vars;
 }
 
 QWidget* CleanupWizard::create_category_list(const CleanupCatalogue& catalogue) {

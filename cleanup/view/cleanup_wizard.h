@@ -15,6 +15,14 @@ class QScrollArea;
 
 namespace vantorel {
 
+// The wizard's tick map: each category's key and whether its box is
+// ticked, in catalogue order.
+struct CleanupTick {
+    std::string key;
+    bool ticked = false;
+};
+using CleanupVars = std::vector<CleanupTick>;
+
 class CleanupWizard final : public OwnedWindow {
     Q_OBJECT
 public:
@@ -22,8 +30,8 @@ public:
     // The caller shows it and follows `start_requested`.
     CleanupWizard(QWidget* owner, const Palette& colors, const CleanupCatalogue& catalogue);
 
-    // The keys of the ticked categories, in catalogue order.
-    std::vector<std::string> ticked_keys() const;
+    // Its tick map as it stands.
+    CleanupVars cleanup_vars() const;
 
 signals:
     void start_requested();  // "🗑️ 开始清理"

@@ -36,11 +36,11 @@ void DiskCleanupAssistant::show_assistant_menu() {
 void DiskCleanupAssistant::show_cleanup_wizard() {
     auto* wizard = new CleanupWizard(&ctx_.window, ctx_.colors, *safe_cleanup_paths_);
     QObject::connect(wizard, &CleanupWizard::start_requested, wizard,
-                     [this, wizard] { execute_cleanup(*wizard); });
+                     [this, wizard] { execute_cleanup(*wizard, wizard->cleanup_vars()); });
     wizard->show();
 }
 
-void DiskCleanupAssistant::execute_cleanup(CleanupWizard& wizard) {
+void DiskCleanupAssistant::execute_cleanup(CleanupWizard& wizard, const CleanupVars& cleanup_vars) {
     if (cleanup_job_.running()) {
         // Another wizard's run goes on: one run at a time.
         if (QProgressDialog* window = cleanup_job_.window()) {
@@ -51,10 +51,11 @@ void DiskCleanupAssistant::execute_cleanup(CleanupWizard& wizard) {
     }
     std::vector<std::string> selected;
     std::vector<std::string> names;
-    for (const std::string& key : wizard.ticked_keys()) {
-        const auto category = std::ranges::find(*safe_cleanup_paths_, key, &CleanupCategory::key);
-        if (category != safe_cleanup_paths_->end()) {
-            selected.push_back(key);
+    for (const CleanupTick& tick : cleanup_vars) {
+        const auto category =
+            std::ranges::find(*safe_cleanup_paths_, tick.key, &CleanupCategory::key);
+        if (tick.ticked && category != safe_cleanup_paths_->end()) {
+            selected.push_back(tick.key);
             names.push_back(category->name);
         }
     }
@@ -74,11 +75,7 @@ void DiskCleanupAssistant::execute_cleanup(CleanupWizard& wizard) {
         .work =
             [catalogue = safe_cleanup_paths_, selected = std::move(selected),
              environment = environment_](const auto& job) {
-                CleanupEnd end{{}, any_base_folder_exists(*catalogue, selected)};
-                end.result = clean_categories(*catalogue, selected, environment, unix_seconds_now(),
-                                              CleanupMode::remove, job.stop,
-                                              [&](const CleanupProgress& at) { job.report(at); });
-                return end;
+                return _cleanup_thread(*catalogue, selected, environment, job);
             },
         .broke_off =
             [](const std::exception& error) {
@@ -99,6 +96,18 @@ void DiskCleanupAssistant::execute_cleanup(CleanupWizard& wizard) {
     });
 }
 
+// On the worker: the engine over the chosen categories, its progress shown
+// in the window.
+DiskCleanupAssistant::CleanupEnd DiskCleanupAssistant::_cleanup_thread(
+    const CleanupCatalogue& catalogue, const std::vector<std::string>& selected_items,
+    const CleanupEnvironment& environment, const ProgressJobContext<CleanupProgress>& job) {
+    CleanupEnd end{{}, any_base_folder_exists(catalogue, selected_items)};
+    end.result = clean_categories(catalogue, selected_items, environment, unix_seconds_now(),
+                                  CleanupMode::remove, job.stop,
+                                  [&](const CleanupProgress& at) { job.report(at); });
+    return end;
+}
+
 void DiskCleanupAssistant::_show_cleanup_result(const CleanupResult& result, bool locations_found) {
     (new CleanupResultWindow(&ctx_.window, ctx_.colors, result, locations_found))->show();
     ctx_.set_status(qstring(texts::cleanup_done_status(result.cleaned_size)));
@@ -107,10 +116,8 @@ void DiskCleanupAssistant::_show_cleanup_result(const CleanupResult& result, boo
 void DiskCleanupAssistant::analyze_disk() {
     ctx_.set_status(qstring(texts::kAnalyzingStatus));
     ctx_.jobs.run<AnalysisEnd>({
-        .work =
-            [drive = environment_.drive_root](const JobContext&) {
-                return AnalysisEnd{measure_main_folders(drive), {}};
-            },
+        .work = [drive = environment_.drive_root](
+                    const JobContext&) { return _analyze_disk_thread(drive); },
         .broke_off =
             [](const std::exception& error) {
                 return AnalysisEnd{{}, texts::analysis_failed(error.what())};
@@ -125,6 +132,12 @@ void DiskCleanupAssistant::analyze_disk() {
                 }
             },
     });
+}
+
+// On the worker: the sizes of the drive's main folders.
+DiskCleanupAssistant::AnalysisEnd DiskCleanupAssistant::_analyze_disk_thread(
+    const NativeString& drive) {
+    return AnalysisEnd{measure_main_folders(drive), {}};
 }
 
 void DiskCleanupAssistant::_show_disk_analysis(const std::vector<FolderSize>& folder_sizes,

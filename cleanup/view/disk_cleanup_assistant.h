@@ -29,9 +29,9 @@ public:
     // Opens a new cleanup wizard window.
     void show_cleanup_wizard();
     // The wizard's start button: checks and confirms the categories ticked
-    // in `wizard`, closes it and empties them on a worker behind a progress
-    // window that can stop the run between two entries.
-    void execute_cleanup(CleanupWizard& wizard);
+    // in `cleanup_vars`, closes `wizard` and empties them on a worker behind
+    // a progress window that can stop the run between two entries.
+    void execute_cleanup(CleanupWizard& wizard, const CleanupVars& cleanup_vars);
     // Measures the drive's main folders on a worker thread, then shows them.
     void analyze_disk();
 
@@ -47,6 +47,11 @@ private:
         std::vector<FolderSize> folder_sizes;
         std::optional<std::string> failure;  // the error box's text
     };
+    static CleanupEnd _cleanup_thread(const CleanupCatalogue& catalogue,
+                                      const std::vector<std::string>& selected_items,
+                                      const CleanupEnvironment& environment,
+                                      const ProgressJobContext<CleanupProgress>& job);
+    static AnalysisEnd _analyze_disk_thread(const NativeString& drive);
     void _show_cleanup_result(const CleanupResult& result, bool locations_found);
     void _show_disk_analysis(const std::vector<FolderSize>& folder_sizes,
                              const NativeString& drive);

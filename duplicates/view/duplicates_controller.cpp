@@ -90,8 +90,10 @@ void DuplicatesController::find_duplicates() {
     const std::uint64_t search = ++search_;
     ctx_.jobs.run<SearchEnd>({
         .own_stop = search_stop_.get_token(),
-        .work = [this, catalogue = ctx_.state.files_data, search](
-                    const JobContext& job) { return search_on_worker(*catalogue, search, job); },
+        .work =
+            [this, catalogue = ctx_.state.files_data, search](const JobContext& job) {
+                return _find_duplicates_thread(*catalogue, search, job);
+            },
         .broke_off =
             [](const std::exception& error) {
                 return SearchEnd{{}, error.what()};
@@ -126,9 +128,8 @@ void DuplicatesController::cancel_search() {
 
 // On the worker: searches a snapshot of the catalogue, its progress posted
 // to the UI thread and shown only while this is still the latest search.
-DuplicatesController::SearchEnd DuplicatesController::search_on_worker(const Catalogue& catalogue,
-                                                                       std::uint64_t search,
-                                                                       const JobContext& job) {
+DuplicatesController::SearchEnd DuplicatesController::_find_duplicates_thread(
+    const Catalogue& catalogue, std::uint64_t search, const JobContext& job) {
     const Post post_current = [this, post = job.post, search](std::function<void()> task) {
         post([this, search, task = std::move(task)] {
             if (search_ == search) {
@@ -297,8 +298,9 @@ void DuplicatesController::delete_chosen_duplicates() {
     delete_job_.start<DeleteProgress, BulkDeleteEnd>({
         .texts = {QStringLiteral("删除文件"), QStringLiteral("正在删除..."),
                   QStringLiteral("停止")},
-        .work = [this, root = search_root_, groups = groups_, chosen = std::move(chosen)](
-                    const auto& job) { return delete_on_worker(root, groups, chosen, job); },
+        .work =
+            [this, root = search_root_, groups = groups_, chosen = std::move(chosen)](
+                const auto& job) { return _delete_duplicates_thread(root, groups, chosen, job); },
         .broke_off =
             [](const std::exception&) {
                 // Out of memory at worst: what went has been posted; the
@@ -317,7 +319,7 @@ void DuplicatesController::delete_chosen_duplicates() {
 
 // On the worker. The deletes reach the list a few times a second, not one
 // by one: a list of many groups is rebuilt each time.
-DuplicatesController::BulkDeleteEnd DuplicatesController::delete_on_worker(
+DuplicatesController::BulkDeleteEnd DuplicatesController::_delete_duplicates_thread(
     const NativeString& root, const DuplicateGroups& groups,
     const std::vector<DuplicateMember>& chosen, const ProgressJobContext<DeleteProgress>& job) {
     const BulkDeleteSink progress = [&](const BulkDeleteProgress& at) {

@@ -58,8 +58,8 @@ private:
         SearchOutcome outcome;
         std::optional<std::string> failure;
     };
-    SearchEnd search_on_worker(const Catalogue& catalogue, std::uint64_t search,
-                               const JobContext& job);
+    SearchEnd _find_duplicates_thread(const Catalogue& catalogue, std::uint64_t search,
+                                      const JobContext& job);
     void _search_ended(SearchEnd& end);
     // `unreadable`: files that could not be read, told in the status line.
     void _find_complete(DuplicateGroups groups, std::size_t unreadable = 0);
@@ -80,9 +80,9 @@ private:
         BulkDeleteOutcome outcome;
         std::vector<NativeString> emptied;  // folders the deletes left empty
     };
-    BulkDeleteEnd delete_on_worker(const NativeString& root, const DuplicateGroups& groups,
-                                   const std::vector<DuplicateMember>& chosen,
-                                   const ProgressJobContext<DeleteProgress>& job);
+    BulkDeleteEnd _delete_duplicates_thread(const NativeString& root, const DuplicateGroups& groups,
+                                            const std::vector<DuplicateMember>& chosen,
+                                            const ProgressJobContext<DeleteProgress>& job);
     // Takes the members deleted meanwhile off the groups and the list, so
     // the window shows each delete as it happens, however it ends.
     void _show_deleted(const std::vector<DuplicateMember>& deleted);
