@@ -35,6 +35,9 @@ struct FileStatus {
 struct WalkFence {
     std::uint64_t device = 0;
     std::uint64_t mount = 0;
+    // Windows: the volume numbers its files for good, every name of a file
+    // with the file's number, so listings give them (see FileStatus).
+    bool lasting_file_numbers = false;
     friend bool operator==(const WalkFence&, const WalkFence&) = default;
 };
 

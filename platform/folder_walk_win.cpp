@@ -48,7 +48,8 @@ bool has_lasting_file_numbers(HANDLE folder) {
 // table). The handle closes with the reader.
 class FolderReader {
 public:
-    explicit FolderReader(const NativeString& folder)
+    // `numbered`: the listing gives each file's number (`file_number`).
+    explicit FolderReader(const NativeString& folder, bool numbered = false)
         : folder_(::CreateFileW(win::extended_path(folder).c_str(),
                                 FILE_LIST_DIRECTORY | SYNCHRONIZE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -64,7 +65,7 @@ public:
             error_ = ERROR_DIRECTORY;
             return;
         }
-        numbers_name_files_ = has_lasting_file_numbers(folder_.get());
+        numbered_ = numbered;
         listed_ = true;
     }
     FolderReader(const FolderReader&) = delete;
@@ -107,7 +108,7 @@ public:
             current_.written = {entry->LastWriteTime.LowPart,
                                 static_cast<DWORD>(entry->LastWriteTime.HighPart)};
             current_.file_number =
-                numbers_name_files_ ? static_cast<std::uint64_t>(entry->FileId.QuadPart) : 0;
+                numbered_ ? static_cast<std::uint64_t>(entry->FileId.QuadPart) : 0;
             return &current_;
         }
         return nullptr;
@@ -142,7 +143,7 @@ private:
     bool first_ = true;
     bool finished_ = false;
     bool listed_ = false;
-    bool numbers_name_files_ = false;  // the volume's file numbers tell hard links apart
+    bool numbered_ = false;
     DWORD error_ = 0;
 };
 
@@ -183,9 +184,9 @@ EntryClass classify(const NativeString& folder, const ListedFile& entry, FileSta
 // The listing itself carries sizes and times, so `with_status` costs nothing
 // extra here. Other volumes are reached only through mount points, which
 // are links and never entered: no folder lies outside a walk's fence.
-FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink, const WalkFence*,
-                       std::uint64_t* own_allocated) {
-    FolderReader reader(folder);
+FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink,
+                       const WalkFence* stay_on, std::uint64_t* own_allocated) {
+    FolderReader reader(folder, stay_on != nullptr && stay_on->lasting_file_numbers);
     if (!reader.is_open()) {
         return reader.outcome();
     }
@@ -204,11 +205,18 @@ FolderRead read_folder(const NativeString& folder, bool, const EntrySink& sink, 
 
 namespace vantorel {
 
+// Asked once for the walk, not for each folder: the walk never leaves its
+// top folder's volume.
 std::optional<WalkFence> walk_fence(const NativeString& path) {
-    if (::GetFileAttributesW(win::extended_path(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const win::Handle folder(::CreateFileW(
+        win::extended_path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.valid()) {
         return std::nullopt;
     }
-    return WalkFence{};
+    WalkFence fence;
+    fence.lasting_file_numbers = detail::has_lasting_file_numbers(folder.get());
+    return fence;
 }
 
 std::optional<bool> is_empty_folder(const NativeString& path, const WalkFence*) {

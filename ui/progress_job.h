@@ -27,7 +27,7 @@ struct ProgressJobContext {
 };
 
 template <typename Progress, typename Result>
-struct ProgressJobSpec {
+struct ProgressJobTask {
     ProgressWindowTexts texts;
     JobKind kind = JobKind::changes_files;
     std::function<Result(const ProgressJobContext<Progress>&)> work;
@@ -44,22 +44,22 @@ public:
     ProgressJob& operator=(const ProgressJob&) = delete;
 
     template <typename Progress, typename Result>
-    void start(ProgressJobSpec<Progress, Result> spec) {
+    void start(ProgressJobTask<Progress, Result> task) {
         running_ = true;
         auto cancel = std::make_shared<std::stop_source>();
         window_ =
-            open_progress_window(&ctx_.window, spec.texts, [cancel] { cancel->request_stop(); });
-        LatestValuePoster<Progress> report = progress_poster(std::move(spec.show));
+            open_progress_window(&ctx_.window, task.texts, [cancel] { cancel->request_stop(); });
+        LatestValuePoster<Progress> report = progress_poster(std::move(task.show));
         ctx_.jobs.run<Result>({
-            .kind = spec.kind,
+            .kind = task.kind,
             .own_stop = cancel->get_token(),
             .work =
-                [work = std::move(spec.work), report](const JobContext& job) {
+                [work = std::move(task.work), report](const JobContext& job) {
                     return work({job.stop, job.post, report});
                 },
-            .broke_off = std::move(spec.broke_off),
+            .broke_off = std::move(task.broke_off),
             .done =
-                [this, done = std::move(spec.done)](Result& result) {
+                [this, done = std::move(task.done)](Result& result) {
                     finish();
                     done(result);
                 },

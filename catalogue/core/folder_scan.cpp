@@ -205,6 +205,9 @@ private:
     // number was kept (16 bytes a file while the walk lasts): files of the
     // same number are one file, whose first name in walk order counts.
     void mark_numbered_names() {
+        if (numbered_.empty()) {
+            return;  // the listings told which files have several names
+        }
         std::ranges::sort(numbered_);
         std::vector<std::pair<std::uint32_t, std::uint32_t>> other_names;
         for (std::size_t k = 1; k < numbered_.size(); ++k) {
