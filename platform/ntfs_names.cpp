@@ -66,4 +66,21 @@ void to_native(std::u16string_view name, NativeString& out) {
 #endif
 }
 
+bool to_native_if_listable(std::u16string_view name, NativeString& out) {
+    // Plain ASCII names, most of them, are checked as they are copied.
+    out.resize(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c >= 0x80 || c == 0 || c == u'/' || c == static_cast<char16_t>(kPathSeparator)) {
+            if (!listable(name)) {
+                return false;
+            }
+            to_native(name, out);
+            return true;
+        }
+        out[i] = static_cast<NativeChar>(c);
+    }
+    return !out.empty() && !is_dot_or_dot_dot(name);
+}
+
 }  // namespace vantorel::ntfs

@@ -17,4 +17,8 @@ bool listable(std::u16string_view name);
 // The native form of a listable name.
 void to_native(std::u16string_view name, NativeString& out);
 
+// Both at once: whether `name` is listable and, when it is, its native
+// form in `out`.
+bool to_native_if_listable(std::u16string_view name, NativeString& out);
+
 }  // namespace vantorel::ntfs

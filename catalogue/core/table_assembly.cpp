@@ -136,14 +136,16 @@ void TableAssembly::take(std::uint32_t number, const ntfs::ParsedRecord& record)
     const bool link = ntfs::is_link_tag(record.reparse_tag);
     const std::int64_t modified = unix_seconds_of_ticks(record.modified);
     std::size_t rows = 0;
-    for_each_listed_name(record, record_count_,
-                         [&](const ntfs::FileName& name, std::u16string_view text) {
-                             ntfs::to_native(text, name_);
-                             table_.add_file(slot_of(name.parent), name_, record.size, modified,
-                                             link, {record.allocated});
-                             row_records_.push_back(number);
-                             ++rows;
-                         });
+    for (const ntfs::FileName& name : record.names) {
+        if (name.space == ntfs::NameSpace::dos || name.parent.record >= record_count_ ||
+            !ntfs::to_native_if_listable(record.name(name), name_)) {
+            continue;
+        }
+        table_.add_file(slot_of(name.parent), name_, record.size, modified, link,
+                        {record.allocated});
+        row_records_.push_back(number);
+        ++rows;
+    }
     if (rows > 1) {
         several_names_.insert(number);
     }
@@ -420,6 +422,9 @@ void TableAssembly::order_rows() {
         }
         std::sort(named.begin(), named.end(), before);
         std::transform(named.begin(), named.end(), first, [](const auto& n) { return n.second; });
+    }
+    if (std::is_sorted(order.begin(), order.end())) {
+        return;  // the table gave its files folder by folder, in order
     }
     table_.reorder_files(order);
     if (needs_records()) {

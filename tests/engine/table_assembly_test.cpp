@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/core/table_assembly.h"
+#include "platform/ntfs_names.h"
 
 namespace vantorel {
 namespace {
@@ -151,6 +152,33 @@ TEST(TableAssembly, GivesNoRowsWithoutARootFolder) {
     std::vector<HandRecord> records = hand_volume();
     records.erase(records.begin());
     EXPECT_TRUE(assemble_by_hand(records).rows.empty());
+}
+
+// The quick way for plain names agrees with checking and converting apart.
+TEST(NtfsNames, NativeFormsOnlyForListableNames) {
+    const std::u16string names[] = {u"a.txt",
+                                    u"",
+                                    u".",
+                                    u"..",
+                                    u"...",
+                                    u"a/b",
+                                    u"a\\b",
+                                    u"\u4E2D\u6587.doc",
+                                    std::u16string(u"x\0y", 3),
+                                    u"\xD83D\xDE00",
+                                    u"\xD83D",
+                                    u"name. ",
+                                    u"nul"};
+    for (const std::u16string& name : names) {
+        NativeString quick = native_from_utf8("stale");
+        NativeString apart;
+        const bool listed = ntfs::to_native_if_listable(name, quick);
+        EXPECT_EQ(listed, ntfs::listable(name)) << display_text(quick);
+        if (listed) {
+            ntfs::to_native(name, apart);
+            EXPECT_EQ(quick, apart);
+        }
+    }
 }
 
 }  // namespace
