@@ -134,6 +134,7 @@ void TableAssembly::take(std::uint32_t number, const ntfs::ParsedRecord& record)
         return;
     }
     const bool link = ntfs::is_link_tag(record.reparse_tag);
+    const std::uint64_t size = record.has_size ? record.size : 0;
     const std::int64_t modified = unix_seconds_of_ticks(record.modified);
     std::size_t rows = 0;
     for (const ntfs::FileName& name : record.names) {
@@ -141,8 +142,7 @@ void TableAssembly::take(std::uint32_t number, const ntfs::ParsedRecord& record)
             !ntfs::to_native_if_listable(record.name(name), name_)) {
             continue;
         }
-        table_.add_file(slot_of(name.parent), name_, record.size, modified, link,
-                        {record.allocated});
+        table_.add_file(slot_of(name.parent), name_, size, modified, link, {record.allocated});
         row_records_.push_back(number);
         ++rows;
     }
