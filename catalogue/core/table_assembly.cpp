@@ -136,21 +136,22 @@ void TableAssembly::take(std::uint32_t number, const ntfs::ParsedRecord& record)
     const bool link = ntfs::is_link_tag(record.reparse_tag);
     const std::uint64_t size = record.has_size ? record.size : 0;
     const std::int64_t modified = unix_seconds_of_ticks(record.modified);
-    std::size_t rows = 0;
+    const auto first_row = static_cast<std::uint32_t>(table_.size());
     for (const ntfs::FileName& name : record.names) {
         if (name.space == ntfs::NameSpace::dos || name.parent.record >= record_count_ ||
             !ntfs::to_native_if_listable(record.name(name), name_)) {
             continue;
         }
         table_.add_file(slot_of(name.parent), name_, size, modified, link, {record.allocated});
-        row_records_.push_back(number);
-        ++rows;
     }
-    if (rows > 1) {
-        several_names_.insert(number);
-    }
+    const auto rows = static_cast<std::uint32_t>(table_.size()) - first_row;
     if (rows > 0 && record.reparse_tag == ntfs::kSymlinkTag && record.link_length > 0) {
         links_.push_back({number, record.link_relative, std::u16string(record.link_target())});
+    }
+    if (rows > 1 || (link && rows > 0)) {
+        for (std::uint32_t row = first_row; row < first_row + rows; ++row) {
+            noted_rows_.push_back({row, number, rows > 1});
+        }
     }
 }
 
@@ -212,7 +213,7 @@ std::size_t TableAssembly::finish(VolumeSystem& system) {
     mark_other_names();
     collect_metafiles();
     const std::size_t files = table_.size();
-    row_records_ = {};
+    noted_rows_ = {};
     return files;
 }
 
@@ -368,14 +369,20 @@ void TableAssembly::keep_rows(const std::vector<bool>& keep) {
         return;
     }
     table_.keep_files(keep);
-    if (needs_records()) {
-        row_records_.truncate(keep_in_place(row_records_, keep));
+    // Rows were noted in table order: they move down by the rows dropped
+    // before them.
+    std::vector<NotedRow> kept;
+    std::uint32_t dropped = 0;
+    std::uint32_t row = 0;
+    for (const NotedRow& noted : noted_rows_) {
+        for (; row < noted.row; ++row) {
+            dropped += keep[row] ? 0 : 1;
+        }
+        if (keep[noted.row]) {
+            kept.push_back({noted.row - dropped, noted.record, noted.several_names});
+        }
     }
-}
-
-// Only links and files of several names ask a row for its record.
-bool TableAssembly::needs_records() const {
-    return !links_.empty() || !several_names_.empty();
+    noted_rows_ = std::move(kept);
 }
 
 // Folder by folder in the order they are listed, each folder's files by
@@ -427,9 +434,22 @@ void TableAssembly::order_rows() {
         return;  // the table gave its files folder by folder, in order
     }
     table_.reorder_files(order);
-    if (needs_records()) {
-        reorder_in_place(row_records_, order);
+    if (!noted_rows_.empty()) {
+        std::vector<NotedRow> moved;
+        for (std::uint32_t row = 0; row < order.size(); ++row) {
+            if (const NotedRow* noted = noted_row(order[row])) {
+                moved.push_back({row, noted->record, noted->several_names});
+            }
+        }
+        noted_rows_ = std::move(moved);
     }
+}
+
+const TableAssembly::NotedRow* TableAssembly::noted_row(std::uint32_t row) const {
+    const auto at =
+        std::lower_bound(noted_rows_.begin(), noted_rows_.end(), row,
+                         [](const NotedRow& noted, std::uint32_t r) { return noted.row < r; });
+    return at != noted_rows_.end() && at->row == row ? &*at : nullptr;
 }
 
 std::optional<TableAssembly::Child> TableAssembly::find_child(std::uint32_t folder_record,
@@ -468,10 +488,11 @@ std::optional<TableAssembly::Child> TableAssembly::find_child(std::uint32_t fold
 // a path through another link) and -2 when it leads nowhere or to a
 // folder: such a link is no file row.
 std::int64_t TableAssembly::resolve_link(std::uint32_t row, int hops) const {
-    if (links_.empty()) {
-        return -1;
+    const NotedRow* noted = noted_row(row);
+    if (noted == nullptr) {
+        return -1;  // no target to follow
     }
-    const std::uint32_t record = row_records_[row];
+    const std::uint32_t record = noted->record;
     const auto link =
         std::lower_bound(links_.begin(), links_.end(), record,
                          [](const LinkTarget& l, std::uint32_t r) { return l.record < r; });
@@ -557,21 +578,19 @@ void TableAssembly::resolve_links(VolumeSystem& system) {
 
 // A file of several names takes its space once, at its first row.
 void TableAssembly::mark_other_names() {
-    if (several_names_.empty()) {
-        return;
-    }
     std::unordered_map<std::uint32_t, std::uint32_t> first_rows;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> others;
-    for (std::uint32_t row = 0; row < row_records_.size(); ++row) {
-        const std::uint32_t record = row_records_[row];
-        if (several_names_.contains(record)) {
-            const auto [first, added] = first_rows.try_emplace(record, row);
+    for (const NotedRow& noted : noted_rows_) {
+        if (noted.several_names) {
+            const auto [first, added] = first_rows.try_emplace(noted.record, noted.row);
             if (!added) {
-                others.emplace_back(row, first->second);
+                others.emplace_back(noted.row, first->second);
             }
         }
     }
-    table_.mark_other_names(others);
+    if (!others.empty()) {
+        table_.mark_other_names(others);
+    }
 }
 
 // The volume's first records and all of $Extend; files found in $Extend

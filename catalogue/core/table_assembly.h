@@ -24,10 +24,8 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "catalogue/core/block_array.h"
 #include "catalogue/core/file_table.h"
 #include "platform/native_path.h"
 #include "platform/ntfs_record.h"
@@ -99,6 +97,11 @@ private:
         std::uint32_t record;
         std::uint16_t sequence;
     };
+    struct NotedRow {
+        std::uint32_t row;
+        std::uint32_t record;
+        bool several_names;  // the file has other rows: the space goes to its first
+    };
     struct LinkTarget {
         std::uint32_t record;
         bool relative;
@@ -136,7 +139,7 @@ private:
     void mark_other_names();
     void collect_metafiles();
     void keep_rows(const std::vector<bool>& keep);
-    bool needs_records() const;
+    const NotedRow* noted_row(std::uint32_t row) const;
     std::span<const std::uint32_t> subfolders(std::uint32_t folder) const;
     std::optional<Child> find_child(std::uint32_t folder, std::u16string_view name) const;
     std::int64_t resolve_link(std::uint32_t row, int hops) const;
@@ -148,8 +151,9 @@ private:
     FileTableBuilder& table_;
     std::uint32_t root_;
 
-    BlockArray<std::uint32_t> row_records_;            // per row, its file's record
-    std::unordered_set<std::uint32_t> several_names_;  // records of more than one row
+    // The rows whose record is asked for later: links and the names of
+    // files with several, by row.
+    std::vector<NotedRow> noted_rows_;
     std::vector<LinkTarget> links_;
     std::unordered_map<std::uint32_t, Pending> pending_;
     std::array<OwnRecord, ntfs::kFirstUserRecord> own_records_;
