@@ -5,7 +5,9 @@
 //   table_scan_bench IMAGE MOUNT [--rounds N]
 //
 // Prints per round: the table scan (read, parse and catalogue), the parse
-// alone and the path assembly alone on the warm image, and the walk; then
+// with the rows going into the table as records come, and the assembly
+// after the last record (folders, placing and ordering the rows), on the
+// warm image, and the walk; then
 // whether the two catalogues hold the same rows, and the process's peak
 // memory.
 
@@ -22,9 +24,9 @@
 #include "catalogue/core/file_table.h"
 #include "catalogue/core/folder_scan.h"
 #include "catalogue/core/scan_method.h"
+#include "catalogue/core/table_assembly.h"
 #include "catalogue/core/table_scan.h"
 #include "platform/ntfs_mft.h"
-#include "platform/ntfs_tree.h"
 
 namespace {
 
@@ -53,19 +55,11 @@ std::vector<Row> rows_of(const Records& records, const std::string& root) {
     return rows;
 }
 
-// Hands the rows to a table, as the scan does, without its checks.
-class TableRows final : public ntfs::RowSink {
+// An image: nothing of the system's to ask.
+class NoSystem final : public VolumeSystem {
 public:
-    explicit TableRows(FileTableBuilder& table) : table_(table) {}
-    std::uint32_t folder(std::uint32_t parent, NativeView name) override {
-        return table_.add_folder(parent, name);
-    }
-    void file(std::uint32_t folder, NativeView name, const ntfs::FileFacts& facts) override {
-        table_.add_file(folder, name, facts.size, ntfs::unix_seconds_of_ticks(facts.modified));
-    }
-
-private:
-    FileTableBuilder& table_;
+    void own_file(const NativeString&) override {}
+    std::optional<LinkedFile> follow(const NativeString&) override { return std::nullopt; }
 };
 
 // Parse alone, then assembly alone, on the warm image.
@@ -78,15 +72,15 @@ std::pair<double, double> parse_and_assembly(const std::string& image) {
         std::exit(1);
     }
     const auto started = Clock::now();
-    ntfs::Tree tree(layout->record_count, true);
+    FileTableBuilder table;
+    TableAssembly assembly(layout->record_count, true, table, table.add_top_folder(image));
     ntfs::stream_table(
         *volume.source, *layout,
-        [&](std::uint64_t n, const ntfs::ParsedRecord& record) { tree.add(n, record); }, why);
+        [&](std::uint64_t n, const ntfs::ParsedRecord& record) { assembly.add(n, record); }, why);
     const double parse = seconds_since(started);
     const auto assembling = Clock::now();
-    FileTableBuilder table;
-    TableRows rows(table);
-    tree.emit(table.add_top_folder(image), rows);
+    NoSystem system;
+    assembly.finish(system);
     const auto finished = table.finish();
     return {parse, seconds_since(assembling)};
 }

@@ -103,15 +103,22 @@ bool read_list(BlockSource& source, const TableLayout& layout, const ParsedRecor
     return parse_attribute_list(record.resident_list, entries);
 }
 
-// Reads the table's chunks on a thread of its own, one chunk ahead of the
-// parser, so that reading (from the disk, or copying from the page cache)
-// and parsing overlap.
+// Reads and parses the table's chunks on a thread of its own, one chunk
+// ahead of the one whose records are being taken in, so that reading (from
+// the disk, or copying from the page cache), parsing and taking the records
+// in overlap.
 class ChunkReader {
 public:
     struct Chunk {
         std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kChunkBytes);
         std::uint64_t first = 0;  // record number
         std::uint64_t count = 0;  // records
+        // The records in use, parsed; kept from chunk to chunk so that their
+        // buffers keep their capacity.
+        std::vector<ParsedRecord> records;
+        std::vector<std::uint64_t> numbers;
+        std::size_t parsed = 0;
+        std::uint64_t damaged = 0;
         bool ready = false;
         bool failed = false;
     };
@@ -166,16 +173,41 @@ private:
             const bool read = read_mapped(source_, layout_.runs, layout_.geometry.cluster_size,
                                           first * record_size,
                                           std::span(chunk.bytes.data(), count * record_size));
+            chunk.first = first;
+            chunk.count = read ? count : 0;
+            parse(chunk);
             {
                 std::lock_guard lock(mutex_);
-                chunk.first = first;
-                chunk.count = read ? count : 0;
                 chunk.failed = !read;
                 chunk.ready = true;
             }
             changed_.notify_all();
             if (!read) {
                 return;
+            }
+        }
+    }
+
+    void parse(Chunk& chunk) const {
+        const std::uint32_t record_size = layout_.geometry.record_size;
+        const ParseOptions options{layout_.geometry.cluster_size, false};
+        chunk.records.resize(std::max<std::size_t>(chunk.records.size(), chunk.count));
+        chunk.numbers.resize(chunk.records.size());
+        chunk.parsed = 0;
+        chunk.damaged = 0;
+        for (std::uint64_t i = 0; i < chunk.count; ++i) {
+            const std::span<std::uint8_t> one(chunk.bytes.data() + i * record_size, record_size);
+            if (std::memcmp(one.data(), "FILE", 4) != 0) {
+                chunk.damaged += std::memcmp(one.data(), "BAAD", 4) == 0 ? 1 : 0;
+                continue;  // never used, or zeroed
+            }
+            ParsedRecord& record = chunk.records[chunk.parsed];
+            const RecordRead read =
+                apply_fixups(one) ? parse_record(one, options, record) : RecordRead::damaged;
+            if (read == RecordRead::damaged) {
+                ++chunk.damaged;
+            } else if (read == RecordRead::parsed && record.in_use) {
+                chunk.numbers[chunk.parsed++] = chunk.first + i;
             }
         }
     }
@@ -278,29 +310,16 @@ std::optional<StreamedTable> stream_table(BlockSource& source, const TableLayout
                                           const RecordVisitor& visit, std::string& why,
                                           const std::function<void(std::uint64_t)>& progress,
                                           std::stop_token stop) {
-    const std::uint32_t record_size = layout.geometry.record_size;
-    const ParseOptions options{layout.geometry.cluster_size, false};
     ChunkReader chunks(source, layout);
-    ParsedRecord record;
     StreamedTable streamed;
     while (ChunkReader::Chunk* chunk = chunks.next()) {
         if (chunk->failed) {
             why = "主文件表读取失败：" + source.error();
             return std::nullopt;
         }
-        for (std::uint64_t i = 0; i < chunk->count; ++i) {
-            const std::span<std::uint8_t> one(chunk->bytes.data() + i * record_size, record_size);
-            if (std::memcmp(one.data(), "FILE", 4) != 0) {
-                streamed.damaged += std::memcmp(one.data(), "BAAD", 4) == 0 ? 1 : 0;
-                continue;  // never used, or zeroed
-            }
-            const RecordRead read =
-                apply_fixups(one) ? parse_record(one, options, record) : RecordRead::damaged;
-            if (read == RecordRead::damaged) {
-                ++streamed.damaged;
-            } else if (read == RecordRead::parsed && record.in_use) {
-                visit(chunk->first + i, record);
-            }
+        streamed.damaged += chunk->damaged;
+        for (std::size_t i = 0; i < chunk->parsed; ++i) {
+            visit(chunk->numbers[i], chunk->records[i]);
         }
         if (progress) {
             progress(chunk->first + chunk->count);

@@ -68,6 +68,35 @@ void FileSpace::add_file(const SpaceOnDisk& space) {
     }
 }
 
+void FileSpace::keep_files(const std::vector<bool>& keep) {
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> large;
+    std::uint32_t kept = 0;
+    auto next_large = large_.begin();
+    for (std::uint32_t file = 0; file < keep.size(); ++file) {
+        const bool is_large = next_large != large_.end() && next_large->first == file;
+        if (keep[file] && is_large) {
+            large.emplace_back(kept, next_large->second);
+        }
+        next_large += is_large ? 1 : 0;
+        kept += keep[file] ? 1 : 0;
+    }
+    files_.truncate(keep_in_place(files_, keep));
+    large_ = std::move(large);
+}
+
+void FileSpace::reorder_files(const std::vector<std::uint32_t>& order) {
+    if (!large_.empty()) {
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> large;
+        for (std::uint32_t at = 0; at < order.size(); ++at) {
+            if (const std::uint64_t* bytes = find_in(large_, order[at])) {
+                large.emplace_back(at, *bytes);
+            }
+        }
+        large_ = std::move(large);
+    }
+    reorder_in_place(files_, order);
+}
+
 void FileSpace::add_folder() {
     folders_.push_back(0);
 }

@@ -43,6 +43,10 @@ public:
     // Files found to be other names of files listed before them only once
     // every name was added: pairs of (name, first name), in any order.
     void mark_other_names(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& names);
+    // Before any other names are marked: keeps the files whose `keep` is
+    // set, or puts the file at `order[i]` at i.
+    void keep_files(const std::vector<bool>& keep);
+    void reorder_files(const std::vector<std::uint32_t>& order);
     void add_folder();
     void set_folder_allocated(std::uint32_t folder, std::uint64_t bytes);
     std::size_t memory_used() const;

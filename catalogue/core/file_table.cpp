@@ -106,6 +106,25 @@ void FileTableBuilder::add_file(std::uint32_t folder, NativeView name, std::uint
     table_->space_.add_file(space);
 }
 
+void FileTableBuilder::set_target_of(std::uint32_t file, std::uint64_t size,
+                                     std::int64_t modified) {
+    FileTable::FileEntry& entry = table_->files_[file];
+    const std::int64_t time = std::clamp(modified, kEarliest, kLatest);
+    entry.size = size;
+    entry.time_and_type = static_cast<std::int64_t>(static_cast<std::uint64_t>(time) << 8) |
+                          (entry.time_and_type & (FileTable::kTypeBits | FileTable::kLinkBit));
+}
+
+void FileTableBuilder::keep_files(const std::vector<bool>& keep) {
+    table_->files_.truncate(keep_in_place(table_->files_, keep));
+    table_->space_.keep_files(keep);
+}
+
+void FileTableBuilder::reorder_files(const std::vector<std::uint32_t>& order) {
+    reorder_in_place(table_->files_, order);
+    table_->space_.reorder_files(order);
+}
+
 void FileTableBuilder::set_folder_allocated(std::uint32_t folder, std::uint64_t bytes) {
     table_->space_.set_folder_allocated(folder, bytes);
 }

@@ -113,6 +113,19 @@ public:
     void mark_other_names(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& names) {
         table_->space_.mark_other_names(names);
     }
+    // For a source that finds files before their folders (a volume's
+    // file table): files are added with any folder number, then given
+    // their folder, thinned and put in order before `finish`, and before
+    // other names are marked.
+    void set_folder_of(std::uint32_t file, std::uint32_t folder) {
+        table_->files_[file].folder = folder;
+    }
+    // A link's target's size and time.
+    void set_target_of(std::uint32_t file, std::uint64_t size, std::int64_t modified);
+    void keep_files(const std::vector<bool>& keep);
+    void reorder_files(const std::vector<std::uint32_t>& order);
+    // The table as filled so far.
+    const FileTable& table() const { return *table_; }
     // What the folder's own listing takes on disk; 0 until set.
     void set_folder_allocated(std::uint32_t folder, std::uint64_t bytes);
     std::size_t size() const { return table_->size(); }

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <random>
 
+#include "catalogue/core/table_assembly.h"
 #include "platform/ntfs_mft.h"
-#include "platform/ntfs_tree.h"
 
 namespace vantorel {
 namespace {
@@ -38,20 +38,24 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-class NullRows final : public ntfs::RowSink {
+// No drive behind the image: nothing to settle, no link to follow.
+class NoSystem final : public VolumeSystem {
 public:
-    std::uint32_t folder(std::uint32_t parent, NativeView) override {
-        EXPECT_LE(parent, folders_);
-        return ++folders_;
-    }
-    void file(std::uint32_t folder, NativeView name, const ntfs::FileFacts&) override {
-        EXPECT_LE(folder, folders_);
-        EXPECT_FALSE(name.empty());
-    }
-
-private:
-    std::uint32_t folders_ = 0;
+    void own_file(const NativeString&) override {}
+    std::optional<LinkedFile> follow(const NativeString&) override { return std::nullopt; }
 };
+
+// The table assembled from damaged records still holds together: every
+// file in a folder of the table, every folder below an earlier one.
+void expect_sound(const FileTable& table) {
+    for (std::uint32_t f = 1; f < table.folder_count(); ++f) {
+        EXPECT_LT(table.parent_folder(f), f);
+    }
+    for (std::uint32_t file = 0; file < table.size(); ++file) {
+        EXPECT_LT(table.folder(file), table.folder_count());
+        EXPECT_FALSE(table.name(file).empty());
+    }
+}
 
 std::vector<std::uint8_t> image_bytes() {
     std::ifstream in(std::string(VANTOREL_NTFS_FIXTURES) + "/cases.img", std::ios::binary);
@@ -133,12 +137,15 @@ protected:
         if (layout->record_count > (std::uint64_t{1} << 20)) {
             return;  // a size field changed to something huge: not read whole here
         }
-        ntfs::Tree tree(layout->record_count, true);
+        FileTableBuilder table;
+        TableAssembly assembly(layout->record_count, true, table,
+                               table.add_top_folder(native_from_utf8("x")));
         ntfs::stream_table(
             *volume_, *layout,
-            [&](std::uint64_t n, const ntfs::ParsedRecord& r) { tree.add(n, r); }, why);
-        NullRows rows;
-        tree.emit(0, rows);
+            [&](std::uint64_t n, const ntfs::ParsedRecord& r) { assembly.add(n, r); }, why);
+        NoSystem system;
+        assembly.finish(system);
+        expect_sound(table.table());
     }
 
     bool out_of_time() const { return Clock::now() - started_ > std::chrono::seconds(20); }
@@ -156,7 +163,9 @@ TEST_F(NtfsFuzz, DamagedRecordsAreParsedAndAssembledSafely) {
     const ntfs::ParseOptions options{layout_.geometry.cluster_size, true};
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         std::mt19937 random(seed);
-        ntfs::Tree tree(records_.size(), seed % 2 == 0);
+        FileTableBuilder table;
+        TableAssembly assembly(records_.size(), seed % 2 == 0, table,
+                               table.add_top_folder(native_from_utf8("x")));
         for (std::size_t round = 0; round < 4000 && !out_of_time(); ++round) {
             const std::size_t n = random() % records_.size();
             std::vector<std::uint8_t> record = records_[n];
@@ -169,14 +178,14 @@ TEST_F(NtfsFuzz, DamagedRecordsAreParsedAndAssembledSafely) {
                 continue;
             }
             if (ntfs::parse_record(record, options, parsed) == ntfs::RecordRead::parsed) {
-                tree.add(n, parsed);
+                assembly.add(n, parsed);
                 std::vector<ntfs::ListEntry> entries;
                 ntfs::parse_attribute_list(parsed.resident_list, entries);
             }
         }
-        NullRows rows;
-        tree.emit(0, rows);
-        tree.metafiles();
+        NoSystem system;
+        assembly.finish(system);
+        expect_sound(table.table());
     }
 }
 

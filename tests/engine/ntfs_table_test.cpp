@@ -14,7 +14,7 @@
 #include "catalogue/core/file_table.h"
 #include "catalogue/core/scan_method.h"
 #include "catalogue/core/table_scan.h"
-#include "platform/ntfs_tree.h"
+#include "platform/windows_ticks.h"
 #include "tests/support/ntfs_rows.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_tree.h"
@@ -278,10 +278,10 @@ TEST(NtfsTable, WalksAFolderWhenNotAskedForTheTable) {
 }
 
 TEST(NtfsTable, TicksBecomeSecondsRoundedDown) {
-    EXPECT_EQ(ntfs::unix_seconds_of_ticks(116444736000000000ULL), 0);
-    EXPECT_EQ(ntfs::unix_seconds_of_ticks(116444736000000000ULL + 9999999), 0);
-    EXPECT_EQ(ntfs::unix_seconds_of_ticks(0), -11644473600);
-    EXPECT_EQ(ntfs::unix_seconds_of_ticks(UINT64_MAX), 1844674407370 - 11644473600);
+    EXPECT_EQ(unix_seconds_of_ticks(116444736000000000ULL), 0);
+    EXPECT_EQ(unix_seconds_of_ticks(116444736000000000ULL + 9999999), 0);
+    EXPECT_EQ(unix_seconds_of_ticks(0), -11644473600);
+    EXPECT_EQ(unix_seconds_of_ticks(UINT64_MAX), 1844674407370 - 11644473600);
 }
 
 }  // namespace
