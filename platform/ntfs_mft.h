@@ -32,7 +32,7 @@ struct StreamedTable {
     bool stopped = false;
 };
 
-inline constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
 
 // Reads the table chunk by chunk and hands every parsed record to `visit`
 // with its number. `progress` is told the records read so far after every
