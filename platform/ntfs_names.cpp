@@ -1,6 +1,7 @@
 #include "platform/ntfs_names.h"
 
 #include "platform/dot_names.h"
+#include "platform/utf8_sequence.h"
 
 namespace vantorel::ntfs {
 namespace {
@@ -47,21 +48,7 @@ void to_native(std::u16string_view name, NativeString& out) {
         if (is_high_surrogate(name[i])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
         }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        detail::append_utf8(c, out);
     }
 #endif
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8_sequence.h"
+
 namespace vantorel {
 namespace {
 
@@ -23,24 +25,6 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& c) {
     return n;
 }
 
-void encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 }  // namespace
 
 void append_lower_utf8(std::string_view text, std::string& out) {
@@ -60,7 +44,7 @@ void append_lower_utf8(std::string_view text, std::string& out) {
             ++i;
             continue;
         }
-        encode(lower_code_point(c), out);
+        detail::append_utf8(lower_code_point(c), out);
         i += n;
     }
 }
